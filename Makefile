@@ -1,0 +1,31 @@
+# The two commands a newcomer types: `make run` and `make test`. Both install what is
+# missing (Debian packages, through scripts/install-deps.sh), configure, build, then
+# start the workbench or run every test.
+BUILD ?= build
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build test run bench fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@./$(BUILD)/src/app/bytebench
+
+bench: build
+	@bash scripts/run-benchmarks.sh $(BUILD)
+
+clean:
+	@rm -rf $(BUILD)

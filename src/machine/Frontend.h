@@ -1,0 +1,99 @@
+#pragma once
+// The one interface through which the core talks to whatever shows it: the Qt
+// workbench, the headless CLI, or a test. Every operation has a do-nothing default,
+// so a front end overrides only what it shows. The core never reads a clock and never
+// blocks, except inside readKey(), which is the modal keyboard wait of IN 00.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace bytebench {
+
+// Windows whose visibility the core decides (the one-peripheral-at-a-time rule).
+// The first six form the device group, in the order the rule closes them.
+enum class PeripheralWindow : std::uint8_t {
+    TrafficLights,
+    SevenSegment,
+    Stepper,
+    Maze,
+    Heater,
+    Vdu,
+    RamView,
+};
+inline constexpr int kPeripheralWindowCount = 7;
+inline constexpr int kDeviceGroupCount = 6;
+
+// Device models that report a change of state for their pictures.
+enum class Device : std::uint8_t { TrafficLights, SevenSegment, Heater, Snake, Stepper };
+
+// Colour pairs of the status line.
+enum class StatusStyle : std::uint8_t {
+    Idle,     // black on the button face: the current instruction, the cleared line
+    Error,    // yellow on red
+    Halted,   // red on yellow
+    Progress, // yellow on dark green (0, 128, 0): assembly phases, "Saved "
+};
+
+struct Rgb {
+    std::uint8_t r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kYellow{255, 255, 0};
+inline constexpr Rgb kDarkGreen{0, 128, 0};
+inline constexpr Rgb kBlack{0, 0, 0};
+
+// What one command or step wrote, reported once at its end.
+struct Changes {
+    std::uint8_t registers = 0;            // bit n: register code n was written
+    std::array<std::uint64_t, 4> cells{};  // bit a: memory cell a was written
+    bool status = false;                   // the status line changed
+    bool selection = false;                // the editor selection moved
+
+    bool any() const
+    {
+        return registers || status || selection || (cells[0] | cells[1] | cells[2] | cells[3]);
+    }
+    bool cellWritten(int a) const { return (cells[a >> 6] >> (a & 63)) & 1U; }
+};
+
+// A key answer of readKey(): a character code 00..FF, or kNoKey when no key can come
+// (the headless runner has run out of keys). Esc is the character 1B.
+inline constexpr int kNoKey = -1;
+inline constexpr int kEscKey = 0x1B;
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+
+    // Source document. Positions are character offsets in the text with CR LF breaks.
+    virtual std::string sourceText() { return {}; }
+    virtual bool saveSource() { return false; }
+    virtual void setEditorReadOnly(bool /*readOnly*/) {}
+    virtual void showSourcePage() {}
+    // End of Assemble: focus the editor, make it editable, clear its modified mark.
+    virtual void assemblyFinished() {}
+
+    // List file: the core holds the lines; these say which ones changed.
+    virtual void listCleared() {}
+    virtual void listLineAppended(int /*index*/) {}
+    virtual void listLineChanged(int /*index*/) {}
+
+    // Status line, registers, cells and the selection, once per command or step.
+    // Read captions and texts back from the machine while handling it.
+    virtual void machineChanged(const Changes& /*changes*/) {}
+
+    virtual void peripheralVisibilityChanged(PeripheralWindow /*w*/, bool /*visible*/) {}
+    virtual void deviceChanged(Device /*d*/) {}
+    virtual void refreshViews() {}
+    virtual void clockIntervalChanged() {}
+    virtual void hardwareTimerIntervalChanged() {}
+
+    // Modal keyboard wait of IN 00.
+    virtual int readKey() { return kNoKey; }
+    // Modal "Divide by zero error." with an OK button.
+    virtual void divideByZero() {}
+    virtual void beep() {}
+};
+
+} // namespace bytebench

@@ -1,0 +1,255 @@
+#pragma once
+// The machine object: memory cells, registers, the assembler's working state, run
+// control and the device models, all on one object that a front end drives. Every user
+// command is a member here; the workbench and the CLI only forward to it.
+//
+// The members are defined by concern across the core's folders:
+//   machine/    state, register and memory writes, the error path and status line
+//   assembler/  tokenizer, token store, statement loop, encoders, labels, list file
+//   processor/  the step and its instruction groups, run control
+//   peripherals/ port bus, keyboard wait, hardware timer, device models, window rule
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "machine/Frontend.h"
+#include "machine/TokNode.h"
+#include "peripherals/Devices.h"
+
+namespace bytebench {
+
+enum Register : int { AL = 0, BL = 1, CL = 2, DL = 3, IP = 4, SP = 5, SR = 6 };
+inline constexpr int kRegisterCount = 7;
+
+enum Flag : int { FlagI = 0x10, FlagS = 0x08, FlagO = 0x04, FlagZ = 0x02 };
+
+// Why continuous running (or a step) stopped, for the headless runner's report.
+enum class StopReason : std::uint8_t {
+    None,
+    Halt,
+    Error,
+    DivideByZero,
+    Escape,
+    SnakeEdge,
+    KeysExhausted,
+};
+
+class Machine {
+public:
+    explicit Machine(Frontend* frontend = nullptr);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    void setFrontend(Frontend* frontend);
+    Frontend& frontend() { return *frontend_; }
+
+    // ---- State (read side) -------------------------------------------------------
+    int reg(int code) const { return registers_[code]; }
+    int ipAddress() const { return registers_[IP] & 0xFF; }
+    int spAddress() const { return registers_[SP] & 0xFF; }
+    const TokNode* cell(int address) const { return ram_[address & 0xFF]; }
+    bool needsAssembly() const { return needsAssembly_; }
+    bool running() const { return running_; }
+    bool mayRun() const { return mayRun_; }
+    bool endFound() const { return endFound_; }
+    std::size_t nodeCount() const { return nodes_.size(); }
+    StopReason lastStop() const { return lastStop_; }
+    void clearLastStop() { lastStop_ = StopReason::None; }
+
+    // Register panel: "AL 00000000 00 +000"; SR in its short or long form.
+    std::string registerCaption(int code) const;
+    bool registerHighlighted(int code) const { return (highlighted_ >> code) & 1U; }
+    bool srLongForm() const { return srLongForm_; }
+
+    // Status line: the caption as shown (leading blank, 76-character rule).
+    std::string statusCaption() const;
+    StatusStyle statusStyle() const { return statusStyle_; }
+    int statusCountdown() const { return statusCountdown_; }
+
+    const std::vector<std::string>& listLines() const { return listLines_; }
+    int selectionStart() const { return selStart_; }
+    int selectionLength() const { return selLen_; }
+    bool editorReadOnly() const { return editorReadOnly_; }
+
+    // ---- Machine model -----------------------------------------------------------
+    TokNode* newNode();
+    void freeAllNodes();
+    void writeRegister(int code, int raw, bool setFlags);
+    void writeMemory(int address, int raw);
+    void resetCPU();
+    int fetchOpcode() const { return cellValue(ipAddress()); }
+    int fetchOperand1() const { return cellValue(ipAddress() + 1); }
+    int fetchOperand2() const { return cellValue(ipAddress() + 2); }
+    static bool isValidRegister(int code) { return static_cast<std::uint16_t>(code) <= 3; }
+    // Read a cell without any device behaviour; an empty cell reads 0.
+    int cellValue(int address) const
+    {
+        const TokNode* node = ram_[address & 0xFF];
+        return node ? node->value : 0;
+    }
+
+    // ---- Error path and status line -----------------------------------------------
+    void reportError(std::string_view message, const TokNode* token);
+    void addListLine(std::string line);
+    void showStatus(std::string message, StatusStyle style);
+    void statusTimerTick();
+
+    // ---- Assembler -----------------------------------------------------------------
+    void assemble();  // the Assemble command
+    void tokenizeSource(std::string_view text);
+    void parseTokens();
+    void resolveJumps();
+    void fillEmptyCells();
+    // Token store and cursor.
+    void clearTokens() { tokens_.clear(); }
+    void addToken(TokNode* node) { tokens_.push_back(node); }
+    int tokenCount() const { return static_cast<int>(tokens_.size()); }
+    TokNode* tokenAt(int index) const;
+    TokNode* currentToken() const;
+    TokNode* previousToken() const;
+    std::string_view currentTokenText() const;
+    void advanceToken() { ++tokenCursor_; }
+    bool skipComment();
+    bool acceptToken(std::string_view word);
+    bool expectToken(std::string_view word);
+    int tokenCursor() const { return tokenCursor_; }
+    int codeAddress() const { return codeAddress_; }
+
+    // ---- Run control -------------------------------------------------------------------
+    void step();          // the Step button and one CPU clock tick while running
+    void run();           // Run / F9
+    void continueRun();   // Continue
+    void stop();          // Stop / Esc
+    void cpuReset();      // CPU Reset
+    void slow();
+    void fast();
+    void clockTick();
+    void enterEditMode();
+    void enterRunMode();
+    void showCurrentInstruction();
+    void refreshViews() { frontend_->refreshViews(); }
+    // New (after its question): all records freed, a fresh untitled document.
+    void newSource();
+    // Any change of the editor's text.
+    void sourceEdited() { needsAssembly_ = true; }
+    // The workbench's Edit button.
+    void edit();
+    int clockInterval() const { return clockInterval_; }
+    void setClockInterval(int ms);
+
+    // ---- Ports, timer, devices, windows ----------------------------------------------
+    void hardwareTimerTick();
+    void heaterTick();
+    int hardwareTimerInterval() const { return hwTimerInterval_; }
+    void setHardwareTimerInterval(int ms);
+    const TrafficLights& trafficLights() const { return trafficLights_; }
+    const SevenSegment& sevenSegment() const { return sevenSegment_; }
+    const Heater& heater() const { return heater_; }
+    const Snake& snake() const { return snake_; }
+    const Stepper& stepper() const { return stepper_; }
+
+    void showPeripheral(PeripheralWindow w);   // the one-peripheral-at-a-time rule
+    void closeAllDevices();                    // ShowPeripheral with no window
+    void hidePeripheral(PeripheralWindow w);   // close box, or closed directly
+    bool peripheralVisible(PeripheralWindow w) const { return visible_.test(static_cast<int>(w)); }
+    bool onePeripheralAtATime() const { return onePeripheralAtATime_; }
+    void setOnePeripheralAtATime(bool on) { onePeripheralAtATime_ = on; }
+
+    // ---- Executors (one instruction each; IP at the instruction) -----------------------
+    void executeArithmetic(int opcode);
+    void executeSingleOperand(int opcode);
+    void executeJump(int opcode);
+    void executeNoOperand(int opcode);
+    void executeMove(int opcode);
+    void executeCompare(int opcode);
+    void executeInOut(int opcode);
+
+private:
+    friend class AssemblerParts;
+
+    bool endOfMemory(int length);
+    void push(int value);
+    bool popCheck();
+    int pop();
+    bool keyboardWait(); // false: no key can come
+    void selectSource(int pos, int len);
+    void setEditorReadOnly(bool readOnly);
+    void flushChanges();
+    void markCell(int address) { pending_.cells[address >> 6] |= std::uint64_t{1} << (address & 63); }
+    void appendStatusPhase(std::string_view phase);
+    void listAppendToLast(std::string_view text);
+
+    // Encoders.
+    bool acceptRegister();
+    bool acceptHexNumber();
+    bool defineLabel();
+    void emitCodeByte(TokNode* record);
+    void setSpan(TokNode* mnemonic, const TokNode* last, int extra = 0);
+    void encodeSingleRegister();
+    void encodeArithmetic();
+    void encodeMov();
+    void encodeCompare();
+    void encodePort();
+    void encodeAddressOperand();
+    void encodeDefineBytes();
+    void encodeNoOperand();
+    void encodeJump();
+    void writeCommentLine(const TokNode* token);
+    void listInstruction(const TokNode* mnemonic, int length, const TokNode* op1, const TokNode* op2, int address);
+
+    Frontend* frontend_;
+
+    // Machine state.
+    std::deque<TokNode> nodes_;             // owns every record ("nodeList")
+    std::array<TokNode*, 256> ram_{};       // a cell may be empty
+    std::array<std::int16_t, 8> registers_{};
+    bool needsAssembly_ = true;
+    bool running_ = false;
+    bool mayRun_ = false;
+    bool endFound_ = false;
+    bool listLineCommented_ = false;
+    bool savedRunning_ = false;
+    StopReason lastStop_ = StopReason::None;
+
+    // Assembler working state.
+    std::vector<TokNode*> tokens_;
+    std::unordered_map<std::string, TokNode*> labels_; // name without colon -> definition
+    int tokenCursor_ = 0;
+    int codeAddress_ = 0;
+    std::string sourceText_;                // the text of the last assembly
+
+    // Display state.
+    std::vector<std::string> listLines_;
+    std::string statusText_;
+    int statusSourcePos_ = -1;              // status shows the source text at this range
+    int statusSourceLen_ = 0;
+    StatusStyle statusStyle_ = StatusStyle::Idle;
+    int statusCountdown_ = 0;
+    std::uint8_t highlighted_ = 0;
+    bool srLongForm_ = true;
+    int selStart_ = 0, selLen_ = 0;
+    bool editorReadOnly_ = false;
+    int lastShownIP_ = 0;
+    Changes pending_;
+    int stepDepth_ = 0;                     // >0 while a step collects its changes
+
+    // Clocks.
+    int clockInterval_ = 1000;
+    int hwTimerInterval_ = 5000;
+
+    // Devices and windows.
+    TrafficLights trafficLights_;
+    SevenSegment sevenSegment_;
+    Heater heater_;
+    Snake snake_;
+    Stepper stepper_;
+    std::bitset<kPeripheralWindowCount> visible_;
+    bool onePeripheralAtATime_ = true;
+};
+
+} // namespace bytebench

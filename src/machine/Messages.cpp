@@ -1,0 +1,93 @@
+#include "machine/Machine.h"
+
+namespace bytebench {
+
+void Machine::flushChanges()
+{
+    if (stepDepth_ > 0 || !pending_.any())
+        return;
+    const Changes changes = pending_;
+    pending_ = Changes{};
+    frontend_->machineChanged(changes);
+}
+
+void Machine::addListLine(std::string line)
+{
+    listLines_.push_back(std::move(line));
+    listLineCommented_ = false;
+    frontend_->listLineAppended(static_cast<int>(listLines_.size()) - 1);
+}
+
+void Machine::listAppendToLast(std::string_view text)
+{
+    if (listLines_.empty()) {
+        addListLine(std::string(text));
+        return;
+    }
+    listLines_.back() += text;
+    frontend_->listLineChanged(static_cast<int>(listLines_.size()) - 1);
+}
+
+void Machine::showStatus(std::string message, StatusStyle style)
+{
+    statusCountdown_ = 10;
+    statusStyle_ = style;
+    statusText_ = std::move(message);
+    statusSourcePos_ = -1;
+    pending_.status = true;
+    flushChanges(); // shown at once, so the phases of a long assembly are seen
+}
+
+std::string Machine::statusCaption() const
+{
+    std::string text;
+    if (statusSourcePos_ >= 0) {
+        const auto pos = static_cast<std::size_t>(statusSourcePos_);
+        if (pos < sourceText_.size())
+            text = sourceText_.substr(pos, static_cast<std::size_t>(statusSourceLen_));
+    } else {
+        text = statusText_;
+    }
+    if (text.size() > 76)
+        text = text.substr(0, 37) + " ... " + text.substr(text.size() - 34);
+    return " " + text;
+}
+
+void Machine::statusTimerTick()
+{
+    if (statusCountdown_ <= 0)
+        return;
+    if (--statusCountdown_ == 0)
+        showStatus(std::string(), StatusStyle::Idle);
+}
+
+void Machine::reportError(std::string_view message, const TokNode* token)
+{
+    mayRun_ = false;
+    enterEditMode();
+    lastStop_ = StopReason::Error;
+    addListLine(";");
+    addListLine("; " + std::string(message));
+    showStatus(std::string(message), StatusStyle::Error);
+    frontend_->showSourcePage();
+    if (token)
+        selectSource(token->sourcePos, token->sourceLen);
+    flushChanges();
+}
+
+void Machine::selectSource(int pos, int len)
+{
+    selStart_ = pos;
+    selLen_ = len;
+    pending_.selection = true;
+}
+
+void Machine::setEditorReadOnly(bool readOnly)
+{
+    if (editorReadOnly_ == readOnly)
+        return;
+    editorReadOnly_ = readOnly;
+    frontend_->setEditorReadOnly(readOnly);
+}
+
+} // namespace bytebench

@@ -1,0 +1,104 @@
+// Two-operand arithmetic and logic, and the one-operand group with CALL, INT, PUSH, POP.
+#include "machine/Machine.h"
+
+namespace bytebench {
+
+namespace {
+constexpr const char* kInvalidRegister = "Invalid register in machine code.";
+
+// The register file has slots for codes 00..06; anything above names no register.
+bool namesRegister(int code) { return code >= 0 && code <= SR; }
+} // namespace
+
+void Machine::executeArithmetic(int opcode)
+{
+    if (endOfMemory(3))
+        return;
+    const int d = fetchOperand1() & 0xFF;
+    const int operand = fetchOperand2();
+    const bool registerForm = opcode < 0xB0;
+    if (!namesRegister(d) || (registerForm && !namesRegister(operand & 0xFF))) {
+        reportError(kInvalidRegister, currentToken());
+        return;
+    }
+    const int x = registers_[d];
+    const int y = registerForm ? registers_[operand & 0xFF] : operand;
+    int raw = 0;
+    switch (opcode & 0x0F) {
+    case 0x0: raw = x + y; break;
+    case 0x1: raw = x - y; break;
+    case 0x2: raw = x * y; break;
+    case 0x3:
+    case 0x6:
+        if (y == 0) {
+            enterEditMode();
+            lastStop_ = StopReason::DivideByZero;
+            frontend_->divideByZero();
+            return;
+        }
+        raw = (opcode & 0x0F) == 0x3 ? x / y : x % y; // both truncate towards zero
+        break;
+    case 0xA: raw = x & y; break;
+    case 0xB: raw = x | y; break;
+    case 0xC: raw = x ^ y; break;
+    default: break;
+    }
+    writeRegister(d, raw, true);
+    writeRegister(IP, ipAddress() + 3, false);
+}
+
+void Machine::executeSingleOperand(int opcode)
+{
+    if (endOfMemory(2))
+        return;
+    const int operand = fetchOperand1() & 0xFF;
+    switch (opcode) {
+    case 0xCA: // CALL a
+    case 0xCC: // INT v
+        writeMemory(spAddress(), ipAddress() + 2);
+        writeRegister(IP, opcode == 0xCA ? operand : cellValue(operand) & 0xFF, false);
+        if (spAddress() != 0)
+            writeRegister(SP, registers_[SP] - 1, false);
+        else
+            reportError("Stack overflow.", currentToken());
+        return;
+    case 0xE0: // PUSH r
+        if (isValidRegister(operand))
+            push(registers_[operand]);
+        else
+            reportError(kInvalidRegister, currentToken());
+        break;
+    case 0xE1: // POP r
+        if (popCheck()) {
+            const int value = pop();
+            if (isValidRegister(operand))
+                writeRegister(operand, value, false);
+            else
+                reportError(kInvalidRegister, currentToken());
+        }
+        break;
+    default: {
+        if (!namesRegister(operand)) {
+            reportError(kInvalidRegister, currentToken());
+            return;
+        }
+        const int b = registers_[operand] & 0xFF;
+        int result = 0;
+        switch (opcode) {
+        case 0x9A: result = static_cast<std::int8_t>(((b << 1) | (b >> 7)) & 0xFF); break; // ROL
+        case 0x9B: result = static_cast<std::int8_t>(((b >> 1) | (b << 7)) & 0xFF); break; // ROR
+        case 0x9C: result = static_cast<std::int8_t>((b << 1) & 0xFF); break;              // SHL
+        case 0x9D: result = static_cast<std::int8_t>(b >> 1); break;                       // SHR
+        case 0xAD: result = static_cast<std::int8_t>(~b & 0xFF); break;                    // NOT
+        case 0xA4: result = registers_[operand] + 1; break;                                // INC
+        case 0xA5: result = registers_[operand] - 1; break;                                // DEC
+        default: break;
+        }
+        writeRegister(operand, result, true);
+        break;
+    }
+    }
+    writeRegister(IP, ipAddress() + 2, false);
+}
+
+} // namespace bytebench

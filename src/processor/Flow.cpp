@@ -1,0 +1,62 @@
+// Jumps and the one-byte instructions.
+#include "machine/Machine.h"
+
+namespace bytebench {
+
+void Machine::executeJump(int opcode)
+{
+    const int a = ipAddress();
+    if (a == 0xFF) { // the offset byte would lie outside memory
+        reportError("Can not execute code beyond the end of memory.", currentToken());
+        return;
+    }
+    const int sr = registers_[SR];
+    bool taken = false;
+    switch (opcode) {
+    case 0xC0: taken = true; break;
+    case 0xC1: taken = (sr & FlagZ) != 0; break;
+    case 0xC2: taken = (sr & FlagZ) == 0; break;
+    case 0xC3: taken = (sr & FlagS) != 0; break;
+    case 0xC4: taken = (sr & FlagS) == 0; break;
+    case 0xC5: taken = (sr & FlagO) != 0; break;
+    case 0xC6: taken = (sr & FlagO) == 0; break;
+    default: break;
+    }
+    if (!taken) {
+        writeRegister(IP, a + 2, false); // a jump at FE that is not taken goes on at 00
+        return;
+    }
+    const int target = a + fetchOperand1();
+    if (target < 0 || target > 0xFF)
+        reportError("Can not jump beyond end of memory.", currentToken());
+    else
+        writeRegister(IP, target, false);
+}
+
+void Machine::executeNoOperand(int opcode)
+{
+    if (endOfMemory(1))
+        return;
+    switch (opcode) {
+    case 0x00: // HALT: IP stays on it
+        enterEditMode();
+        lastStop_ = StopReason::Halt;
+        return;
+    case 0xCB: // RET
+    case 0xCD: // IRET
+        if (popCheck())
+            writeRegister(IP, pop() & 0xFF, false);
+        else
+            writeRegister(IP, ipAddress() + 1, false);
+        return;
+    case 0xEA: push(registers_[SR]); break;                                 // PUSHF
+    case 0xEB: if (popCheck()) writeRegister(SR, pop(), false); break;      // POPF
+    case 0xFC: writeRegister(SR, registers_[SR] | FlagI, false); break;     // STI
+    case 0xFD: writeRegister(SR, registers_[SR] & ~FlagI, false); break;    // CLI
+    case 0xFE: closeAllDevices(); break;                                    // CLO
+    default: break;                                                         // NOP
+    }
+    writeRegister(IP, ipAddress() + 1, false);
+}
+
+} // namespace bytebench

@@ -1,0 +1,84 @@
+#include "machine/InstructionTable.h"
+#include "machine/Machine.h"
+
+namespace bytebench {
+
+namespace {
+// Keeps a step's changes together so the front end hears of them once, at the end.
+class StepScope {
+public:
+    explicit StepScope(int& depth) : depth_(depth) { ++depth_; }
+    ~StepScope() { --depth_; }
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
+
+private:
+    int& depth_;
+};
+} // namespace
+
+void Machine::step()
+{
+    if (needsAssembly_)
+        assemble();
+    if (nodes_.empty())
+        return;
+    {
+        StepScope scope(stepDepth_);
+        setEditorReadOnly(true);
+        // resetRegisterHighlights: the labels lit by the last step go back to the face colour.
+        pending_.registers |= highlighted_;
+        highlighted_ = 0;
+        if (!peripheralVisible(PeripheralWindow::RamView))
+            showPeripheral(PeripheralWindow::RamView);
+        if (mayRun_) {
+            const auto opcode = static_cast<std::uint8_t>(fetchOpcode());
+            switch (instructionAt(opcode).group) {
+            case Group::Arithmetic: executeArithmetic(opcode); break;
+            case Group::SingleOperand: executeSingleOperand(opcode); break;
+            case Group::Jump: executeJump(opcode); break;
+            case Group::NoOperand: executeNoOperand(opcode); break;
+            case Group::Move: executeMove(opcode); break;
+            case Group::Compare: executeCompare(opcode); break;
+            case Group::InOut: executeInOut(opcode); break;
+            case Group::Illegal: reportError("Illegal op code not recognised by CPU.", currentToken()); break;
+            }
+            showCurrentInstruction();
+            refreshViews();
+        }
+    }
+    flushChanges();
+}
+
+bool Machine::endOfMemory(int length)
+{
+    if (ipAddress() + length <= 0xFF)
+        return false;
+    reportError("Can not execute code beyond the end of memory.", currentToken());
+    return true;
+}
+
+void Machine::push(int value)
+{
+    writeMemory(spAddress(), value);
+    if (spAddress() != 0)
+        writeRegister(SP, registers_[SP] - 1, false);
+    else
+        reportError("Stack overflow.", currentToken());
+}
+
+bool Machine::popCheck()
+{
+    if (spAddress() < 0xBF)
+        return true;
+    reportError("Stack underflow.", currentToken());
+    return false;
+}
+
+int Machine::pop()
+{
+    writeRegister(SP, registers_[SP] + 1, false);
+    return cellValue(spAddress());
+}
+
+} // namespace bytebench
