@@ -9,6 +9,8 @@
 
 namespace bytebench {
 
+struct TokNode;
+
 // Windows whose visibility the core decides (the one-peripheral-at-a-time rule).
 // The first six form the device group, in the order the rule closes them.
 enum class PeripheralWindow : std::uint8_t {
@@ -88,6 +90,10 @@ public:
     virtual void refreshViews() {}
     virtual void clockIntervalChanged() {}
     virtual void hardwareTimerIntervalChanged() {}
+
+    // Every error report, as it happens (the status line and list file show it too).
+    // token is null when the report concerns no token.
+    virtual void errorReported(const std::string& /*message*/, const TokNode* /*token*/) {}
 
     // Modal keyboard wait of IN 00.
     virtual int readKey() { return kNoKey; }

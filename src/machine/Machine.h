@@ -59,6 +59,8 @@ public:
     bool endFound() const { return endFound_; }
     std::size_t nodeCount() const { return nodes_.size(); }
     StopReason lastStop() const { return lastStop_; }
+    // Instructions dispatched since the machine was made (errors included).
+    std::uint64_t stepCount() const { return stepCount_; }
     void clearLastStop() { lastStop_ = StopReason::None; }
 
     // Register panel: "AL 00000000 00 +000"; SR in its short or long form.
@@ -215,6 +217,7 @@ private:
     bool listLineCommented_ = false;
     bool savedRunning_ = false;
     StopReason lastStop_ = StopReason::None;
+    std::uint64_t stepCount_ = 0;
 
     // Assembler working state.
     std::vector<TokNode*> tokens_;

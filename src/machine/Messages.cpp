@@ -69,6 +69,7 @@ void Machine::reportError(std::string_view message, const TokNode* token)
     addListLine(";");
     addListLine("; " + std::string(message));
     showStatus(std::string(message), StatusStyle::Error);
+    frontend_->errorReported(std::string(message), token);
     frontend_->showSourcePage();
     if (token)
         selectSource(token->sourcePos, token->sourceLen);

@@ -32,6 +32,7 @@ void Machine::step()
         if (!peripheralVisible(PeripheralWindow::RamView))
             showPeripheral(PeripheralWindow::RamView);
         if (mayRun_) {
+            ++stepCount_;
             const auto opcode = static_cast<std::uint8_t>(fetchOpcode());
             switch (instructionAt(opcode).group) {
             case Group::Arithmetic: executeArithmetic(opcode); break;

@@ -1,0 +1,78 @@
+#include "machine/SourceText.h"
+
+namespace bytebench {
+
+std::string toCrLf(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 16);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r') {
+            text += "\r\n";
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            text += "\r\n";
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::string lfToCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string crLfToLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+int crLfToEditorOffset(std::string_view crLfText, int crLfOffset)
+{
+    if (crLfOffset <= 0)
+        return 0;
+    const auto end = static_cast<std::size_t>(crLfOffset) < crLfText.size() ? static_cast<std::size_t>(crLfOffset)
+                                                                            : crLfText.size();
+    int editor = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (crLfText[i] == '\r' && i + 1 < crLfText.size() && crLfText[i + 1] == '\n')
+            continue; // the CR and the LF of a break are one editor character
+        ++editor;
+    }
+    return editor + static_cast<int>(static_cast<std::size_t>(crLfOffset) - end);
+}
+
+int editorToCrLfOffset(std::string_view crLfText, int editorOffset)
+{
+    if (editorOffset <= 0)
+        return 0;
+    int editor = 0;
+    std::size_t i = 0;
+    while (i < crLfText.size() && editor < editorOffset) {
+        if (crLfText[i] == '\r' && i + 1 < crLfText.size() && crLfText[i + 1] == '\n')
+            ++i;
+        ++i;
+        ++editor;
+    }
+    return static_cast<int>(i) + (editorOffset - editor);
+}
+
+} // namespace bytebench

@@ -1,0 +1,23 @@
+#pragma once
+// The source document as the core sees it: single-byte text with CR LF line breaks.
+// Editors that hold one character per line break convert positions through here,
+// in both directions, in this one place.
+#include <string>
+#include <string_view>
+
+namespace bytebench {
+
+// Bytes of a file as the editor shows them: a lone CR or a lone LF becomes CR LF,
+// every other byte stays as it is.
+std::string toCrLf(std::string_view bytes);
+
+// Text with "\n" line breaks (one character each) to CR LF, and back.
+std::string lfToCrLf(std::string_view text);
+std::string crLfToLf(std::string_view text);
+
+// Offset conversions between a "\n" text and its CR LF form. crLfText is the CR LF form.
+// An offset that falls between the CR and the LF of a break maps to the break itself.
+int crLfToEditorOffset(std::string_view crLfText, int crLfOffset);
+int editorToCrLfOffset(std::string_view crLfText, int editorOffset);
+
+} // namespace bytebench
