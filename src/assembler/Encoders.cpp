@@ -174,7 +174,8 @@ void Machine::encodeMov()
         return;
     }
     mnemonic->setTokenValues(opcode(mnemonic, form));
-    bracketed->text = "[" + bracketed->text + "]";
+    if (bracketed) // MOV r,n has no bracketed operand
+        bracketed->text = "[" + bracketed->text + "]";
     emitCodeByte(mnemonic);
     emitCodeByte(first);
     emitCodeByte(second);
