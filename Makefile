@@ -24,6 +24,9 @@ test: build
 run: build
 	@./$(BUILD)/src/app/bytebench
 
+fuzz: deps
+	@bash scripts/fuzz.sh
+
 bench: build
 	@bash scripts/run-benchmarks.sh $(BUILD)
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 60),
+# growing the corpus under fuzz/corpus/<target>. Seeds come from examples/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH="${FUZZ_SECONDS:-60}"
+BUILD=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DBYTEBENCH_FUZZ=ON -DBYTEBENCH_TESTS=OFF \
+  -DBYTEBENCH_BENCH=OFF -DBYTEBENCH_SANITIZED_TESTS=OFF > /dev/null
+cmake --build "$BUILD" -j "$(nproc)"
+
+mkdir -p fuzz/corpus/fuzz_assembler fuzz/corpus/fuzz_step fuzz/corpus/fuzz_keys fuzz/corpus/fuzz_settings
+cp -n examples/*.asm fuzz/corpus/fuzz_assembler/ 2>/dev/null || true
+
+for target in fuzz_assembler fuzz_step fuzz_keys fuzz_settings; do
+  exe="$BUILD/fuzz/$target"
+  [ -x "$exe" ] || continue
+  echo "== $target for ${SECONDS_EACH}s"
+  mkdir -p fuzz/out/$target
+  "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix=fuzz/out/$target/ fuzz/out/$target fuzz/corpus/$target
+  # Keep the corpus small: merge what was found back into the committed corpus.
+  "$exe" -merge=1 fuzz/corpus/$target fuzz/out/$target > /dev/null 2>&1 || true
+done

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of bytebench-cli. Marking scripts depend on every name here.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bytebench::cli {
+
+enum class Command { Assemble, Run, Help, Version };
+
+struct CliOptions {
+    Command command = Command::Help;
+    std::string file;
+    bool json = false;
+    bool trace = false;
+    std::uint64_t maxSteps = 1000000;
+    std::string keys; // decoded: one byte per key
+    int clockMs = 1000;
+    int hwTimerMs = 5000;
+};
+
+// nullopt: the arguments are bad (the caller prints kUsage and exits with 2).
+std::optional<CliOptions> parseArguments(int argc, const char* const* argv);
+
+// The --keys escapes: \n \r \t \\ \e (Esc, 1B) and \xHH. nullopt on a bad escape.
+std::optional<std::string> decodeKeys(std::string_view text);
+
+extern const char* const kUsage;
+extern const char* const kHelp;
+
+} // namespace bytebench::cli

@@ -1,0 +1,47 @@
+#pragma once
+// bytebench-cli as a library: main() only forwards here, tests and benchmarks call in.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace bytebench {
+class Machine;
+}
+
+namespace bytebench::cli {
+
+class CliFrontend;
+struct CliOptions;
+
+// Exit codes of the contract.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // assembly failed, error, divide by zero
+inline constexpr int kExitUsage = 2;   // bad arguments, unreadable file
+inline constexpr int kExitStopped = 3; // escape, snake edge, keys exhausted, step limit
+
+// Runs one command line; writes its output to out and err; returns the exit code.
+int runCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+
+// How a run ended.
+struct RunOutcome {
+    std::string_view stop; // "halt", "error", "divide-by-zero", "escape", "snake-edge", ...
+    std::uint64_t steps = 0;
+    std::uint64_t timeMs = 0;
+    bool assembled = false; // the Assemble inside Run succeeded
+};
+
+// Presses Run and lets virtual time pass until the machine stops or the step limit is
+// reached. trace: where --trace lines go, or null.
+RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FILE* trace);
+
+// Whether the Assemble that just ran (by itself or inside Run) succeeded.
+bool assemblySucceeded(const Machine& machine);
+
+// The --json object, without the final line break. run is null for assemble.
+std::string jsonReport(const Machine& machine, const CliFrontend& frontend, bool assembled, const RunOutcome* run);
+
+// FILE:LINE:COLUMN: error: MESSAGE lines for every error report, on err.
+void printErrors(std::FILE* err, std::string_view file, const CliFrontend& frontend);
+
+} // namespace bytebench::cli

@@ -1,0 +1,130 @@
+// What the CLI prints about a machine: the JSON report and the error lines.
+#include "cli/CliFrontend.h"
+#include "cli/CliRunner.h"
+#include "cli/Json.h"
+#include "machine/ByteText.h"
+#include "machine/Machine.h"
+
+namespace bytebench::cli {
+
+namespace {
+
+// Window captions in the order of the window list; the RAM view shows the caption of
+// its selected tab, which a headless run never changes from the first.
+constexpr const char* kCaptions[kPeripheralWindowCount] = {
+    "Traffic Lights on Port One", "Seven Segment Displays",
+    "Stepper Motor - Port 5",     "Snake and Maze",
+    "Heater and Thermostat",      "VDU C0..FF",
+    "RAM Hexadecimal View",
+};
+
+void writeDevices(JsonWriter& json, const Machine& machine)
+{
+    json.key("devices").beginObject();
+    json.key("trafficLights").string(hexText(machine.trafficLights().lastByte));
+    json.key("sevenSegment").beginObject();
+    json.key("left").string(hexText(machine.sevenSegment().leftDigitPattern));
+    json.key("right").string(hexText(machine.sevenSegment().rightDigitPattern));
+    json.endObject();
+    json.key("heater").beginObject();
+    json.key("on").boolean(machine.heater().heaterOn);
+    json.key("temperature").fixed(machine.heater().temperature, 2);
+    json.endObject();
+    json.key("snake").beginObject().key("x").number(machine.snake().x).key("y").number(machine.snake().y).endObject();
+    const int pattern = machine.stepper().oldPattern;
+    json.key("stepper").beginObject();
+    json.key("pattern").number(pattern).key("angle").number(Stepper::rotorDegrees(pattern));
+    json.endObject();
+    json.key("vdu").beginArray();
+    for (int row = 0; row < 4; ++row) {
+        std::string line;
+        for (int column = 0; column < 16; ++column) {
+            const TokNode* node = machine.cell(0xC0 + 16 * row + column);
+            line += node ? static_cast<char>(node->byte()) : ' ';
+        }
+        json.string(line);
+    }
+    json.endArray();
+    json.key("visible").beginArray();
+    for (int w = 0; w < kPeripheralWindowCount; ++w)
+        if (machine.peripheralVisible(static_cast<PeripheralWindow>(w)))
+            json.string(kCaptions[w]);
+    json.endArray();
+    json.endObject();
+}
+
+} // namespace
+
+std::string jsonReport(const Machine& machine, const CliFrontend& frontend, bool assembled, const RunOutcome* run)
+{
+    JsonWriter json;
+    json.beginObject();
+    json.key("ok").boolean(assembled && frontend.errors().empty());
+    json.key("status").string(machine.statusCaption());
+
+    json.key("errors").beginArray();
+    for (const ErrorRecord& error : frontend.errors()) {
+        json.beginObject().key("message").string(error.message);
+        if (error.hasToken) {
+            json.key("line").number(error.line).key("column").number(error.column);
+            json.key("start").number(error.start).key("length").number(error.length);
+        } else {
+            json.key("line").null().key("column").null().key("start").null().key("length").null();
+        }
+        json.endObject();
+    }
+    json.endArray();
+
+    json.key("dialogs").beginArray();
+    for (const std::string& dialog : frontend.dialogs())
+        json.string(dialog);
+    json.endArray();
+
+    json.key("selection").beginObject();
+    json.key("start").number(machine.selectionStart()).key("length").number(machine.selectionLength());
+    json.endObject();
+
+    json.key("list").beginArray();
+    for (const std::string& line : machine.listLines())
+        json.string(line);
+    json.endArray();
+
+    json.key("ram").beginArray();
+    for (int address = 0; address < 256; ++address) {
+        if (const TokNode* node = machine.cell(address))
+            json.string(hexText(node->value));
+        else
+            json.null();
+    }
+    json.endArray();
+
+    static constexpr const char* kRegisters[kRegisterCount] = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
+    json.key("registers").beginObject();
+    for (int code = 0; code < kRegisterCount; ++code)
+        json.key(kRegisters[code]).string(hexText(machine.reg(code)));
+    json.endObject();
+
+    if (run) {
+        json.key("stop").string(run->stop);
+        json.key("steps").number(run->steps);
+        json.key("timeMs").number(run->timeMs);
+        writeDevices(json, machine);
+    }
+    json.endObject();
+    return json.text();
+}
+
+void printErrors(std::FILE* err, std::string_view file, const CliFrontend& frontend)
+{
+    const std::string name(file);
+    for (const ErrorRecord& error : frontend.errors()) {
+        if (error.hasToken)
+            std::fprintf(err, "%s:%d:%d: error: ", name.c_str(), error.line, error.column);
+        else
+            std::fprintf(err, "%s: error: ", name.c_str());
+        std::fwrite(error.message.data(), 1, error.message.size(), err);
+        std::fputc('\n', err);
+    }
+}
+
+} // namespace bytebench::cli

@@ -1,0 +1,4 @@
+; two mistakes in one assembly
+	MOV	AL,BL
+	PUSH	5
+	END

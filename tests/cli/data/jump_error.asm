@@ -1,0 +1,3 @@
+; the jump is checked after parsing
+	JMP	Nowhere
+	END

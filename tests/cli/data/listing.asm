@@ -1,0 +1,3 @@
+Start:	MOV	AL,15	; load
+	JMP	Start
+	END
