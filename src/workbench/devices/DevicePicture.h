@@ -1,0 +1,58 @@
+#pragma once
+// The five device windows share one shape: a fixed-size window whose picture is a
+// persistent bitmap. Drawing goes into the bitmap, never into a paint event, so the
+// picture keeps its state while the window is hidden. The helpers below draw with
+// antialiasing off, because the device drawings are defined pixel for pixel.
+#include <QColor>
+#include <QImage>
+
+#include "workbench/devices/PeripheralWindowBase.h"
+
+class QLabel;
+class QPainter;
+class QString;
+
+namespace bytebench {
+
+inline const QColor kOlive{128, 128, 0};
+inline const QColor kGreen{0, 128, 0};
+inline const QColor kTeal{0, 128, 128};
+inline const QColor kLime{0, 255, 0};
+
+class DevicePictureWindow : public PeripheralWindowBase {
+    Q_OBJECT
+public:
+    const QImage& picture() const { return picture_; }
+
+protected:
+    DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext, const char* caption, QColor background,
+                        QSize clientSize, QSize pictureSize, QWidget* parent);
+    // The yellow, bold, monospaced "00000000" port label, its left edge at `left`.
+    QLabel* addPortLabel(int left, int top);
+    void paintEvent(QPaintEvent* event) override;
+
+    QImage picture_;
+};
+
+namespace draw {
+
+// A painter on the picture with antialiasing off.
+void beginExact(QPainter& p, QImage& image);
+// Ellipse in the box left..right, top..bottom with the right and bottom edges outside,
+// drawn with the painter's pen and brush.
+void boxEllipse(QPainter& p, int left, int top, int right, int bottom);
+// Text whose cell's top-left corner is at (x, y), on an opaque background.
+void textAt(QPainter& p, int x, int y, const QString& text, QColor ink, QColor background);
+
+// The port label's font, and the centre of its character k (0 = MSB) when the label's
+// left edge is at labelLeft: terminals drawn there stand over their bits.
+QFont portLabelFont();
+int bitCentreX(int labelLeft, int k);
+// A strip of eight screw terminals centred on the label's bits at height y (centre),
+// "MSB" written left of it and "LSB" right of it.
+void terminalStrip(QPainter& p, int labelLeft, int y, QColor textColour);
+// Small bold sans-serif caption font used for titles and scale marks.
+QFont captionFont(int pixelSize);
+
+} // namespace draw
+} // namespace bytebench

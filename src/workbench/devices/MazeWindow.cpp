@@ -1,0 +1,110 @@
+#include "workbench/devices/MazeWindow.h"
+
+#include <QPainter>
+
+#include "machine/Machine.h"
+
+namespace bytebench {
+
+namespace {
+
+constexpr int kLegendX = 5;
+constexpr int kBitsLineY = 237;
+const QColor kWall(128, 128, 0);
+
+QFont legendFont()
+{
+    QFont font("Courier New"); // 8 points at 96 dots per inch
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(11);
+    font.setBold(true);
+    return font;
+}
+
+void head(QPainter& p, int x, int y)
+{
+    p.setPen(QPen(QColor(255, 0, 0), 1));
+    p.setBrush(QColor(255, 255, 0));
+    draw::boxEllipse(p, x - 5, y - 5, x + 5, y + 5);
+}
+
+} // namespace
+
+MazeWindow::MazeWindow(Machine& machine, QWidget* parent)
+    : DevicePictureWindow(machine, PeripheralWindow::Maze, 6, "Snake and Maze", kLime, QSize(200, 271), QSize(200, 271),
+                          parent)
+{
+    resetMaze();
+    const Snake& snake = machine_.snake();
+    if (snake.everOutput) { // a machine that moved the snake before this window existed
+        if (snake.x != Snake::kStart || snake.y != Snake::kStart) {
+            QPainter p;
+            draw::beginExact(p, picture_);
+            head(p, snake.x, snake.y);
+        }
+        QPainter p;
+        draw::beginExact(p, picture_);
+        p.setFont(legendFont());
+        draw::textAt(p, kLegendX, kBitsLineY, QString::fromStdString(Snake::bitsText(snake.lastByte)), Qt::black,
+                     QColor(255, 255, 0));
+    }
+}
+
+void MazeWindow::resetMaze()
+{
+    const int w = picture_.width(), h = picture_.height();
+    QPainter p;
+    draw::beginExact(p, picture_);
+    p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kLime);
+    p.drawRect(0, 0, w, h);
+    p.drawLine(0, 196, w, 196);
+    p.drawLine(196, 0, 196, 196);
+
+    p.setFont(legendFont());
+    const char* const legend[] = {"Port 04         FF to Reset", "Up Down Left Right Distance",
+                                  " 0    0    0    0   0 0 0 0", "80   40   20   10   8 4 2 1"};
+    for (int i = 0; i < 4; ++i)
+        draw::textAt(p, kLegendX, 205 + 16 * i, legend[i], Qt::black, kLime);
+
+    p.setPen(QPen(kWall, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QPoint wall1[] = {{40, 4}, {40, 159}};
+    const QPoint wall2[] = {{80, 196}, {80, 120}};
+    const QPoint wall3[] = {{40, 80}, {120, 80}, {120, 160}};
+    const QPoint wall4[] = {{80, 40}, {160, 40}, {160, 196}};
+    p.drawPolyline(wall1, 2);
+    p.drawPolyline(wall2, 2);
+    p.drawPolyline(wall3, 3);
+    p.drawPolyline(wall4, 3);
+
+    head(p, Snake::kStart, Snake::kStart);
+}
+
+void MazeWindow::deviceChanged()
+{
+    moveSnake();
+    update();
+}
+
+void MazeWindow::moveSnake()
+{
+    const Snake& snake = machine_.snake();
+    if (snake.lastWasReset)
+        resetMaze();
+    QPainter p;
+    draw::beginExact(p, picture_);
+    p.setFont(legendFont());
+    draw::textAt(p, kLegendX, kBitsLineY, QString::fromStdString(Snake::bitsText(snake.lastByte)), Qt::black,
+                 QColor(255, 255, 0));
+    // The model has already moved the head; replay the circles of that move.
+    for (int i = 0; i < snake.circles; ++i) {
+        const int v = snake.from + i * snake.stepSign;
+        if (snake.moveAlongX)
+            head(p, v, snake.y);
+        else
+            head(p, snake.x, v);
+    }
+}
+
+} // namespace bytebench

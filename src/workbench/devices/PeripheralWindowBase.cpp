@@ -1,0 +1,35 @@
+#include "workbench/devices/PeripheralWindowBase.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace bytebench {
+
+PeripheralWindowBase::PeripheralWindowBase(Machine& machine, PeripheralWindow id, int helpContext, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      machine_(machine), id_(id), helpContext_(helpContext)
+{
+    // The main window keeps the keyboard: a window brought up by a program or a menu
+    // comes to the front without taking the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void PeripheralWindowBase::closeEvent(QCloseEvent* event)
+{
+    // The windows live as long as the program: closing only hides.
+    event->ignore();
+    hide();
+    emit closedByUser(id_);
+}
+
+void PeripheralWindowBase::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && helpContext_ > 0) {
+        emit helpRequested(helpContext_);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace bytebench

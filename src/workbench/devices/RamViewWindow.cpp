@@ -1,0 +1,112 @@
+#include "workbench/devices/RamViewWindow.h"
+
+#include <QPainter>
+#include <QTabBar>
+#include <QTimer>
+
+#include "machine/Machine.h"
+
+namespace bytebench {
+
+namespace {
+const char* const kCaptions[] = {"RAM Hexadecimal View", "RAM ASCII View", "RAM SourceCode View"};
+constexpr int kSourceTab = 2;
+} // namespace
+
+RamViewWindow::RamViewWindow(Machine& machine, QWidget* parent)
+    : PeripheralWindowBase(machine, PeripheralWindow::RamView, 0, parent), tabPanel_(new QWidget(this)),
+      tabs_(new QTabBar(tabPanel_)), placementTimer_(new QTimer(this))
+{
+    setWindowTitle(kCaptions[0]);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    tabPanel_->setAutoFillBackground(true);
+    tabPanel_->setPalette(QPalette()); // the panel keeps the ordinary face colour
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
+    tabs_->addTab("Hexadecimal &X");
+    tabs_->addTab("ASCII &Y");
+    tabs_->addTab("Source &Z");
+    connect(tabs_, &QTabBar::currentChanged, this, &RamViewWindow::tabChanged);
+
+    // Moves cause no resize, so the placement is also sampled every five seconds,
+    // hidden or not.
+    placementTimer_->setInterval(5000);
+    connect(placementTimer_, &QTimer::timeout, this, &RamViewWindow::recordPlacement);
+    placementTimer_->start();
+
+    move(265, 135);
+    resize(375, 301);
+}
+
+QFont RamViewWindow::gridFont()
+{
+    return RamGrid::font(false);
+}
+
+QPoint RamViewWindow::gridPoint(int i, int j) const
+{
+    return {i * cellWidth(), kPanelHeight + j * cellHeight()};
+}
+
+void RamViewWindow::refresh()
+{
+    // The grid only: the tab bar has nothing new to show after a step.
+    update(0, kPanelHeight, width(), height() - kPanelHeight);
+}
+
+int RamViewWindow::currentTab() const
+{
+    return tabs_->currentIndex();
+}
+
+void RamViewWindow::selectTab(int tab)
+{
+    if (tab == tabs_->currentIndex())
+        tabChanged(tab); // still re-applies the placement and redraws
+    else
+        tabs_->setCurrentIndex(tab);
+}
+
+void RamViewWindow::tabChanged(int tab)
+{
+    applyPlacement(tab == kSourceTab ? sourcePlacement_ : normalPlacement_);
+    setWindowTitle(kCaptions[tab]);
+    update();
+}
+
+void RamViewWindow::applyPlacement(const QRect& r)
+{
+    move(r.x(), r.y());
+    resize(r.width(), r.height());
+}
+
+void RamViewWindow::recordPlacement()
+{
+    const QRect placement(pos(), size());
+    if (currentTab() == kSourceTab)
+        sourcePlacement_ = placement;
+    else
+        normalPlacement_ = placement;
+}
+
+void RamViewWindow::resizeEvent(QResizeEvent* event)
+{
+    PeripheralWindowBase::resizeEvent(event);
+    tabPanel_->setGeometry(0, 0, width(), kPanelHeight);
+    tabs_->setGeometry(0, 0, width(), kPanelHeight);
+    recordPlacement();
+    update();
+}
+
+void RamViewWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, grid_.render(machine_, currentTab(), size(), kPanelHeight));
+}
+
+} // namespace bytebench

@@ -1,0 +1,20 @@
+#pragma once
+#include "workbench/devices/DevicePicture.h"
+
+namespace bytebench {
+
+// Port 01: two traffic lights whose six lamps follow bits 7..2 of the last output.
+class TrafficLightsWindow : public DevicePictureWindow {
+    Q_OBJECT
+public:
+    explicit TrafficLightsWindow(Machine& machine, QWidget* parent = nullptr);
+    void deviceChanged(); // after an OUT 01
+
+private:
+    void drawBackground();
+    void showLights();
+
+    QLabel* tlightLabel;
+};
+
+} // namespace bytebench

@@ -1,0 +1,89 @@
+#include "workbench/devices/VduWindow.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStaticText>
+
+#include "machine/Machine.h"
+
+namespace bytebench {
+
+VduWindow::VduWindow(Machine& machine, QWidget* parent)
+    : PeripheralWindowBase(machine, PeripheralWindow::Vdu, 4, parent)
+{
+    setWindowTitle("VDU C0..FF");
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(200, 90);
+    clearScreen();
+}
+
+QFont VduWindow::screenFont()
+{
+    QFont font("Courier New");
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(13);
+    return font;
+}
+
+void VduWindow::refresh()
+{
+    blankNextPaint_ = false;
+    update();
+}
+
+void VduWindow::clearScreen()
+{
+    cellWidth_ = width() / 16;
+    cellHeight_ = height() / 4;
+}
+
+void VduWindow::resizeEvent(QResizeEvent* event)
+{
+    clearScreen();
+    PeripheralWindowBase::resizeEvent(event);
+    update();
+}
+
+bool VduWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        clearScreen();
+        blankNextPaint_ = true;
+        update();
+    }
+    return PeripheralWindowBase::event(event);
+}
+
+void VduWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (blankNextPaint_) {
+        blankNextPaint_ = false;
+        return;
+    }
+    p.setFont(screenFont());
+    p.setPen(Qt::white);
+    // Cleared to black above, so the characters' own black backgrounds are already there.
+    for (int c = 0; c < 16; ++c)
+        for (int r = 0; r < 4; ++r) {
+            const TokNode* cell = machine_.cell(0xC0 + 16 * r + c);
+            if (cell)
+                p.drawStaticText(c * cellWidth_, r * cellHeight_, glyph(cell->byte()));
+        }
+}
+
+const QStaticText& VduWindow::glyph(std::uint8_t code)
+{
+    QStaticText& laidOut = glyphs_[code];
+    if (laidOut.text().isEmpty()) {
+        // The screen's character set is Latin-1: every byte has its own glyph.
+        laidOut.setText(QString(QChar(static_cast<char16_t>(code))));
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), screenFont());
+    }
+    return laidOut;
+}
+
+} // namespace bytebench

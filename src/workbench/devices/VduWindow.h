@@ -1,0 +1,39 @@
+#pragma once
+#include <QStaticText>
+#include <array>
+#include <cstdint>
+
+#include "workbench/devices/PeripheralWindowBase.h"
+
+namespace bytebench {
+
+// Cells C0..FF as 4 rows of 16 characters, white on black. The screen keeps no bitmap:
+// every paint draws the cells again from memory.
+class VduWindow : public PeripheralWindowBase {
+    Q_OBJECT
+public:
+    explicit VduWindow(Machine& machine, QWidget* parent = nullptr);
+    void refresh(); // repaint after a step or a reset
+
+    int cellWidth() const { return cellWidth_; }
+    int cellHeight() const { return cellHeight_; }
+    static QFont screenFont();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void clearScreen();
+    const QStaticText& glyph(std::uint8_t code);
+
+    int cellWidth_ = 0;
+    int cellHeight_ = 0;
+    // Activating the window blanks the screen; the characters return with the next
+    // refresh or with any paint after the blank one.
+    bool blankNextPaint_ = false;
+    std::array<QStaticText, 256> glyphs_; // laid out on first use
+};
+
+} // namespace bytebench
