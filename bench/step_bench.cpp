@@ -1,6 +1,6 @@
 // Steps per second through the real step path: a program of four nested counted loops
-// (INC, CMP, JNZ) assembled from source, run from Run to HALT by clock ticks, with a
-// front end that ignores everything it is told.
+// (INC, CMP, JNZ) assembled from source, run from Run to HALT by calling step(), or
+// clockTick() as the CPU clock does, with a front end that ignores everything.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -78,8 +78,14 @@ void runToHalt(benchmark::State& state, bool clockTicks)
     state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
-void BM_StepNestedLoops(benchmark::State& state) { runToHalt(state, false); }
-void BM_ClockTickNestedLoops(benchmark::State& state) { runToHalt(state, true); }
+void BM_StepNestedLoops(benchmark::State& state)
+{
+    runToHalt(state, false);
+}
+void BM_ClockTickNestedLoops(benchmark::State& state)
+{
+    runToHalt(state, true);
+}
 
 } // namespace
 

@@ -82,7 +82,8 @@ public:
     virtual void listLineChanged(int /*index*/) {}
 
     // Status line, registers, cells and the selection, once per command or step.
-    // Read captions and texts back from the machine while handling it.
+    // Read captions and texts back from the machine while handling it. The record is
+    // the machine's own, cleared when this returns: copy what must outlive the call.
     virtual void machineChanged(const Changes& /*changes*/) {}
 
     virtual void peripheralVisibilityChanged(PeripheralWindow /*w*/, bool /*visible*/) {}

@@ -114,6 +114,14 @@ constexpr std::array<Instruction, 256> buildTable()
 
 inline constexpr std::array<Instruction, 256> kInstructions = detail::buildTable();
 
+// The group column alone, one byte per opcode, for the processor's dispatch.
+inline constexpr std::array<Group, 256> kGroups = [] {
+    std::array<Group, 256> groups{};
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        groups[i] = kInstructions[i].group;
+    return groups;
+}();
+
 constexpr const Instruction& instructionAt(std::uint8_t opcode) { return kInstructions[opcode]; }
 
 // The opcode of a mnemonic in a given operand form, or -1 when the machine has no

@@ -31,36 +31,10 @@ void Machine::freeAllNodes()
 {
     ram_.fill(nullptr);
     tokens_.clear();
+    labels_.clear(); // it points into the records freed below
     nodes_.clear();
     for (auto& word : pending_.cells)
         word = ~std::uint64_t{0};
-}
-
-void Machine::writeRegister(int code, int raw, bool setFlags)
-{
-    // Low eight bits read as a signed byte.
-    const auto stored = static_cast<std::int16_t>(static_cast<std::int8_t>(static_cast<std::uint8_t>(raw)));
-    if (setFlags) {
-        int sr = registers_[SR] & FlagI;
-        if (raw == 0) {
-            sr |= FlagZ;
-        } else if (raw > 127 || raw < -128) {
-            sr |= FlagO;
-            if (raw & 0x80)
-                sr |= FlagS;
-        } else if (raw < 0) {
-            sr |= FlagS;
-        }
-        registers_[SR] = static_cast<std::int16_t>(sr);
-        srLongForm_ = false;
-        highlighted_ |= 1U << SR;
-        pending_.registers |= 1U << SR;
-    }
-    registers_[code] = stored;
-    if (code == SR)
-        srLongForm_ = true;
-    highlighted_ |= 1U << code;
-    pending_.registers |= 1U << code;
 }
 
 void Machine::writeMemory(int address, int raw)

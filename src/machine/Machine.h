@@ -81,7 +81,18 @@ public:
     // ---- Machine model -----------------------------------------------------------
     TokNode* newNode();
     void freeAllNodes();
-    void writeRegister(int code, int raw, bool setFlags);
+    // Inline: every step writes IP at least once.
+    void writeRegister(int code, int raw, bool setFlags)
+    {
+        if (setFlags)
+            setFlagsFrom(raw);
+        // Low eight bits read as a signed byte.
+        registers_[code] = static_cast<std::int8_t>(static_cast<std::uint8_t>(raw));
+        if (code == SR)
+            srLongForm_ = true;
+        highlighted_ |= static_cast<std::uint8_t>(1U << code);
+        pending_.registers |= static_cast<std::uint8_t>(1U << code);
+    }
     void writeMemory(int address, int raw);
     void resetCPU();
     int fetchOpcode() const { return cellValue(ipAddress()); }
@@ -174,14 +185,50 @@ public:
 private:
     friend class AssemblerParts;
 
-    bool endOfMemory(int length);
+    void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
+
+    bool endOfMemory(int length)
+    {
+        return ipAddress() + length > 0xFF && reportEndOfMemory();
+    }
+    bool reportEndOfMemory(); // always true
+    void setFlagsFrom(int raw)
+    {
+        // Decided on the raw result, before it is cut to a byte: 80 + 80 gives O, not Z.
+        int sr = registers_[SR] & FlagI;
+        if (raw == 0) {
+            sr |= FlagZ;
+        } else if (raw > 127 || raw < -128) {
+            sr |= FlagO;
+            if (raw & 0x80)
+                sr |= FlagS;
+        } else if (raw < 0) {
+            sr |= FlagS;
+        }
+        registers_[SR] = static_cast<std::int16_t>(sr);
+        srLongForm_ = false;
+        highlighted_ |= 1U << SR;
+        pending_.registers |= 1U << SR;
+    }
     void push(int value);
     bool popCheck();
     int pop();
     bool keyboardWait(); // false: no key can come
-    void selectSource(int pos, int len);
-    void setEditorReadOnly(bool readOnly);
+    void selectSource(int pos, int len)
+    {
+        selStart_ = pos;
+        selLen_ = len;
+        pending_.selection = true;
+    }
+    void setEditorReadOnly(bool readOnly)
+    {
+        if (editorReadOnly_ != readOnly)
+            changeEditorReadOnly(readOnly);
+    }
+    void changeEditorReadOnly(bool readOnly);
     void flushChanges();
+    void showHalted();
+    void displayCurrentInstruction(); // showCurrentInstruction, inline in the step
     void markCell(int address) { pending_.cells[address >> 6] |= std::uint64_t{1} << (address & 63); }
     void appendStatusPhase(std::string_view phase);
     void listAppendToLast(std::string_view text);

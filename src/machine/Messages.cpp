@@ -6,9 +6,13 @@ void Machine::flushChanges()
 {
     if (stepDepth_ > 0 || !pending_.any())
         return;
-    const Changes changes = pending_;
+    // Handed over in place and cleared afterwards. Copying the record out first would
+    // read it wide straight after the step's byte-sized writes, a store-forwarding
+    // stall that cost a third of the step's time. A command the front end runs from
+    // inside machineChanged() flushes again, so nothing is lost, though the changes
+    // already shown may be reported twice.
+    frontend_->machineChanged(pending_);
     pending_ = Changes{};
-    frontend_->machineChanged(changes);
 }
 
 void Machine::addListLine(std::string line)
@@ -76,17 +80,8 @@ void Machine::reportError(std::string_view message, const TokNode* token)
     flushChanges();
 }
 
-void Machine::selectSource(int pos, int len)
+void Machine::changeEditorReadOnly(bool readOnly)
 {
-    selStart_ = pos;
-    selLen_ = len;
-    pending_.selection = true;
-}
-
-void Machine::setEditorReadOnly(bool readOnly)
-{
-    if (editorReadOnly_ == readOnly)
-        return;
     editorReadOnly_ = readOnly;
     frontend_->setEditorReadOnly(readOnly);
 }

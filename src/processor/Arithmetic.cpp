@@ -1,4 +1,5 @@
-// Two-operand arithmetic and logic, and the one-operand group with CALL, INT, PUSH, POP.
+// Two-operand arithmetic and logic, and the one-operand group, which hands CALL, INT,
+// PUSH and POP on to the stack code after the shared end-of-memory test.
 #include "machine/Machine.h"
 
 namespace bytebench {
@@ -52,52 +53,27 @@ void Machine::executeSingleOperand(int opcode)
     if (endOfMemory(2))
         return;
     const int operand = fetchOperand1() & 0xFF;
-    switch (opcode) {
-    case 0xCA: // CALL a
-    case 0xCC: // INT v
-        writeMemory(spAddress(), ipAddress() + 2);
-        writeRegister(IP, opcode == 0xCA ? operand : cellValue(operand) & 0xFF, false);
-        if (spAddress() != 0)
-            writeRegister(SP, registers_[SP] - 1, false);
-        else
-            reportError("Stack overflow.", currentToken());
+    if (opcode == 0xCA || opcode == 0xCC || opcode == 0xE0 || opcode == 0xE1) {
+        executeStackOperand(opcode, operand);
         return;
-    case 0xE0: // PUSH r
-        if (isValidRegister(operand))
-            push(registers_[operand]);
-        else
-            reportError(kInvalidRegister, currentToken());
-        break;
-    case 0xE1: // POP r
-        if (popCheck()) {
-            const int value = pop();
-            if (isValidRegister(operand))
-                writeRegister(operand, value, false);
-            else
-                reportError(kInvalidRegister, currentToken());
-        }
-        break;
-    default: {
-        if (!namesRegister(operand)) {
-            reportError(kInvalidRegister, currentToken());
-            return;
-        }
-        const int b = registers_[operand] & 0xFF;
-        int result = 0;
-        switch (opcode) {
-        case 0x9A: result = static_cast<std::int8_t>(((b << 1) | (b >> 7)) & 0xFF); break; // ROL
-        case 0x9B: result = static_cast<std::int8_t>(((b >> 1) | (b << 7)) & 0xFF); break; // ROR
-        case 0x9C: result = static_cast<std::int8_t>((b << 1) & 0xFF); break;              // SHL
-        case 0x9D: result = static_cast<std::int8_t>(b >> 1); break;                       // SHR
-        case 0xAD: result = static_cast<std::int8_t>(~b & 0xFF); break;                    // NOT
-        case 0xA4: result = registers_[operand] + 1; break;                                // INC
-        case 0xA5: result = registers_[operand] - 1; break;                                // DEC
-        default: break;
-        }
-        writeRegister(operand, result, true);
-        break;
     }
+    if (!namesRegister(operand)) {
+        reportError(kInvalidRegister, currentToken());
+        return;
     }
+    const int b = registers_[operand] & 0xFF;
+    int result = 0;
+    switch (opcode) {
+    case 0x9A: result = static_cast<std::int8_t>(((b << 1) | (b >> 7)) & 0xFF); break; // ROL
+    case 0x9B: result = static_cast<std::int8_t>(((b >> 1) | (b << 7)) & 0xFF); break; // ROR
+    case 0x9C: result = static_cast<std::int8_t>((b << 1) & 0xFF); break;              // SHL
+    case 0x9D: result = static_cast<std::int8_t>(b >> 1); break;                       // SHR
+    case 0xAD: result = static_cast<std::int8_t>(~b & 0xFF); break;                    // NOT
+    case 0xA4: result = registers_[operand] + 1; break;                                // INC
+    case 0xA5: result = registers_[operand] - 1; break;                                // DEC
+    default: break;
+    }
+    writeRegister(operand, result, true);
     writeRegister(IP, ipAddress() + 2, false);
 }
 

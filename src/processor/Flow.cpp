@@ -1,7 +1,11 @@
-// Jumps and the one-byte instructions.
+// Jumps, the stack instructions with an operand, and the one-byte instructions.
 #include "machine/Machine.h"
 
 namespace bytebench {
+
+namespace {
+constexpr const char* kInvalidRegister = "Invalid register in machine code.";
+}
 
 void Machine::executeJump(int opcode)
 {
@@ -31,6 +35,39 @@ void Machine::executeJump(int opcode)
         reportError("Can not jump beyond end of memory.", currentToken());
     else
         writeRegister(IP, target, false);
+}
+
+// CALL, INT, PUSH and POP, after the two-byte end-of-memory test of executeSingleOperand.
+void Machine::executeStackOperand(int opcode, int operand)
+{
+    switch (opcode) {
+    case 0xCA: // CALL a
+    case 0xCC: // INT v
+        writeMemory(spAddress(), ipAddress() + 2);
+        writeRegister(IP, opcode == 0xCA ? operand : cellValue(operand) & 0xFF, false);
+        if (spAddress() != 0)
+            writeRegister(SP, registers_[SP] - 1, false);
+        else
+            reportError("Stack overflow.", currentToken());
+        return; // IP already holds the new address
+    case 0xE0: // PUSH r
+        if (isValidRegister(operand))
+            push(registers_[operand]);
+        else
+            reportError(kInvalidRegister, currentToken());
+        break;
+    case 0xE1: // POP r
+        if (popCheck()) {
+            const int value = pop();
+            if (isValidRegister(operand))
+                writeRegister(operand, value, false);
+            else
+                reportError(kInvalidRegister, currentToken());
+        }
+        break;
+    default: break;
+    }
+    writeRegister(IP, ipAddress() + 2, false); // also after an error
 }
 
 void Machine::executeNoOperand(int opcode)

@@ -77,26 +77,10 @@ void Machine::clockTick()
         step();
 }
 
-void Machine::showCurrentInstruction()
+// Out of line, away from the step's own display work, which formats nothing.
+void Machine::showHalted()
 {
-    const int ip = ipAddress();
-    const TokNode* node = ram_[ip];
-    if (!node || node->sourceLen == 0)
-        return;
-    selectSource(node->sourcePos, node->sourceLen);
-    if (node->value == 0 && ip == lastShownIP_) {
-        if (mayRun_)
-            showStatus("END  Program has halted.", StatusStyle::Halted);
-    } else if (mayRun_) {
-        // The status repeats the selected source text; the caption is cut from the
-        // source when someone reads it, so a step formats nothing.
-        statusCountdown_ = 10;
-        statusStyle_ = StatusStyle::Idle;
-        statusSourcePos_ = node->sourcePos;
-        statusSourceLen_ = node->sourceLen;
-        pending_.status = true;
-    }
-    lastShownIP_ = ip;
+    showStatus("END  Program has halted.", StatusStyle::Halted);
 }
 
 void Machine::newSource()

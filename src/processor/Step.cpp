@@ -17,6 +17,34 @@ private:
 };
 } // namespace
 
+void Machine::showCurrentInstruction()
+{
+    displayCurrentInstruction();
+}
+
+// Inline so that the step, which ends with it every time, pays no call for it.
+inline void Machine::displayCurrentInstruction()
+{
+    const int ip = ipAddress();
+    const TokNode* node = ram_[ip];
+    if (!node || node->sourceLen == 0)
+        return;
+    selectSource(node->sourcePos, node->sourceLen);
+    if (node->value == 0 && ip == lastShownIP_) {
+        if (mayRun_)
+            showHalted();
+    } else if (mayRun_) {
+        // The status repeats the selected source text; the caption is cut from the
+        // source when someone reads it, so a step formats nothing.
+        statusCountdown_ = 10;
+        statusStyle_ = StatusStyle::Idle;
+        statusSourcePos_ = node->sourcePos;
+        statusSourceLen_ = node->sourceLen;
+        pending_.status = true;
+    }
+    lastShownIP_ = ip;
+}
+
 void Machine::step()
 {
     if (needsAssembly_)
@@ -34,7 +62,7 @@ void Machine::step()
         if (mayRun_) {
             ++stepCount_;
             const auto opcode = static_cast<std::uint8_t>(fetchOpcode());
-            switch (instructionAt(opcode).group) {
+            switch (kGroups[opcode]) {
             case Group::Arithmetic: executeArithmetic(opcode); break;
             case Group::SingleOperand: executeSingleOperand(opcode); break;
             case Group::Jump: executeJump(opcode); break;
@@ -44,17 +72,15 @@ void Machine::step()
             case Group::InOut: executeInOut(opcode); break;
             case Group::Illegal: reportError("Illegal op code not recognised by CPU.", currentToken()); break;
             }
-            showCurrentInstruction();
+            displayCurrentInstruction();
             refreshViews();
         }
     }
     flushChanges();
 }
 
-bool Machine::endOfMemory(int length)
+bool Machine::reportEndOfMemory()
 {
-    if (ipAddress() + length <= 0xFF)
-        return false;
     reportError("Can not execute code beyond the end of memory.", currentToken());
     return true;
 }

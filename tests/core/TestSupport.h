@@ -27,14 +27,15 @@ inline std::string crlf(std::initializer_list<std::string> lines)
 // Records every call the core makes; answers sourceText() and readKey() from fields.
 class RecordingFrontend : public Frontend {
 public:
-    std::string source;        // what sourceText() answers
-    std::deque<int> keys;      // readKey() answers these in turn, then kNoKey
+    std::string source;   // what sourceText() answers
+    std::deque<int> keys; // readKey() answers these in turn, then kNoKey
 
     int machineChangedCalls = 0;
-    Changes changes;           // everything reported since the last clear()
+    Changes changes; // everything reported since the last clear()
     std::vector<std::string> errors;
     std::vector<std::pair<PeripheralWindow, bool>> visibility;
     std::vector<Device> devices;
+    std::vector<std::string> events; // "show N", "hide N", "device N" in call order
     int readKeyCalls = 0;
     bool runningDuringReadKey = true;
     const Machine* machine = nullptr; // set by Rig, for state seen inside callbacks
@@ -50,6 +51,7 @@ public:
         errors.clear();
         visibility.clear();
         devices.clear();
+        events.clear();
         readKeyCalls = divideByZeroCalls = beeps = refreshes = saves = 0;
     }
 
@@ -69,8 +71,16 @@ public:
         changes.selection = changes.selection || c.selection;
     }
     void errorReported(const std::string& message, const TokNode*) override { errors.push_back(message); }
-    void peripheralVisibilityChanged(PeripheralWindow w, bool visible) override { visibility.emplace_back(w, visible); }
-    void deviceChanged(Device d) override { devices.push_back(d); }
+    void peripheralVisibilityChanged(PeripheralWindow w, bool visible) override
+    {
+        visibility.emplace_back(w, visible);
+        events.push_back((visible ? "show " : "hide ") + std::to_string(static_cast<int>(w)));
+    }
+    void deviceChanged(Device d) override
+    {
+        devices.push_back(d);
+        events.push_back("device " + std::to_string(static_cast<int>(d)));
+    }
     void refreshViews() override { ++refreshes; }
     int readKey() override
     {
@@ -121,7 +131,7 @@ struct Rig {
 
     // Sets a register the way a test wants it before a step (no flags).
     void set(int code, int value) { m.writeRegister(code, value, false); }
-    int reg(int code) const { return m.reg(code) & 0xFF; }   // unsigned byte
+    int reg(int code) const { return m.reg(code) & 0xFF; } // unsigned byte
     int cell(int address) const { return m.cellValue(address) & 0xFF; }
     std::string lastListLine() const { return m.listLines().empty() ? std::string() : m.listLines().back(); }
 };
