@@ -1,0 +1,40 @@
+#pragma once
+// "Keyboard Input": the modal wait of IN 00. It blocks every other window, refuses to
+// close until a key that produces a character arrives, and hands back that character
+// (Esc is 1B). Timers keep being delivered while it waits.
+#include <QEventLoop>
+#include <QWidget>
+
+class QLabel;
+
+namespace bytebench {
+
+class KeyboardWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeyboardWindow(QWidget* parent = nullptr);
+
+    // Shows the window modally and returns the character code 00..FF of the key.
+    int waitForKey();
+    bool waiting() const { return loop_.isRunning(); }
+    QLabel* prompt() const { return label1_; }
+
+    // A key code as this window reads it: the character code 00..FF, or -1 for a key
+    // that produces no single-byte character.
+    static int characterOf(const QString& text, int key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitPrompt();
+
+    QLabel* label1_ = nullptr;
+    QEventLoop loop_;
+    bool closeAllowed_ = true;
+    int key_ = 0;
+};
+
+} // namespace bytebench

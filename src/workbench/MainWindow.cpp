@@ -1,0 +1,314 @@
+#include "workbench/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "machine/Machine.h"
+#include "workbench/AboutBox.h"
+#include "workbench/ConfigurationPage.h"
+#include "workbench/Dialogs.h"
+#include "workbench/IniFile.h"
+#include "workbench/KeyboardWindow.h"
+#include "workbench/RegisterPanel.h"
+#include "workbench/SourceDocument.h"
+#include "workbench/SourceEditor.h"
+#include "workbench/StatusLine.h"
+#include "workbench/ToolIcons.h"
+#include "workbench/TopPanel.h"
+#include "workbench/devices/DeviceWindows.h"
+#include "workbench/help/HelpWindow.h"
+#include "workbench/printing/TextPrinter.h"
+
+namespace bytebench {
+
+namespace {
+
+QFont fixedPitchFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(13);
+    return font;
+}
+
+} // namespace
+
+QString MainWindow::defaultSettingsPath()
+{
+    // The program's own name with ".INI", looked up in the current directory.
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return QDir::current().absoluteFilePath(program + QStringLiteral(".INI"));
+}
+
+MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
+    : QMainWindow(parent), dialogs_(options.dialogs), arguments_(options.arguments)
+{
+    if (!dialogs_) {
+        ownDialogs_ = std::make_unique<QtDialogs>();
+        dialogs_ = ownDialogs_.get();
+    }
+    settingsFile_ =
+        std::make_unique<IniFile>(options.settingsPath.isEmpty() ? defaultSettingsPath() : options.settingsPath);
+    setWindowIcon(QIcon(applicationPicture(64)));
+    createPanels();
+    createMenus();
+    createWindowKeys();
+
+    // The machine comes after the main window and before the tool windows.
+    machine_ = std::make_unique<Machine>(this);
+    document_ = std::make_unique<SourceDocument>(*machine_, *memoSource_, *dialogs_, *this);
+    connect(document_.get(), &SourceDocument::sourcePageWanted, this, &MainWindow::showSourcePage);
+    createPeripheralWindows();
+    createTimers();
+    connectCommands();
+
+    helpWindow_ = new HelpWindow(this);
+    connect(this, &MainWindow::helpForSelection, helpWindow_, &HelpWindow::showForSelection);
+    connect(this, &MainWindow::helpContents, helpWindow_, &HelpWindow::showContents);
+    connect(this, &MainWindow::helpContext, helpWindow_, &HelpWindow::showContext);
+    printer_ = std::make_unique<TextPrinter>();
+
+    topPanel_->registers()->showAll(*machine_);
+    setGeometry(0, 0, 640, 480);
+    move(0, 0);
+}
+
+MainWindow::~MainWindow()
+{
+    // The tool windows read the machine: they go first.
+    machine_->setFrontend(nullptr);
+    for (PeripheralWindowBase*& w : peripherals_) {
+        delete w;
+        w = nullptr;
+    }
+}
+
+void MainWindow::createPanels()
+{
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    topPanel_ = new TopPanel(central);
+    column->addWidget(topPanel_);
+
+    tabbedNotebook_ = new QTabWidget(central);
+    tabbedNotebook_->setDocumentMode(false);
+    memoSource_ = new SourceEditor;
+    memoSource_->setFont(fixedPitchFont());
+    memoSource_->setLocked(false);
+    memoList_ = new QPlainTextEdit;
+    memoList_->setFont(fixedPitchFont());
+    memoList_->setTabStopDistance(8 * QFontMetricsF(fixedPitchFont()).horizontalAdvance(u' '));
+    memoList_->setReadOnly(true);
+    memoList_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette grey = memoList_->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        grey.setColor(group, QPalette::Base, QApplication::palette().color(QPalette::Button));
+    memoList_->setPalette(grey);
+    configuration_ = new ConfigurationPage;
+    configuration_->setFont(fixedPitchFont());
+    tabbedNotebook_->addTab(memoSource_, QStringLiteral("So&urce"));
+    tabbedNotebook_->addTab(memoList_, QStringLiteral("L&ist File"));
+    tabbedNotebook_->addTab(configuration_, QStringLiteral("Confi&guration"));
+    column->addWidget(tabbedNotebook_, 1);
+    setCentralWidget(central);
+
+    // Ctrl+C, Ctrl+X and Ctrl+V belong to the Edit menu, also when an editor has focus.
+    memoSource_->installEventFilter(this);
+    memoList_->installEventFilter(this);
+}
+
+void MainWindow::createMenus()
+{
+    struct Item {
+        MenuCommand command;
+        const char* caption;
+        QKeySequence keys;
+    };
+    const auto addMenu = [this](const char* title, std::initializer_list<Item> items) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(title));
+        // Opening a menu ends a continuous run first.
+        connect(menu, &QMenu::aboutToShow, this, [this] { machine_->stop(); });
+        for (const Item& item : items) {
+            if (!item.caption) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+            action->setShortcut(item.keys);
+            actions_[static_cast<std::size_t>(item.command)] = action;
+        }
+    };
+    const Item separator{MenuCommand::FileNew, nullptr, {}};
+    addMenu("&File", {{MenuCommand::FileNew, "&New", {}},
+                      separator,
+                      {MenuCommand::FileOpen, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                      {MenuCommand::FileSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                      {MenuCommand::FileSaveAs, "Save &As", {}},
+                      separator,
+                      {MenuCommand::FilePrintSource, "&Print Source Code", {}},
+                      {MenuCommand::FilePrintList, "Print &List File", {}},
+                      {MenuCommand::FilePrintSetup, "Print S&etup", {}},
+                      separator,
+                      {MenuCommand::FileExit, "E&xit", {}}});
+    addMenu("&Edit", {{MenuCommand::EditCopy, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+                      {MenuCommand::EditCut, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
+                      {MenuCommand::EditPaste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)}});
+    addMenu("&View", {{MenuCommand::ViewVdu, "&VDU", {}},
+                      {MenuCommand::ViewTrafficLights, "&Traffic Lights", {}},
+                      {MenuCommand::ViewSevenSegment, "Seven Segment &Displays", {}},
+                      {MenuCommand::ViewHeater, "&Heater and Thermostat", {}},
+                      {MenuCommand::ViewMaze, "&Maze", {}},
+                      {MenuCommand::ViewStepper, "&Stepper Motor", {}},
+                      {MenuCommand::ViewRam, "&Ram", {}}});
+    addMenu("&Help", {{MenuCommand::HelpContents, "&Contents", {}}, separator, {MenuCommand::HelpAbout, "&About", {}}});
+}
+
+void MainWindow::createWindowKeys()
+{
+    // Esc, F1 and F9 act whatever control of this window has the focus. The editors
+    // do not claim these keys, so window shortcuts see them first.
+    const auto addKey = [this](Qt::Key key, void (MainWindow::*slot)()) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    addKey(Qt::Key_Escape, &MainWindow::buttonStopClick);
+    addKey(Qt::Key_F1, &MainWindow::contextHelp);
+    addKey(Qt::Key_F9, &MainWindow::buttonRunClick);
+}
+
+void MainWindow::createPeripheralWindows()
+{
+    // Created hidden, in this order, and only shown and hidden from now on.
+    Machine& m = *machine_;
+    const auto keep = [this](PeripheralWindowBase* w) {
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        peripherals_[static_cast<std::size_t>(w->windowId())] = w;
+        connect(w, &PeripheralWindowBase::closedByUser, this,
+                [this](PeripheralWindow id) { machine_->hidePeripheral(id); });
+        connect(w, &PeripheralWindowBase::helpRequested, this, &MainWindow::helpContext);
+    };
+    keep(new TrafficLightsWindow(m, this));
+    keep(new SevenSegmentWindow(m, this));
+    keep(new StepperWindow(m, this));
+    keep(new MazeWindow(m, this));
+    keep(new HeaterWindow(m, this));
+    keep(new VduWindow(m, this));
+    keyboardWindow_ = new KeyboardWindow(this);
+    formAboutBox_ = new AboutBox(this);
+    keep(new RamViewWindow(m, this));
+}
+
+void MainWindow::createTimers()
+{
+    timerCPU_ = new QTimer(this);
+    timerCPU_->setTimerType(Qt::PreciseTimer);
+    connect(timerCPU_, &QTimer::timeout, this, &MainWindow::timerCPUTimer);
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setSingleShot(true);
+    frameTimer_->setInterval(kFrameMs);
+    connect(frameTimer_, &QTimer::timeout, this, &MainWindow::showDeferred);
+    timerHW_ = new QTimer(this);
+    connect(timerHW_, &QTimer::timeout, this, [this] { machine_->hardwareTimerTick(); });
+    timerStatusClear_ = new QTimer(this);
+    connect(timerStatusClear_, &QTimer::timeout, this, [this] { machine_->statusTimerTick(); });
+    heaterTimer_ = new QTimer(this);
+    connect(heaterTimer_, &QTimer::timeout, this, [this] { machine_->heaterTick(); });
+
+    // All of them tick from now to the end; their handlers decide whether to act.
+    clockIntervalChanged();
+    hardwareTimerIntervalChanged();
+    timerStatusClear_->start(1000);
+    heaterTimer_->start(1000);
+}
+
+void MainWindow::timerCPUTimer()
+{
+    // A busy system delivers some ticks too late and Qt then drops them. The clock
+    // counts its ticks from the start of the run and makes up one missed tick at a
+    // time, so a run keeps its rate; a longer stall is not made up.
+    int steps = 1;
+    if (!machine_->running()) {
+        clockTicks_ = -1;
+    } else if (clockTicks_ < 0) {
+        clockSince_.start();
+        clockTicks_ = 0;
+    } else {
+        const qint64 due = clockSince_.nsecsElapsed() / (qint64{qMax(1, machine_->clockInterval())} * 1000000);
+        if (due > ++clockTicks_) {
+            steps = 2;
+            clockTicks_ = due > clockTicks_ + 1 ? due : clockTicks_ + 1;
+        }
+    }
+    inClockTick_ = true;
+    for (int i = 0; i < steps && (i == 0 || machine_->running()); ++i)
+        machine_->clockTick();
+    inClockTick_ = false;
+}
+
+RamViewWindow* MainWindow::ramView() const
+{
+    return static_cast<RamViewWindow*>(peripheral(PeripheralWindow::RamView));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && (watched == memoSource_ || watched == memoList_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Left unaccepted, the menu's shortcut runs instead of the editor's own.
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // The stored places apply before the window first appears; the command-line file
+    // follows once it is on the screen, so its message has a window to stand on.
+    if (firstActivation_) {
+        readSettings();
+        QTimer::singleShot(0, this, &MainWindow::firstActivation);
+    }
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::firstActivation()
+{
+    document_->loadCommandLine(arguments_);
+    showSourcePage();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!document_->closeQuery()) {
+        event->ignore();
+        return;
+    }
+    machine_->stop();
+    if (!writeSettings())
+        dialogs_->tell(this, Dialogs::Kind::Error,
+                       QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(settingsFile_->path())));
+    machine_->freeAllNodes();
+    for (PeripheralWindowBase* w : peripherals_)
+        w->hide();
+    event->accept();
+}
+
+} // namespace bytebench

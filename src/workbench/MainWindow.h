@@ -1,0 +1,208 @@
+#pragma once
+// The main window: the top panel, the notebook with the source editor, the list file
+// and the configuration page, the menus, and every device window. It carries out no
+// machine logic: commands go to the Machine, and what the Machine reports comes back
+// through the Frontend interface and is shown here.
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+#include "machine/Frontend.h"
+
+class QAction;
+class QPlainTextEdit;
+class QTabWidget;
+class QTimer;
+
+namespace bytebench {
+
+class ConfigurationPage;
+class HelpWindow;
+class TextPrinter;
+class Dialogs;
+class IniFile;
+class KeyboardWindow;
+class Machine;
+class PeripheralWindowBase;
+class RamViewWindow;
+class SourceDocument;
+class SourceEditor;
+class TopPanel;
+class AboutBox;
+
+struct WorkbenchOptions {
+    QString settingsPath;       // empty: the program's name with ".INI", in the current directory
+    QStringList arguments;      // the command line after the program's name
+    Dialogs* dialogs = nullptr; // not owned; null: the real message boxes and file dialogs
+};
+
+enum class MenuCommand {
+    FileNew,
+    FileOpen,
+    FileSave,
+    FileSaveAs,
+    FilePrintSource,
+    FilePrintList,
+    FilePrintSetup,
+    FileExit,
+    EditCopy,
+    EditCut,
+    EditPaste,
+    ViewVdu,
+    ViewTrafficLights,
+    ViewSevenSegment,
+    ViewHeater,
+    ViewMaze,
+    ViewStepper,
+    ViewRam,
+    HelpContents,
+    HelpAbout,
+};
+inline constexpr int kMenuCommandCount = static_cast<int>(MenuCommand::HelpAbout) + 1;
+
+class MainWindow : public QMainWindow, public Frontend {
+    Q_OBJECT
+public:
+    explicit MainWindow(const WorkbenchOptions& options = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Machine& machine() { return *machine_; }
+    TopPanel* topPanel() const { return topPanel_; }
+    SourceEditor* memoSource() const { return memoSource_; }
+    QPlainTextEdit* memoList() const { return memoList_; }
+    QTabWidget* tabbedNotebook() const { return tabbedNotebook_; }
+    ConfigurationPage* configurationPage() const { return configuration_; }
+    KeyboardWindow* keyboardWindow() const { return keyboardWindow_; }
+    RamViewWindow* ramView() const;
+    PeripheralWindowBase* peripheral(PeripheralWindow w) const { return peripherals_[static_cast<std::size_t>(w)]; }
+    SourceDocument* document() const { return document_.get(); }
+    IniFile& settingsFile() const { return *settingsFile_; }
+    QAction* action(MenuCommand c) const { return actions_[static_cast<std::size_t>(c)]; }
+    QTimer* timerCPU() const { return timerCPU_; }
+    QTimer* timerHW() const { return timerHW_; }
+    bool printPause() const { return printPause_; }
+    HelpWindow* helpWindow() const { return helpWindow_; }
+    TextPrinter& printer() { return *printer_; }
+    bool firstActivationDone() const { return !firstActivation_; }
+
+    static QString defaultSettingsPath();
+
+signals:
+    // Hooks for the help system: F1 with the editor's selection (empty: contents),
+    // Help Contents, and F1 in a device window with its context number.
+    void helpForSelection(const QString& selection);
+    void helpContents();
+    void helpContext(int contextNumber);
+
+public slots:
+    // Command buttons.
+    void buttonEditClick();
+    void buttonAssembleClick();
+    void buttonStepClick();
+    void buttonRunClick();
+    void buttonStopClick();
+    void buttonContinuousClick();
+    void buttonResetClick();
+    void buttonSlowClick();
+    void buttonFastClick();
+    void buttonShowRamClick();
+    void buttonShowRamHexClick();
+    void buttonShowRamASCIIClick();
+    void buttonShowRamSourceClick();
+    // Menus.
+    void menuFileNewClick();
+    void menuFileOpenClick();
+    void menuFileSaveClick();
+    void menuFileSaveAsClick();
+    void menuFilePrintSourceClick();
+    void menuFilePrintListClick();
+    void menuFilePrintSetupClick();
+    void menuFileExitClick();
+    void menuEditCopyClick();
+    void menuEditCutClick();
+    void menuEditPasteClick();
+    void menuHelpContentsClick();
+    void menuHelpAboutClick();
+    void showPeripheral(bytebench::PeripheralWindow w);
+    // F1 in the main window.
+    void contextHelp();
+
+    // Frontend.
+public:
+    std::string sourceText() override;
+    bool saveSource() override;
+    void setEditorReadOnly(bool readOnly) override;
+    void showSourcePage() override;
+    void assemblyFinished() override;
+    void listCleared() override;
+    void listLineAppended(int index) override;
+    void listLineChanged(int index) override;
+    void machineChanged(const Changes& changes) override;
+    void peripheralVisibilityChanged(PeripheralWindow w, bool visible) override;
+    void deviceChanged(Device d) override;
+    void refreshViews() override;
+    void clockIntervalChanged() override;
+    void hardwareTimerIntervalChanged() override;
+    int readKey() override;
+    void divideByZero() override;
+    void beep() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createPanels();
+    void createMenus();
+    void createWindowKeys();
+    void createTimers();
+    void createPeripheralWindows();
+    void connectCommands();
+    void tabbedNotebookClick(int index);
+    void firstActivation();
+    void timerCPUTimer();
+    bool deferDisplay() const;
+    void showDeferred();
+    void readSettings();
+    bool writeSettings();
+
+    Dialogs* dialogs_ = nullptr;
+    std::unique_ptr<Dialogs> ownDialogs_;
+    std::unique_ptr<IniFile> settingsFile_;
+    std::unique_ptr<Machine> machine_;
+    std::unique_ptr<SourceDocument> document_;
+    QStringList arguments_;
+    bool firstActivation_ = true;
+    bool onePeripheralAtATime_ = true;
+    bool printPause_ = false;
+    bool movingSelection_ = false;
+    // Display changes of clock steps faster than a frame wait for the frame timer.
+    static constexpr int kFrameMs = 16;
+    bool inClockTick_ = false;
+    QElapsedTimer clockSince_;
+    qint64 clockTicks_ = -1; // ticks of this run so far; -1 while not running
+    bool viewsDeferred_ = false;
+    Changes deferred_;
+    QTimer* frameTimer_ = nullptr;
+
+    TopPanel* topPanel_ = nullptr;
+    QTabWidget* tabbedNotebook_ = nullptr;
+    SourceEditor* memoSource_ = nullptr;
+    QPlainTextEdit* memoList_ = nullptr;
+    ConfigurationPage* configuration_ = nullptr;
+    std::array<QAction*, kMenuCommandCount> actions_{};
+    QTimer* timerCPU_ = nullptr;
+    QTimer* timerHW_ = nullptr;
+    QTimer* timerStatusClear_ = nullptr;
+    QTimer* heaterTimer_ = nullptr;
+    std::array<PeripheralWindowBase*, kPeripheralWindowCount> peripherals_{};
+    KeyboardWindow* keyboardWindow_ = nullptr;
+    AboutBox* formAboutBox_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;
+    std::unique_ptr<TextPrinter> printer_;
+};
+
+} // namespace bytebench

@@ -1,0 +1,195 @@
+// The Frontend side of the main window: what the machine reports is shown here. A fast
+// run's display changes are gathered and shown once per frame.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "machine/Machine.h"
+#include "workbench/Dialogs.h"
+#include "workbench/KeyboardWindow.h"
+#include "workbench/MainWindow.h"
+#include "workbench/RegisterPanel.h"
+#include "workbench/SourceDocument.h"
+#include "workbench/SourceEditor.h"
+#include "workbench/StatusLine.h"
+#include "workbench/TopPanel.h"
+#include "workbench/devices/DeviceWindows.h"
+
+namespace bytebench {
+
+namespace {
+constexpr int kSourcePage = 0;
+
+QString latin1(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+std::string MainWindow::sourceText()
+{
+    return memoSource_->coreText();
+}
+
+bool MainWindow::saveSource()
+{
+    return document_->saveSource();
+}
+
+void MainWindow::setEditorReadOnly(bool readOnly)
+{
+    memoSource_->setLocked(readOnly);
+}
+
+void MainWindow::showSourcePage()
+{
+    tabbedNotebook_->setCurrentIndex(kSourcePage);
+    memoSource_->setFocus();
+}
+
+void MainWindow::assemblyFinished()
+{
+    memoSource_->setFocus();
+    memoSource_->setLocked(false);
+    memoSource_->setUserModified(false);
+    memoList_->moveCursor(QTextCursor::Start);
+}
+
+void MainWindow::listCleared()
+{
+    memoList_->clear();
+}
+
+void MainWindow::listLineAppended(int index)
+{
+    memoList_->appendPlainText(latin1(machine_->listLines()[static_cast<std::size_t>(index)]));
+}
+
+void MainWindow::listLineChanged(int index)
+{
+    const QTextBlock block = memoList_->document()->findBlockByNumber(index);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(latin1(machine_->listLines()[static_cast<std::size_t>(index)]));
+}
+
+bool MainWindow::deferDisplay() const
+{
+    return inClockTick_ && machine_->running() && machine_->clockInterval() < kFrameMs;
+}
+
+void MainWindow::machineChanged(const Changes& changes)
+{
+    // A fast run changes the display more often than a screen can show it: the
+    // changes of its steps are gathered and shown once per frame.
+    deferred_.registers |= changes.registers;
+    for (std::size_t i = 0; i < deferred_.cells.size(); ++i)
+        deferred_.cells[i] |= changes.cells[i];
+    deferred_.status = deferred_.status || changes.status;
+    deferred_.selection = deferred_.selection || changes.selection;
+    if (deferDisplay()) {
+        if (!frameTimer_->isActive())
+            frameTimer_->start();
+        return;
+    }
+    showDeferred();
+}
+
+void MainWindow::showDeferred()
+{
+    const Changes changes = deferred_;
+    deferred_ = Changes{};
+    for (int code = 0; code < kRegisterCount; ++code) {
+        if (changes.registers & (1U << code))
+            topPanel_->registers()->showRegister(*machine_, code);
+    }
+    if (changes.status)
+        topPanel_->statusLine()->showMessage(latin1(machine_->statusCaption()), machine_->statusStyle());
+    if (changes.selection) {
+        // Moving the selection is no edit: it must not ask for a new assembly.
+        movingSelection_ = true;
+        memoSource_->selectCoreRange(machine_->selectionStart(), machine_->selectionLength());
+        movingSelection_ = false;
+    }
+    if (viewsDeferred_) {
+        viewsDeferred_ = false;
+        refreshViews();
+    }
+}
+
+void MainWindow::peripheralVisibilityChanged(PeripheralWindow w, bool visible)
+{
+    PeripheralWindowBase* window = peripheral(w);
+    if (!visible) {
+        window->hide();
+        return;
+    }
+    window->show();
+    window->raise();
+    // The keys of the main window keep working while the device window is up.
+    if (isVisible() && isEnabled() && QApplication::activeWindow() && !QApplication::activeModalWidget())
+        activateWindow();
+}
+
+void MainWindow::deviceChanged(Device d)
+{
+    switch (d) {
+    case Device::TrafficLights:
+        static_cast<TrafficLightsWindow*>(peripheral(PeripheralWindow::TrafficLights))->deviceChanged();
+        break;
+    case Device::SevenSegment:
+        static_cast<SevenSegmentWindow*>(peripheral(PeripheralWindow::SevenSegment))->deviceChanged();
+        break;
+    case Device::Heater: static_cast<HeaterWindow*>(peripheral(PeripheralWindow::Heater))->deviceChanged(); break;
+    case Device::Snake: static_cast<MazeWindow*>(peripheral(PeripheralWindow::Maze))->deviceChanged(); break;
+    case Device::Stepper: static_cast<StepperWindow*>(peripheral(PeripheralWindow::Stepper))->deviceChanged(); break;
+    }
+}
+
+void MainWindow::refreshViews()
+{
+    if (deferDisplay()) {
+        viewsDeferred_ = true;
+        if (!frameTimer_->isActive())
+            frameTimer_->start();
+        return;
+    }
+    auto* vdu = static_cast<VduWindow*>(peripheral(PeripheralWindow::Vdu));
+    if (vdu->isVisible())
+        vdu->refresh();
+    if (ramView()->isVisible())
+        ramView()->refresh();
+}
+
+void MainWindow::clockIntervalChanged()
+{
+    // A stored interval of 0 or less would spin; the timer waits at least 1 ms.
+    timerCPU_->start(qMax(1, machine_->clockInterval()));
+    clockTicks_ = -1;
+}
+
+void MainWindow::hardwareTimerIntervalChanged()
+{
+    timerHW_->start(qMax(1, machine_->hardwareTimerInterval()));
+}
+
+int MainWindow::readKey()
+{
+    return keyboardWindow_->waitForKey();
+}
+
+void MainWindow::divideByZero()
+{
+    dialogs_->tell(this, Dialogs::Kind::Error, QStringLiteral("Divide by zero error."));
+}
+
+void MainWindow::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace bytebench

@@ -1,0 +1,97 @@
+#include "workbench/RegisterPanel.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace bytebench {
+
+namespace {
+
+QLabel* makeLabel(const QFont& font, const QString& hint, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setToolTip(hint);
+    label->setAutoFillBackground(true);
+    label->setContentsMargins(0, 0, 0, 0);
+    return label;
+}
+
+// A bevelled group that is wide enough for `columns` characters of the label font.
+QFrame* makeGroup(const QFont& font, int columns, QWidget* parent)
+{
+    auto* group = new QFrame(parent);
+    group->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(0);
+    group->setFixedWidth(QFontMetrics(font).horizontalAdvance(QString(columns, u'0')) + 12);
+    return group;
+}
+
+} // namespace
+
+RegisterPanel::RegisterPanel(QWidget* parent) : QWidget(parent)
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(12);
+
+    // SR needs room for its long form, "SR " and 19 characters.
+    QFrame* left = makeGroup(font, 19, this);
+    QFrame* right = makeGroup(font, 22, this);
+
+    static constexpr const char* kHints[kRegisterCount] = {
+        "General Purpose Register", "General Purpose Register", "General Purpose Register",
+        "General Purpose Register", "Instruction Pointer",      "Stack Pointer",
+        "Status Register",
+    };
+    for (int code = 0; code < kRegisterCount; ++code) {
+        QFrame* group = code < IP ? left : right;
+        labels_[static_cast<std::size_t>(code)] = makeLabel(font, QString::fromLatin1(kHints[code]), group);
+    }
+    for (int code : {AL, BL, CL, DL})
+        left->layout()->addWidget(label(code));
+    for (int code : {IP, SP, SR})
+        right->layout()->addWidget(label(code));
+    legend_ = makeLabel(font, QStringLiteral("Status Flags"), right);
+    legend_->setText(QStringLiteral("      ISOZ"));
+    right->layout()->addWidget(legend_);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    row->addWidget(left);
+    row->addWidget(right);
+}
+
+QColor RegisterPanel::faceColour()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
+void RegisterPanel::showRegister(const Machine& machine, int code)
+{
+    const auto i = static_cast<std::size_t>(code);
+    labels_[i]->setText(QString::fromStdString(machine.registerCaption(code)));
+    const int lit = machine.registerHighlighted(code) ? 1 : 0;
+    if (lit != lit_[i]) {
+        QPalette p = labels_[i]->palette();
+        p.setColor(QPalette::Window, lit ? highlightColour() : faceColour());
+        p.setColor(QPalette::WindowText, Qt::black);
+        labels_[i]->setPalette(p);
+        lit_[i] = lit;
+    }
+}
+
+void RegisterPanel::showAll(const Machine& machine)
+{
+    for (int code = 0; code < kRegisterCount; ++code)
+        showRegister(machine, code);
+}
+
+} // namespace bytebench

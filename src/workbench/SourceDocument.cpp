@@ -1,0 +1,160 @@
+#include "workbench/SourceDocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QWidget>
+
+#include "machine/Machine.h"
+#include "workbench/Dialogs.h"
+#include "workbench/SourceEditor.h"
+
+namespace bytebench {
+
+namespace {
+const QString kOpenTitle = QStringLiteral("Open Source File");
+const QString kSaveTitle = QStringLiteral("Save Source FIle");
+} // namespace
+
+SourceDocument::SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window)
+    : machine_(machine), editor_(editor), dialogs_(dialogs), window_(window)
+{
+    window_.setWindowTitle(kUntitled);
+}
+
+void SourceDocument::setFileName(const QString& name)
+{
+    fileName_ = name;
+    window_.setWindowTitle(name);
+}
+
+bool SourceDocument::askToSave(const QString& question)
+{
+    if (!editor_.userModified())
+        return true;
+    switch (dialogs_.ask(&window_, Dialogs::Kind::Warning, question)) {
+    case Dialogs::Answer::Yes: return saveSource();
+    case Dialogs::Answer::No: return true;
+    case Dialogs::Answer::Cancel: return false;
+    }
+    return false;
+}
+
+void SourceDocument::newSource()
+{
+    // The records go before the question: a New answered with Cancel keeps the text
+    // but no longer has an assembled program.
+    machine_.newSource();
+    emit sourcePageWanted();
+    if (!askToSave(QStringLiteral("Save source code now?")))
+        return;
+    editor_.clearDocument();
+    machine_.sourceEdited(); // also when the editor was empty already
+    setFileName(kUntitled);
+}
+
+void SourceDocument::open()
+{
+    machine_.stop();
+    emit sourcePageWanted();
+    if (!askToSave(QStringLiteral("Save source code now?")))
+        return;
+    openSourceFile();
+}
+
+bool SourceDocument::openSourceFile()
+{
+    const QString path = dialogs_.openFileName(&window_, kOpenTitle, openDialogName_);
+    if (path.isEmpty())
+        return false;
+    load(path);
+    return true;
+}
+
+bool SourceDocument::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        dialogs_.tell(&window_, Dialogs::Kind::Error, QStringLiteral("Cannot open file %1").arg(path));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        dialogs_.tell(&window_, Dialogs::Kind::Error, QStringLiteral("Cannot open file %1").arg(path));
+        return false;
+    }
+    editor_.loadBytes(bytes);
+    machine_.sourceEdited();
+    setFileName(path);
+    openDialogName_ = path;
+    return true;
+}
+
+bool SourceDocument::saveSource()
+{
+    if (fileName_ == kUntitled) // compared with case, as the name is shown
+        return saveSourceAs();
+    return writeTo(fileName_);
+}
+
+bool SourceDocument::saveSourceAs()
+{
+    const QString path = dialogs_.saveFileName(&window_, kSaveTitle, fileName_);
+    if (path.isEmpty())
+        return false;
+    if (!writeTo(path))
+        return false;
+    setFileName(path);
+    openDialogName_ = path;
+    return true;
+}
+
+bool SourceDocument::writeTo(const QString& path)
+{
+    // Refuse before anything is written: the file holds one byte per character.
+    const int bad = editor_.firstNonLatin1();
+    if (bad >= 0) {
+        const QString text = editor_.editorText();
+        const int line = static_cast<int>(text.left(bad).count(u'\n')) + 1;
+        dialogs_.tell(&window_, Dialogs::Kind::Error,
+                      QStringLiteral("Cannot save %1: line %2 holds the character \"%3\", which has no "
+                                     "single-byte form. Nothing was written.")
+                          .arg(path)
+                          .arg(line)
+                          .arg(text.at(bad)));
+        return false;
+    }
+    // Written beside the file and renamed over it, so a failure never truncates it.
+    QSaveFile file(path);
+    const QByteArray bytes = editor_.fileBytes();
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        dialogs_.tell(&window_, Dialogs::Kind::Error, QStringLiteral("Cannot create file %1").arg(path));
+        return false;
+    }
+    editor_.setUserModified(false);
+    machine_.showStatus("Saved " + path.toLatin1().toStdString(), StatusStyle::Progress);
+    return true;
+}
+
+bool SourceDocument::closeQuery()
+{
+    return askToSave(QStringLiteral("Save source code before quitting?"));
+}
+
+void SourceDocument::loadCommandLine(const QStringList& arguments)
+{
+    if (arguments.isEmpty()) {
+        setFileName(kUntitled);
+        openDialogName_ = kUntitled;
+        return;
+    }
+    const QString name = arguments.join(u' ');
+    if (QFileInfo(name).isFile()) {
+        load(name);
+        return;
+    }
+    dialogs_.tell(&window_, Dialogs::Kind::Error, name + QStringLiteral(" : File not found."));
+}
+
+} // namespace bytebench

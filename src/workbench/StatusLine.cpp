@@ -1,0 +1,70 @@
+#include "workbench/StatusLine.h"
+
+#include <QApplication>
+
+namespace bytebench {
+
+namespace {
+QColor toQColor(Rgb c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+} // namespace
+
+StatusLine::StatusLine(QWidget* parent) : QLabel(parent)
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(13);
+    setFont(font);
+    setAutoFillBackground(true);
+    setTextFormat(Qt::PlainText);
+    setFixedHeight(QFontMetrics(font).height() + 2);
+    // A long caption must not widen the window: the core already cuts it to 76 characters.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    applyColours(StatusStyle::Idle);
+}
+
+void StatusLine::applyColours(StatusStyle style)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, backgroundOf(style));
+    p.setColor(QPalette::WindowText, textColourOf(style));
+    setPalette(p);
+    style_ = style;
+}
+
+QColor StatusLine::backgroundOf(StatusStyle style)
+{
+    switch (style) {
+    case StatusStyle::Idle: return QApplication::palette().color(QPalette::Button);
+    case StatusStyle::Error: return toQColor(kRed);
+    case StatusStyle::Halted: return toQColor(kYellow);
+    case StatusStyle::Progress: return toQColor(kDarkGreen);
+    }
+    return {};
+}
+
+QColor StatusLine::textColourOf(StatusStyle style)
+{
+    switch (style) {
+    case StatusStyle::Idle: return toQColor(kBlack);
+    case StatusStyle::Error: return toQColor(kYellow);
+    case StatusStyle::Halted: return toQColor(kRed);
+    case StatusStyle::Progress: return toQColor(kYellow);
+    }
+    return {};
+}
+
+void StatusLine::showMessage(const QString& caption, StatusStyle style)
+{
+    if (style != style_)
+        applyColours(style);
+    setText(caption);
+    // Assembly phases and errors must be seen before the work goes on; the current
+    // instruction of a run is painted with the next frame anyway.
+    if (style != StatusStyle::Idle)
+        repaint();
+}
+
+} // namespace bytebench

@@ -1,0 +1,27 @@
+#pragma once
+// The status line along the bottom of the top panel: one line of Courier New with a
+// background and text colour per message kind.
+#include <QLabel>
+
+#include "machine/Frontend.h"
+
+namespace bytebench {
+
+class StatusLine : public QLabel {
+    Q_OBJECT
+public:
+    explicit StatusLine(QWidget* parent = nullptr);
+
+    // The caption as the core composed it (leading blank included).
+    void showMessage(const QString& caption, StatusStyle style);
+    StatusStyle style() const { return style_; }
+
+    static QColor backgroundOf(StatusStyle style);
+    static QColor textColourOf(StatusStyle style);
+
+private:
+    void applyColours(StatusStyle style);
+    StatusStyle style_ = StatusStyle::Idle;
+};
+
+} // namespace bytebench

@@ -1,0 +1,153 @@
+#include "workbench/TopPanel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "workbench/RegisterPanel.h"
+#include "workbench/StatusLine.h"
+#include "workbench/ToolIcons.h"
+
+namespace bytebench {
+
+namespace {
+
+struct ToolEntry {
+    PanelButton id;
+    ToolPicture picture;
+    const char* hint;
+};
+
+constexpr ToolEntry kTools[] = {
+    {PanelButton::FileOpen, ToolPicture::FileOpen, "FILE OPEN   CTRL+O"},
+    {PanelButton::FileSave, ToolPicture::FileSave, "FILE SAVE   CTRL+S"},
+    {PanelButton::FileNew, ToolPicture::FileNew, "FILE NEW"},
+    {PanelButton::ShowVdu, ToolPicture::Vdu, "SHOW VDU SCREEN"},
+    {PanelButton::ShowTrafficLights, ToolPicture::TrafficLights, "SHOW TRAFFIC LIGHTS"},
+    {PanelButton::ShowSevenSegment, ToolPicture::SevenSegment, "SHOW SEVEN SEGMENT DISPLAYS"},
+    {PanelButton::ShowHeater, ToolPicture::Heater, "SHOW HEATER AND THERMOSTAT"},
+    {PanelButton::ShowMaze, ToolPicture::Maze, "SHOW MAZE"},
+    {PanelButton::ShowStepper, ToolPicture::Stepper, "SHOW STEPPER MOTOR"},
+};
+
+struct CommandEntry {
+    PanelButton id;
+    const char* caption;
+    const char* hint;
+};
+
+constexpr CommandEntry kCommands[] = {
+    {PanelButton::Edit, "E&dit", "EDIT SOURCE CODE"},
+    {PanelButton::Assemble, "&Assemble", "TRANSLATE SOURCE CODE TO MACHINE CODE"},
+    {PanelButton::Step, "Ste&p", "SINGLE STEP PROGRAM"},
+    {PanelButton::Run, "&Run F9", "CONTINUOUS PROGRAM RUN"},
+    {PanelButton::Slow, "S&low", "SLOW DOWN CPU CLOCK"},
+    {PanelButton::Fast, "Fas&t", "SPEED UP CPU CLOCK"},
+    {PanelButton::Stop, "St&op", "STOP CONTINUOUS RUN"},
+    {PanelButton::Continue, "Co&ntinue", "RESUME CONTINUOUS RUN"},
+    {PanelButton::Reset, "&CPU Reset", "RESET THE CPU"},
+    {PanelButton::ShowRam, "Show Ra&m", "SHOW RAM CONTENTS"},
+};
+
+constexpr int kRowHeight = 23;
+
+} // namespace
+
+TopPanel::TopPanel(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(kHeight);
+    registers_ = new RegisterPanel(this);
+    statusLine_ = new StatusLine(this);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(2, 2, 2, 0);
+    row->setSpacing(6);
+    row->addWidget(registers_);
+    row->addWidget(makeToolGrid(), 0, Qt::AlignTop);
+    row->addWidget(makeCommandGrid(), 1, Qt::AlignTop);
+
+    // The status line spans the panel less one pixel on either side.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 0, 1, 1);
+    column->setSpacing(2);
+    column->addLayout(row, 1);
+    column->addWidget(statusLine_);
+
+    makeTabButtons();
+}
+
+QWidget* TopPanel::makeToolGrid()
+{
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(1);
+    int i = 0;
+    for (const ToolEntry& entry : kTools) {
+        auto* tool = new QToolButton(box);
+        tool->setIcon(toolIcon(entry.picture));
+        tool->setIconSize(QSize(20, 20));
+        tool->setFixedSize(kRowHeight, kRowHeight);
+        tool->setToolTip(QString::fromLatin1(entry.hint));
+        tool->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(tool, i / 3, i % 3);
+        buttons_[static_cast<std::size_t>(entry.id)] = tool;
+        ++i;
+    }
+    return box;
+}
+
+QWidget* TopPanel::makeCommandGrid()
+{
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(1);
+    for (const CommandEntry& entry : kCommands) {
+        auto* button = new QPushButton(QString::fromLatin1(entry.caption), box);
+        button->setToolTip(QString::fromLatin1(entry.hint));
+        button->setFixedHeight(kRowHeight);
+        button->setMinimumWidth(40);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        button->setAutoDefault(false);
+        buttons_[static_cast<std::size_t>(entry.id)] = button;
+    }
+    // Three columns, top to bottom; Slow and Fast share one cell.
+    grid->addWidget(button(PanelButton::Edit), 0, 0);
+    grid->addWidget(button(PanelButton::Assemble), 1, 0);
+    grid->addWidget(button(PanelButton::Step), 2, 0);
+    grid->addWidget(button(PanelButton::Run), 0, 1);
+    auto* clock = new QHBoxLayout;
+    clock->setSpacing(2);
+    clock->addWidget(button(PanelButton::Slow));
+    clock->addWidget(button(PanelButton::Fast));
+    grid->addLayout(clock, 1, 1);
+    grid->addWidget(button(PanelButton::Stop), 2, 1);
+    grid->addWidget(button(PanelButton::Continue), 0, 2);
+    grid->addWidget(button(PanelButton::Reset), 1, 2);
+    grid->addWidget(button(PanelButton::ShowRam), 2, 2);
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnStretch(c, 1);
+    return box;
+}
+
+void TopPanel::makeTabButtons()
+{
+    // Zero height: nothing to see or click, yet "visible", so their accelerators work.
+    const std::pair<PanelButton, const char*> tabs[] = {
+        {PanelButton::RamHex, "&X"}, {PanelButton::RamAscii, "&Y"}, {PanelButton::RamSource, "&Z"}};
+    int x = 0;
+    for (const auto& [id, caption] : tabs) {
+        auto* button = new QPushButton(QString::fromLatin1(caption), this);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        button->setGeometry(x, 0, 1, 0);
+        x += 1;
+        buttons_[static_cast<std::size_t>(id)] = button;
+    }
+}
+
+} // namespace bytebench

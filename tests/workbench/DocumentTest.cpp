@@ -1,0 +1,205 @@
+// Source documents through the real window: the questions of New, Open and closing,
+// the file dialogs, the caption, the command-line file, and files byte for byte.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "WorkbenchFixture.h"
+#include "machine/Machine.h"
+#include "workbench/SourceDocument.h"
+#include "workbench/SourceEditor.h"
+#include "workbench/TopPanel.h"
+
+namespace bytebench::test {
+
+namespace {
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QString kSaveNow = QStringLiteral("Save source code now?");
+} // namespace
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newAsksBeforeLosingText_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveTo");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("No clears") << int(Dialogs::Answer::No) << QString() << QString() << "Untitled";
+        QTest::newRow("Cancel keeps") << int(Dialogs::Answer::Cancel) << QString() << "MOV AL,5"
+                                      << "Untitled";
+        QTest::newRow("Yes, save cancelled, keeps") << int(Dialogs::Answer::Yes) << QString() << "MOV AL,5"
+                                                    << "Untitled";
+        QTest::newRow("Yes, saved, clears") << int(Dialogs::Answer::Yes) << "a.asm" << QString() << "Untitled";
+    }
+    void newAsksBeforeLosingText()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, saveTo);
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        Workbench wb;
+        wb.type(QStringLiteral("MOV AL,5"));
+        wb.click(PanelButton::Assemble); // an assembled program, and the mark cleared
+        QVERIFY(wb.machine().nodeCount() > 0);
+        wb.type(QStringLiteral("MOV AL,5"));
+        wb.dialogs().answers = {Dialogs::Answer(answer)};
+        if (!saveTo.isEmpty())
+            wb.dialogs().saveAnswers = {wb.path(saveTo)};
+        wb.window().action(MenuCommand::FileNew)->trigger();
+        QCOMPARE(wb.dialogs().asked, QStringList{kSaveNow});
+        QCOMPARE(wb.window().memoSource()->toPlainText(), text);
+        QCOMPARE(wb.window().windowTitle(), caption);
+        // The records go before the question, whatever the answer.
+        QCOMPARE(wb.machine().nodeCount(), std::size_t{0});
+        if (!saveTo.isEmpty())
+            QCOMPARE(readFile(wb.path(saveTo)), QByteArray("MOV AL,5"));
+    }
+
+    void openAsksThenLoadsAndNamesTheDocument()
+    {
+        Workbench wb;
+        const QString file = wb.path(QStringLiteral("lines.asm"));
+        writeFile(file, "MOV AL,1\nMOV BL,2\rEND");
+        // Unchanged text: no question.
+        wb.dialogs().openAnswers = {file};
+        wb.click(PanelButton::FileOpen);
+        QVERIFY(wb.dialogs().asked.isEmpty());
+        QCOMPARE(wb.dialogs().fileDialogs, QStringList{QStringLiteral("Open Source File|Untitled")});
+        QCOMPARE(wb.window().memoSource()->toPlainText(), QStringLiteral("MOV AL,1\nMOV BL,2\nEND"));
+        QCOMPARE(wb.window().windowTitle(), file);
+        QVERIFY(!wb.window().memoSource()->userModified());
+        QVERIFY(wb.machine().needsAssembly());
+
+        // A change, then Open answered Cancel: nothing happens, not even the dialog.
+        wb.window().memoSource()->insertPlainText(QStringLiteral("; note\n"));
+        wb.dialogs().fileDialogs.clear();
+        wb.dialogs().answers = {Dialogs::Answer::Cancel};
+        wb.window().action(MenuCommand::FileOpen)->trigger();
+        QCOMPARE(wb.dialogs().asked, QStringList{kSaveNow});
+        QVERIFY(wb.dialogs().fileDialogs.isEmpty());
+        QVERIFY(wb.window().memoSource()->userModified());
+
+        // Save writes CR LF to the named file, without a question or a dialog.
+        wb.key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(wb.dialogs().fileDialogs.isEmpty());
+        QCOMPARE(readFile(file), QByteArray("; note\r\nMOV AL,1\r\nMOV BL,2\r\nEND"));
+        QCOMPARE(wb.status(), " Saved " + file);
+        QVERIFY(!wb.window().memoSource()->userModified());
+
+        // The open dialog offers the last file opened or saved.
+        wb.dialogs().openAnswers = {wb.path(QStringLiteral("missing.asm"))};
+        wb.click(PanelButton::FileOpen);
+        QCOMPARE(wb.dialogs().fileDialogs.last(), "Open Source File|" + file);
+        QCOMPARE(wb.dialogs().told, QStringList{"Cannot open file " + wb.path(QStringLiteral("missing.asm"))});
+        QCOMPARE(wb.window().windowTitle(), file);
+    }
+
+    void closingAsksAndARefusedSaveKeepsTheWindow()
+    {
+        Workbench wb;
+        wb.type(QStringLiteral("END"));
+        // Yes, then a save dialog that is cancelled: closing does not happen.
+        wb.dialogs().answers = {Dialogs::Answer::Yes};
+        QVERIFY(!wb.window().close());
+        QCOMPARE(wb.dialogs().asked, QStringList{QStringLiteral("Save source code before quitting?")});
+        QVERIFY(wb.window().isVisible());
+        // A file that cannot be created reports it and does not close either.
+        wb.dialogs().answers = {Dialogs::Answer::Yes};
+        wb.dialogs().saveAnswers = {wb.path(QStringLiteral("no/such/folder/x.asm"))};
+        QVERIFY(!wb.window().close());
+        QCOMPARE(wb.dialogs().told,
+                 QStringList{"Cannot create file " + wb.path(QStringLiteral("no/such/folder/x.asm"))});
+        wb.dialogs().answers = {Dialogs::Answer::No};
+        QVERIFY(wb.window().close());
+    }
+
+    void commandLineJoinsItsArguments()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("my programs"));
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + QStringLiteral("/first try.asm"), "MOV AL,5\r\nEND");
+        {
+            Workbench wb(
+                {dir.filePath(QStringLiteral("my")), QStringLiteral("programs/first"), QStringLiteral("try.asm")});
+            QTRY_COMPARE(wb.window().windowTitle(), folder + QStringLiteral("/first try.asm"));
+            QCOMPARE(wb.window().memoSource()->toPlainText(), QStringLiteral("MOV AL,5\nEND"));
+            QVERIFY(wb.dialogs().told.isEmpty());
+            QCOMPARE(wb.window().tabbedNotebook()->currentIndex(), 0);
+        }
+        {
+            const QString missing = dir.filePath(QStringLiteral("A"));
+            Workbench wb({missing, QStringLiteral("B")});
+            QTRY_COMPARE(wb.dialogs().told, QStringList{missing + QStringLiteral(" B : File not found.")});
+            QCOMPARE(wb.window().windowTitle(), QStringLiteral("Untitled"));
+            QVERIFY(wb.window().memoSource()->toPlainText().isEmpty());
+        }
+    }
+
+    void savedFileReopensByteForByte()
+    {
+        // Every byte value; CR and LF only as CR LF pairs, the one form they keep.
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b) {
+            if (b == 0x0A || b == 0x0D)
+                continue;
+            bytes += char(b);
+            if (b % 16 == 15)
+                bytes += "\r\n";
+        }
+        Workbench wb;
+        const QString original = wb.path(QStringLiteral("all.asm"));
+        const QString copy = wb.path(QStringLiteral("copy.asm"));
+        writeFile(original, bytes);
+        wb.dialogs().openAnswers = {original, copy};
+        wb.dialogs().saveAnswers = {copy};
+        wb.click(PanelButton::FileOpen);
+        wb.window().action(MenuCommand::FileSaveAs)->trigger();
+        QCOMPARE(readFile(copy), bytes);
+        wb.click(PanelButton::FileOpen);
+        QCOMPARE(wb.window().memoSource()->fileBytes(), bytes);
+        QVERIFY(wb.dialogs().told.isEmpty());
+    }
+
+    void textWithoutASingleByteFormIsRefusedBeforeWriting()
+    {
+        Workbench wb;
+        const QString file = wb.path(QStringLiteral("keep.asm"));
+        writeFile(file, "MOV AL,5\r\nEND");
+        wb.dialogs().openAnswers = {file};
+        wb.click(PanelButton::FileOpen);
+        wb.window().memoSource()->moveCursor(QTextCursor::End);
+        wb.window().memoSource()->insertPlainText(QStringLiteral("\n; 5 \u20AC"));
+        wb.click(PanelButton::FileSave);
+        QCOMPARE(wb.dialogs().told.size(), 1);
+        QVERIFY(wb.dialogs().told.first().contains(QStringLiteral("line 3")));
+        QCOMPARE(readFile(file), QByteArray("MOV AL,5\r\nEND"));
+        QVERIFY(wb.window().memoSource()->userModified());
+    }
+};
+
+QObject* makeDocumentTest()
+{
+    return new DocumentTest;
+}
+
+} // namespace bytebench::test
+
+#include "DocumentTest.moc"

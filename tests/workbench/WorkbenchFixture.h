@@ -1,0 +1,73 @@
+#pragma once
+// A real main window for a test: its own settings file in a temporary folder, dialogs
+// that answer from a script, shown and active so its keys and shortcuts work.
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "workbench/Dialogs.h"
+#include "workbench/MainWindow.h"
+#include "workbench/TopPanel.h"
+
+namespace bytebench::test {
+
+class ScriptedDialogs : public Dialogs {
+public:
+    // Answers are taken in order; with none left a question is cancelled and a file
+    // dialog is cancelled.
+    QList<Answer> answers;
+    QStringList openAnswers;
+    QStringList saveAnswers;
+
+    QStringList asked;       // question texts
+    QStringList told;        // message texts
+    QStringList fileDialogs; // "title|initial name" of every file dialog
+
+    Answer ask(QWidget*, Kind, const QString& text) override;
+    void tell(QWidget*, Kind, const QString& text) override;
+    QString openFileName(QWidget*, const QString& title, const QString& initialName) override;
+    QString saveFileName(QWidget*, const QString& title, const QString& initialName) override;
+};
+
+class Workbench {
+public:
+    explicit Workbench(const QStringList& arguments = {}, const QString& settingsText = QString());
+    ~Workbench();
+
+    MainWindow& window() { return *window_; }
+    Machine& machine() { return window_->machine(); }
+    ScriptedDialogs& dialogs() { return dialogs_; }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString settingsPath() const { return path(QStringLiteral("bench.INI")); }
+
+    // Replace the editor's text as if typed; "\n" breaks lines.
+    void type(const QString& text);
+    void click(PanelButton b);
+    // A key sent to the control that has the focus, shortcuts first.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Fast until the clock is at 2 ms.
+    void fastestClock();
+    // Runs the event loop until the machine stops running or the time is up.
+    bool waitUntilStopped(int timeoutMs = 5000);
+    // Close the window (settings written); the window stays for inspection.
+    void close();
+
+    QString status() const;
+    QColor statusBackground() const;
+    QColor statusText() const;
+    QString selectedSource() const;
+
+private:
+    QTemporaryDir dir_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// Registered test classes, run one after another by main().
+QObject* makeRunControlTest();
+QObject* makeDocumentTest();
+QObject* makeSettingsTest();
+QObject* makePeripheralTest();
+
+} // namespace bytebench::test
