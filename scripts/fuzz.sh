@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${FUZZ_SECONDS:-60}"
 BUILD=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DBYTEBENCH_FUZZ=ON -DBYTEBENCH_TESTS=OFF \
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DBYTEBENCH_FUZZ=ON -DBYTEBENCH_WORKBENCH=OFF -DBYTEBENCH_TESTS=OFF \
   -DBYTEBENCH_BENCH=OFF -DBYTEBENCH_SANITIZED_TESTS=OFF > /dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
