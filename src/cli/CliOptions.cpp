@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "assembler/Operands.h"
+
 #include <charconv>
 #include <climits>
 
@@ -62,17 +64,6 @@ template <typename T> bool parseNumber(std::string_view text, T& value, T least,
     return true;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::optional<std::string> decodeKeys(std::string_view text)
@@ -94,8 +85,8 @@ std::optional<std::string> decodeKeys(std::string_view text)
         case 'x': {
             if (i + 2 >= text.size())
                 return std::nullopt;
-            const int high = hexDigit(text[i + 1]);
-            const int low = hexDigit(text[i + 2]);
+            const int high = hexDigitValue(text[i + 1]);
+            const int low = hexDigitValue(text[i + 2]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             keys += static_cast<char>(high * 16 + low);
