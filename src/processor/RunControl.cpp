@@ -63,7 +63,8 @@ void Machine::setClockInterval(int ms)
 
 void Machine::slow()
 {
-    setClockInterval(clockInterval_ * 2 > 4096 ? 4096 : clockInterval_ * 2);
+    // Compared before doubling: a stored interval may be near the top of the int range.
+    setClockInterval(clockInterval_ > 2048 ? 4096 : clockInterval_ * 2);
 }
 
 void Machine::fast()

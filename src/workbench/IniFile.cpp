@@ -1,6 +1,7 @@
 #include "workbench/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace bytebench {
@@ -23,10 +24,15 @@ QString sectionName(const QString& line)
 
 IniFile::IniFile(QString path) : path_(std::move(path))
 {
+    // A missing file is no error: every value takes its default. So does anything that
+    // is not a regular file, or one too big to be ours; save() then writes a fresh one.
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // a missing file is no error: every value takes its default
-    const QString text = QString::fromLatin1(file.readAll());
+    if (!QFileInfo(path_).isFile() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.read(kMaxBytes + 1);
+    if (bytes.size() > kMaxBytes)
+        return;
+    const QString text = QString::fromLatin1(bytes);
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
@@ -158,8 +164,9 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 bool IniFile::save() const
 {
+    // Unbuffered: a short write (a full disk) shows here, and the old file stays.
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
         return false;
     QByteArray bytes;
     for (const QString& line : lines_) {

@@ -10,6 +10,10 @@ namespace bytebench {
 
 class IniFile {
 public:
+    // Ours holds some forty short lines. A bigger file is not read at all: every value
+    // takes its default, as if it were missing, and save() replaces it.
+    static constexpr qint64 kMaxBytes = 64 * 1024;
+
     explicit IniFile(QString path);
 
     const QString& path() const { return path_; }

@@ -167,7 +167,7 @@ void MainWindow::refreshViews()
 
 void MainWindow::clockIntervalChanged()
 {
-    // A stored interval of 0 or less would spin; the timer waits at least 1 ms.
+    // The settings never give 0 or less; should anything else, the timer still waits 1 ms.
     timerCPU_->start(qMax(1, machine_->clockInterval()));
     clockTicks_ = -1;
 }

@@ -1,5 +1,6 @@
 // Reading the settings at the first activation and writing them at exit. Window places
-// are the outer top-left corner and the window's size.
+// are the outer top-left corner and the window's size; a place on no screen at all is
+// brought onto one.
 #include <QCheckBox>
 
 #include "machine/Machine.h"
@@ -7,6 +8,7 @@
 #include "workbench/IniFile.h"
 #include "workbench/KeyboardWindow.h"
 #include "workbench/MainWindow.h"
+#include "workbench/ScreenPlacement.h"
 #include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench {
@@ -42,8 +44,15 @@ Place readPlace(const IniFile& ini, const QString& section, const QStringList& k
 
 void applyPlace(QWidget* w, Place p)
 {
-    w->move(p.left, p.top);
     w->resize(p.width, p.height);
+    w->move(ontoVisibleScreen({p.left, p.top}, w->size()));
+}
+
+// An interval of 0 or less would have a timer fire on every pass of the event loop;
+// the default stands in for it, and is what is written back.
+int positiveOr(int stored, int defaultValue)
+{
+    return stored > 0 ? stored : defaultValue;
 }
 
 void writePlace(IniFile& ini, const QString& section, const QStringList& keys, const QRect& r)
@@ -76,13 +85,15 @@ void MainWindow::readSettings()
         ini, ramSection,
         {QStringLiteral("normalT"), QStringLiteral("normalL"), QStringLiteral("normalW"), QStringLiteral("normalH")},
         {134, 265, 375, 300});
-    ram->applyPlacement(QRect(normal.left, normal.top, normal.width, normal.height));
+    const QSize normalSize(normal.width, normal.height);
+    ram->applyPlacement(QRect(ontoVisibleScreen({normal.left, normal.top}, normalSize), normalSize));
     ram->setNormalPlacement(ram->frameGeometry());
     const Place source = readPlace(
         ini, ramSection,
         {QStringLiteral("sourceT"), QStringLiteral("sourceL"), QStringLiteral("sourceW"), QStringLiteral("sourceH")},
         {134, 0, 640, 300});
-    ram->setSourcePlacement(QRect(source.left, source.top, source.width, source.height));
+    const QSize sourceSize(source.width, source.height);
+    ram->setSourcePlacement(QRect(ontoVisibleScreen({source.left, source.top}, sourceSize), sourceSize));
 
     applyPlace(peripheral(PeripheralWindow::Vdu),
                readPlace(ini, QStringLiteral("Vdu"), windowKeys, {390, 440, 200, 90}));
@@ -93,10 +104,11 @@ void MainWindow::readSettings()
         const QString section = QString::fromLatin1(d.section);
         const int top = ini.readInteger(section, kTop, 480 - w->height());
         const int left = ini.readInteger(section, kLeft, 640 - w->width());
-        w->move(left, top);
+        w->move(ontoVisibleScreen({left, top}, w->size()));
     }
 
-    machine_->setClockInterval(ini.readInteger(QStringLiteral("CPU_Clock"), QStringLiteral("Interval"), 1000));
+    machine_->setClockInterval(
+        positiveOr(ini.readInteger(QStringLiteral("CPU_Clock"), QStringLiteral("Interval"), 1000), 1000));
     // Ticking a box runs its handler, which stores the same value again.
     configuration_->checkBoxCLO()->setChecked(
         ini.readBool(QStringLiteral("OneWindowAtATime"), QStringLiteral("Show"), true));
@@ -108,7 +120,8 @@ void MainWindow::readSettings()
 
     // The timer keeps a stored interval that is not whole seconds; the track bar
     // shows the whole seconds, 1 to 10.
-    machine_->setHardwareTimerInterval(ini.readInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), 5000));
+    machine_->setHardwareTimerInterval(
+        positiveOr(ini.readInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), 5000), 5000));
     configuration_->showHardwareTimerInterval(machine_->hardwareTimerInterval());
 
     firstActivation_ = false;

@@ -73,13 +73,17 @@ bool SourceDocument::openSourceFile()
 
 bool SourceDocument::load(const QString& path)
 {
+    // Regular files only: a directory is no document, and a pipe or a device may keep
+    // the read waiting, or going, for ever. Reading stops one byte past the limit, which
+    // also catches a file that grows while it is read.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        dialogs_.tell(&window_, Dialogs::Kind::Error, QStringLiteral("Cannot open file %1").arg(path));
-        return false;
+    QByteArray bytes;
+    bool read = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+    if (read) {
+        bytes = file.read(kMaxDocumentBytes + 1);
+        read = file.error() == QFileDevice::NoError && bytes.size() <= kMaxDocumentBytes;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    if (!read) {
         dialogs_.tell(&window_, Dialogs::Kind::Error, QStringLiteral("Cannot open file %1").arg(path));
         return false;
     }
@@ -124,10 +128,16 @@ bool SourceDocument::writeTo(const QString& path)
                           .arg(text.at(bad)));
         return false;
     }
-    // Written beside the file and renamed over it, so a failure never truncates it.
+    // Written beside the file and renamed over it, so a failure never truncates it. Only
+    // onto a regular file or a new name: the rename would replace a device or a pipe.
+    // Unbuffered, so a short write (a full disk) shows here and nothing is committed;
+    // a buffered one would only fail while committing, and commit the part it wrote.
+    const QFileInfo target(path);
     QSaveFile file(path);
     const QByteArray bytes = editor_.fileBytes();
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool written = (!target.exists() || target.isFile()) &&
+                         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() &&
+                         file.commit();
     if (!written) {
         dialogs_.tell(&window_, Dialogs::Kind::Error, QStringLiteral("Cannot create file %1").arg(path));
         return false;

@@ -17,6 +17,9 @@ class SourceDocument : public QObject {
     Q_OBJECT
 public:
     static inline const QString kUntitled = QStringLiteral("Untitled");
+    // The largest file Open takes. The assembler copes with far more than any program
+    // for 256 bytes needs; beyond this the editor itself takes seconds to lay it out.
+    static constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
 
     SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window);
 

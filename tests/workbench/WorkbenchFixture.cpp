@@ -28,16 +28,23 @@ void ScriptedDialogs::tell(QWidget*, Kind, const QString& text)
 QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QString& initialName)
 {
     fileDialogs << title + u'|' + initialName;
-    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    const QString chosen = openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    if (whenChosen && !chosen.isEmpty())
+        whenChosen(chosen);
+    return chosen;
 }
 
 QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& initialName)
 {
     fileDialogs << title + u'|' + initialName;
-    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    const QString chosen = saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    if (whenChosen && !chosen.isEmpty())
+        whenChosen(chosen);
+    return chosen;
 }
 
-Workbench::Workbench(const QStringList& arguments, const QString& settingsText)
+Workbench::Workbench(const QStringList& arguments, const QString& settingsText, const QString& settingsName)
+    : settingsName_(settingsName)
 {
     if (!settingsText.isNull()) {
         QFile file(settingsPath());

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "workbench/Dialogs.h"
@@ -23,6 +24,8 @@ public:
     QStringList asked;       // question texts
     QStringList told;        // message texts
     QStringList fileDialogs; // "title|initial name" of every file dialog
+    // Runs with the chosen path just before a file dialog returns it.
+    std::function<void(const QString&)> whenChosen;
 
     Answer ask(QWidget*, Kind, const QString& text) override;
     void tell(QWidget*, Kind, const QString& text) override;
@@ -32,14 +35,16 @@ public:
 
 class Workbench {
 public:
-    explicit Workbench(const QStringList& arguments = {}, const QString& settingsText = QString());
+    // The settings file is settingsName in the workbench's own temporary folder.
+    explicit Workbench(const QStringList& arguments = {}, const QString& settingsText = QString(),
+                       const QString& settingsName = QStringLiteral("bench.INI"));
     ~Workbench();
 
     MainWindow& window() { return *window_; }
     Machine& machine() { return window_->machine(); }
     ScriptedDialogs& dialogs() { return dialogs_; }
     QString path(const QString& name) const { return dir_.filePath(name); }
-    QString settingsPath() const { return path(QStringLiteral("bench.INI")); }
+    QString settingsPath() const { return path(settingsName_); }
 
     // Replace the editor's text as if typed; "\n" breaks lines.
     void type(const QString& text);
@@ -60,6 +65,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString settingsName_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<MainWindow> window_;
 };
@@ -69,5 +75,6 @@ QObject* makeRunControlTest();
 QObject* makeDocumentTest();
 QObject* makeSettingsTest();
 QObject* makePeripheralTest();
+QObject* makeRobustnessTest();
 
 } // namespace bytebench::test
