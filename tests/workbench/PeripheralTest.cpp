@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
+#include <QTextCursor>
 
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
@@ -11,6 +12,7 @@
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
 #include "workbench/devices/DeviceWindows.h"
+#include "workbench/help/HelpWindow.h"
 
 namespace bytebench::test {
 
@@ -97,6 +99,34 @@ private slots:
         wb.key(Qt::Key_X, Qt::AltModifier);
         QTRY_COMPARE(ram->windowTitle(), QStringLiteral("RAM Hexadecimal View"));
         QCOMPARE(ram->currentTab(), 0);
+    }
+
+    // F1 in the main window: devices and RAM view closed, the topic of the selected word,
+    // the selection collapsed. F1 in a device window: that window's topic.
+    void f1OpensTheTopicOfTheSelection()
+    {
+        Workbench wb;
+        MainWindow& w = wb.window();
+        wb.type(QStringLiteral("  mov AL,5\nEND"));
+        wb.click(PanelButton::ShowMaze);
+        wb.click(PanelButton::ShowRam);
+        w.configurationPage()->checkBoxCLO()->setChecked(true);
+        wb.click(PanelButton::ShowMaze);
+        QTextCursor cursor = w.memoSource()->textCursor();
+        cursor.setPosition(1);
+        cursor.setPosition(6, QTextCursor::KeepAnchor); // " mov " with a blank each side
+        w.memoSource()->setTextCursor(cursor);
+        wb.key(Qt::Key_F1);
+        QCOMPARE(w.helpWindow()->currentTopic(), QStringLiteral("MOV"));
+        QVERIFY(visibleWindows(w).isEmpty());
+        QCOMPARE(w.memoSource()->textCursor().selectionStart(), 1);
+        QVERIFY(!w.memoSource()->textCursor().hasSelection());
+
+        wb.key(Qt::Key_F1); // nothing selected now
+        QCOMPARE(w.helpWindow()->currentTopic(), QStringLiteral("Contents001"));
+
+        emit w.peripheral(PeripheralWindow::Heater)->helpRequested(5);
+        QCOMPARE(w.helpWindow()->currentTopic(), QStringLiteral("Heater"));
     }
 };
 
