@@ -183,8 +183,6 @@ public:
     void executeInOut(int opcode);
 
 private:
-    friend class AssemblerParts;
-
     void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
 
     bool endOfMemory(int length)
