@@ -62,14 +62,30 @@ void Machine::listInstruction(const TokNode* mnemonic, int length, const TokNode
     addListLine(std::move(line));
 }
 
+bool Machine::acceptRegisterOrReport()
+{
+    if (acceptRegister())
+        return true;
+    reportError(concat(kExpectRegister, currentTokenText()), currentToken());
+    return false;
+}
+
+void Machine::emitThreeBytes(TokNode* mnemonic, int code, TokNode* first, TokNode* second, int spanExtra)
+{
+    mnemonic->setTokenValues(code);
+    emitCodeByte(mnemonic);
+    emitCodeByte(first);
+    emitCodeByte(second);
+    setSpan(mnemonic, second, spanExtra);
+    listInstruction(mnemonic, 3, first, second, codeAddress_ - 3);
+}
+
 void Machine::encodeSingleRegister()
 {
     TokNode* mnemonic = previousToken();
     TokNode* operand = currentToken();
-    if (!acceptRegister()) {
-        reportError(concat(kExpectRegister, currentTokenText()), currentToken());
+    if (!acceptRegisterOrReport())
         return;
-    }
     mnemonic->setTokenValues(opcode(mnemonic, Form::Reg));
     emitCodeByte(mnemonic);
     emitCodeByte(operand);
@@ -81,10 +97,8 @@ void Machine::encodeArithmetic()
 {
     TokNode* mnemonic = previousToken();
     TokNode* destination = currentToken();
-    if (!acceptRegister()) {
-        reportError(concat(kExpectRegister, currentTokenText()), currentToken());
+    if (!acceptRegisterOrReport())
         return;
-    }
     if (!expectToken(","))
         return;
     TokNode* source = currentToken();
@@ -97,12 +111,7 @@ void Machine::encodeArithmetic()
         reportError(concat(kExpectNumberOrRegister, currentTokenText()), currentToken());
         return;
     }
-    mnemonic->setTokenValues(code);
-    emitCodeByte(mnemonic);
-    emitCodeByte(destination);
-    emitCodeByte(source);
-    setSpan(mnemonic, source);
-    listInstruction(mnemonic, 3, destination, source, codeAddress_ - 3);
+    emitThreeBytes(mnemonic, code, destination, source, 0);
 }
 
 void Machine::encodeMov()
@@ -149,10 +158,8 @@ void Machine::encodeMov()
             if (!expectToken("]") || !expectToken(","))
                 return;
             second = currentToken();
-            if (!acceptRegister()) {
-                reportError(concat(kExpectRegister, currentTokenText()), currentToken());
+            if (!acceptRegisterOrReport())
                 return;
-            }
             form = Form::AddrReg;
         } else if (acceptRegister()) {
             if (!expectToken("]") || !expectToken(","))
@@ -173,25 +180,18 @@ void Machine::encodeMov()
         reportError(concat("Expected AL, BL, CL, DL or '['  Got ", currentTokenText()), currentToken());
         return;
     }
-    mnemonic->setTokenValues(opcode(mnemonic, form));
     if (bracketed) // MOV r,n has no bracketed operand
         bracketed->text = "[" + bracketed->text + "]";
-    emitCodeByte(mnemonic);
-    emitCodeByte(first);
-    emitCodeByte(second);
     const bool closesWithBracket = form == Form::RegAddr || form == Form::RegIndReg;
-    setSpan(mnemonic, second, closesWithBracket ? 1 : 0);
-    listInstruction(mnemonic, 3, first, second, codeAddress_ - 3);
+    emitThreeBytes(mnemonic, opcode(mnemonic, form), first, second, closesWithBracket ? 1 : 0);
 }
 
 void Machine::encodeCompare()
 {
     TokNode* mnemonic = previousToken();
     TokNode* first = currentToken();
-    if (!acceptRegister()) {
-        reportError(concat(kExpectRegister, currentTokenText()), currentToken());
+    if (!acceptRegisterOrReport())
         return;
-    }
     if (!expectToken(","))
         return;
     TokNode* source = currentToken();
@@ -214,12 +214,7 @@ void Machine::encodeCompare()
         reportError(concat(kExpectRegister, currentTokenText()), currentToken());
         return;
     }
-    mnemonic->setTokenValues(opcode(mnemonic, form));
-    emitCodeByte(mnemonic);
-    emitCodeByte(first);
-    emitCodeByte(source);
-    setSpan(mnemonic, source, form == Form::RegAddr ? 1 : 0);
-    listInstruction(mnemonic, 3, first, source, codeAddress_ - 3);
+    emitThreeBytes(mnemonic, opcode(mnemonic, form), first, source, form == Form::RegAddr ? 1 : 0);
 }
 
 void Machine::encodePort()

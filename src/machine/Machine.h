@@ -237,6 +237,9 @@ private:
     bool defineLabel();
     void emitCodeByte(TokNode* record);
     void setSpan(TokNode* mnemonic, const TokNode* last, int extra = 0);
+    bool acceptRegisterOrReport(); // "Expected AL, BL, CL or DL.  Got ..." on no
+    // Opcode, two operand records, the instruction's source span and its list line.
+    void emitThreeBytes(TokNode* mnemonic, int code, TokNode* first, TokNode* second, int spanExtra);
     void encodeSingleRegister();
     void encodeArithmetic();
     void encodeMov();
