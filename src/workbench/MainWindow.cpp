@@ -253,7 +253,7 @@ void MainWindow::timerCPUTimer()
         const qint64 due = clockSince_.nsecsElapsed() / (qint64{qMax(1, machine_->clockInterval())} * 1000000);
         if (due > ++clockTicks_) {
             steps = 2;
-            clockTicks_ = due > clockTicks_ + 1 ? due : clockTicks_ + 1;
+            clockTicks_ = due;
         }
     }
     inClockTick_ = true;

@@ -178,9 +178,10 @@ private:
     bool firstActivation_ = true;
     bool onePeripheralAtATime_ = true;
     bool printPause_ = false;
-    bool movingSelection_ = false;
     // Display changes of clock steps faster than a frame wait for the frame timer.
     static constexpr int kFrameMs = 16;
+    static constexpr int kSourcePage = 0; // notebook pages
+    static constexpr int kListPage = 1;
     bool inClockTick_ = false;
     QElapsedTimer clockSince_;
     qint64 clockTicks_ = -1; // ticks of this run so far; -1 while not running

@@ -13,6 +13,7 @@
 #include "workbench/ConfigurationPage.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceDocument.h"
+#include "workbench/CoreText.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
 #include "workbench/devices/DeviceWindows.h"
@@ -21,10 +22,6 @@
 
 namespace bytebench {
 
-namespace {
-constexpr int kSourcePage = 0;
-constexpr int kListPage = 1;
-} // namespace
 
 void MainWindow::connectCommands()
 {
@@ -82,10 +79,8 @@ void MainWindow::connectCommands()
     }
 
     connect(tabbedNotebook_, &QTabWidget::currentChanged, this, &MainWindow::tabbedNotebookClick);
-    connect(memoSource_, &SourceEditor::sourceChanged, this, [this] {
-        if (!movingSelection_)
-            machine_->sourceEdited();
-    });
+    // Only a change of the text itself is an edit; moving the selection emits nothing.
+    connect(memoSource_, &SourceEditor::sourceChanged, this, [this] { machine_->sourceEdited(); });
     connect(configuration_, &ConfigurationPage::trackBarTimerChange, this,
             [this](int seconds) { machine_->setHardwareTimerInterval(seconds * 1000); });
     connect(configuration_->checkBoxCLO(), &QAbstractButton::toggled, this, [this](bool on) {
@@ -105,7 +100,6 @@ void MainWindow::buttonEditClick()
     const int caret = memoSource_->textCursor().selectionStart();
     machine_->edit();
     showSourcePage();
-    memoSource_->setLocked(false);
     QTextCursor cursor = memoSource_->textCursor();
     cursor.setPosition(caret);
     memoSource_->setTextCursor(cursor);
@@ -195,7 +189,7 @@ void MainWindow::menuFilePrintListClick()
 {
     QStringList lines;
     for (const std::string& line : machine_->listLines())
-        lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+        lines << fromCoreText(line);
     printer_->printLines(lines, memoList_->font(), windowTitle(), printPause_, this);
 }
 

@@ -12,21 +12,13 @@
 #include "workbench/MainWindow.h"
 #include "workbench/RegisterPanel.h"
 #include "workbench/SourceDocument.h"
+#include "workbench/CoreText.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/StatusLine.h"
 #include "workbench/TopPanel.h"
 #include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench {
-
-namespace {
-constexpr int kSourcePage = 0;
-
-QString latin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-} // namespace
 
 std::string MainWindow::sourceText()
 {
@@ -51,8 +43,7 @@ void MainWindow::showSourcePage()
 
 void MainWindow::assemblyFinished()
 {
-    memoSource_->setFocus();
-    memoSource_->setLocked(false);
+    memoSource_->setFocus(); // the core has made the editor editable again
     memoSource_->setUserModified(false);
     memoList_->moveCursor(QTextCursor::Start);
 }
@@ -64,7 +55,7 @@ void MainWindow::listCleared()
 
 void MainWindow::listLineAppended(int index)
 {
-    memoList_->appendPlainText(latin1(machine_->listLines()[static_cast<std::size_t>(index)]));
+    memoList_->appendPlainText(fromCoreText(machine_->listLines()[static_cast<std::size_t>(index)]));
 }
 
 void MainWindow::listLineChanged(int index)
@@ -74,7 +65,7 @@ void MainWindow::listLineChanged(int index)
         return;
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(latin1(machine_->listLines()[static_cast<std::size_t>(index)]));
+    cursor.insertText(fromCoreText(machine_->listLines()[static_cast<std::size_t>(index)]));
 }
 
 bool MainWindow::deferDisplay() const
@@ -86,9 +77,8 @@ void MainWindow::machineChanged(const Changes& changes)
 {
     // A fast run changes the display more often than a screen can show it: the
     // changes of its steps are gathered and shown once per frame.
+    // Cells need nothing here: the memory views repaint through refreshViews().
     deferred_.registers |= changes.registers;
-    for (std::size_t i = 0; i < deferred_.cells.size(); ++i)
-        deferred_.cells[i] |= changes.cells[i];
     deferred_.status = deferred_.status || changes.status;
     deferred_.selection = deferred_.selection || changes.selection;
     if (deferDisplay()) {
@@ -108,12 +98,9 @@ void MainWindow::showDeferred()
             topPanel_->registers()->showRegister(*machine_, code);
     }
     if (changes.status)
-        topPanel_->statusLine()->showMessage(latin1(machine_->statusCaption()), machine_->statusStyle());
+        topPanel_->statusLine()->showMessage(fromCoreText(machine_->statusCaption()), machine_->statusStyle());
     if (changes.selection) {
-        // Moving the selection is no edit: it must not ask for a new assembly.
-        movingSelection_ = true;
         memoSource_->selectCoreRange(machine_->selectionStart(), machine_->selectionLength());
-        movingSelection_ = false;
     }
     if (viewsDeferred_) {
         viewsDeferred_ = false;

@@ -181,7 +181,7 @@ QPixmap applicationPicture(int size)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 64.0, size / 64.0);
-    // Eight pins a side, a dark body, the notch and an "8".
+    // Six pins a side, a dark body, the notch and an "8".
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(190, 190, 190));
     for (int i = 0; i < 6; ++i) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "machine/Machine.h"
+#include "workbench/CoreText.h"
 
 namespace bytebench {
 
@@ -37,8 +38,7 @@ QString RamGrid::cellText(const Machine& machine, int address) const
     case Ascii: // the cell's byte as a Latin-1 character between two blanks
         return QString(' ') + QChar(static_cast<char16_t>(cell->byte())) + QChar(' ');
     default: {
-        const std::string text = cell->cellText();
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        return fromCoreText(cell->cellText());
     }
     }
 }
