@@ -9,15 +9,6 @@ namespace bytebench::cli {
 
 namespace {
 
-// Window captions in the order of the window list; the RAM view shows the caption of
-// its selected tab, which a headless run never changes from the first.
-constexpr const char* kCaptions[kPeripheralWindowCount] = {
-    "Traffic Lights on Port One", "Seven Segment Displays",
-    "Stepper Motor - Port 5",     "Snake and Maze",
-    "Heater and Thermostat",      "VDU C0..FF",
-    "RAM Hexadecimal View",
-};
-
 void writeDevices(JsonWriter& json, const Machine& machine)
 {
     json.key("devices").beginObject();
@@ -48,7 +39,7 @@ void writeDevices(JsonWriter& json, const Machine& machine)
     json.key("visible").beginArray();
     for (int w = 0; w < kPeripheralWindowCount; ++w)
         if (machine.peripheralVisible(static_cast<PeripheralWindow>(w)))
-            json.string(kCaptions[w]);
+            json.string(std::string(peripheralCaption(static_cast<PeripheralWindow>(w))));
     json.endArray();
     json.endObject();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace bytebench {
 
@@ -24,6 +25,19 @@ enum class PeripheralWindow : std::uint8_t {
 };
 inline constexpr int kPeripheralWindowCount = 7;
 inline constexpr int kDeviceGroupCount = 6;
+
+// Window captions, the texts a user and the headless report see. The RAM view's
+// caption follows its tab; it starts on the first.
+inline constexpr std::string_view kRamViewCaptions[3] = {"RAM Hexadecimal View", "RAM ASCII View",
+                                                         "RAM SourceCode View"};
+constexpr std::string_view peripheralCaption(PeripheralWindow w)
+{
+    constexpr std::string_view kCaptions[kPeripheralWindowCount] = {
+        "Traffic Lights on Port One", "Seven Segment Displays", "Stepper Motor - Port 5", "Snake and Maze",
+        "Heater and Thermostat",      "VDU C0..FF",             kRamViewCaptions[0],
+    };
+    return kCaptions[static_cast<int>(w)];
+}
 
 // Device models that report a change of state for their pictures.
 enum class Device : std::uint8_t { TrafficLights, SevenSegment, Heater, Snake, Stepper };

@@ -139,10 +139,9 @@ bool Stepper::output(std::uint8_t al)
     everOutput = true;
     erasedPattern = oldPattern;
     const int p = al & 0x0F;
-    const bool legal = acceptedAfter(p) != 0;
-    if (legal && accepts(p, oldPattern))
+    if (accepts(p, oldPattern)) // never true for a pattern no sequence uses
         oldPattern = p;
-    return !legal;
+    return acceptedAfter(p) == 0;
 }
 
 } // namespace bytebench

@@ -3,14 +3,16 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <iterator>
 
 namespace bytebench {
 
-DevicePictureWindow::DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext, const char* caption,
+DevicePictureWindow::DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext,
                                          QColor background, QSize clientSize, QSize pictureSize, QWidget* parent)
     : PeripheralWindowBase(machine, id, helpContext, parent), picture_(pictureSize, QImage::Format_RGB32)
 {
-    setWindowTitle(caption);
+    const std::string_view title = peripheralCaption(id);
+    setWindowTitle(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
     setPalette(pal);
@@ -111,6 +113,12 @@ void terminalStrip(QPainter& p, int labelLeft, int y, QColor textColour)
     p.drawText(first - 10 - fm.horizontalAdvance("MSB"), baseline, "MSB");
     p.drawText(last + 11, baseline, "LSB");
     p.restore();
+}
+
+void wire(QPainter& p, std::initializer_list<QPoint> points)
+{
+    p.setPen(QPen(kWire, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPolyline(std::data(points), static_cast<int>(points.size()));
 }
 
 } // namespace draw

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 // The five device windows share one shape: a fixed-size window whose picture is a
 // persistent bitmap. Drawing goes into the bitmap, never into a paint event, so the
 // picture keeps its state while the window is hidden. The helpers below draw with
@@ -25,7 +26,7 @@ public:
     const QImage& picture() const { return picture_; }
 
 protected:
-    DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext, const char* caption, QColor background,
+    DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext, QColor background,
                         QSize clientSize, QSize pictureSize, QWidget* parent);
     // The yellow, bold, monospaced "00000000" port label, its left edge at `left`.
     QLabel* addPortLabel(int left, int top);
@@ -51,6 +52,10 @@ int bitCentreX(int labelLeft, int k);
 // A strip of eight screw terminals centred on the label's bits at height y (centre),
 // "MSB" written left of it and "LSB" right of it.
 void terminalStrip(QPainter& p, int labelLeft, int y, QColor textColour);
+// The colour of the pictures' wiring.
+inline const QColor kWire(20, 20, 20);
+// A dark wire, 2 px wide, through the given points.
+void wire(QPainter& p, std::initializer_list<QPoint> points);
 // Small bold sans-serif caption font used for titles and scale marks.
 QFont captionFont(int pixelSize);
 

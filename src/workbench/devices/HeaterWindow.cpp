@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kLabelLeft = 36, kLabelTop = 132, kTerminalY = 118;
 constexpr int kSwitchY = HeaterWindow::kColumnBase - 66; // 22 degrees
-const QColor kWire(20, 20, 20);
 
 QFont temperatureFont()
 {
@@ -20,12 +19,6 @@ QFont temperatureFont()
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
-}
-
-void wire(QPainter& p, std::initializer_list<QPoint> points)
-{
-    p.setPen(QPen(kWire, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawPolyline(std::data(points), static_cast<int>(points.size()));
 }
 
 // A grey finned heater standing on two feet.
@@ -78,8 +71,8 @@ void thermostatSwitch(QPainter& p, int right, int y)
     p.setPen(QPen(QColor(40, 40, 40), 1));
     p.setBrush(QColor(230, 230, 200));
     p.drawRoundedRect(QRectF(right - 24.5, y - 8.5, 20, 17), 3, 3);
-    p.setPen(QPen(kWire, 1.5));
-    p.setBrush(kWire);
+    p.setPen(QPen(draw::kWire, 1.5));
+    p.setBrush(draw::kWire);
     p.drawEllipse(QPointF(right - 19, y + 3), 1.5, 1.5);
     p.drawEllipse(QPointF(right - 10, y + 3), 1.5, 1.5);
     p.drawLine(QPointF(right - 19, y + 3), QPointF(right - 9, y - 3));
@@ -89,7 +82,7 @@ void thermostatSwitch(QPainter& p, int right, int y)
 } // namespace
 
 HeaterWindow::HeaterWindow(Machine& machine, QWidget* parent)
-    : DevicePictureWindow(machine, PeripheralWindow::Heater, 5, "Heater and Thermostat", kTeal, QSize(200, 201),
+    : DevicePictureWindow(machine, PeripheralWindow::Heater, 5, kTeal, QSize(200, 201),
                           QSize(200, 200), parent)
 {
     drawBackground();
@@ -110,8 +103,8 @@ void HeaterWindow::drawBackground()
     p.drawText(8, 16, "Port 03");
 
     const int msb = draw::bitCentreX(kLabelLeft, 0), lsb = draw::bitCentreX(kLabelLeft, 7);
-    wire(p, {{msb, 80}, {msb, kTerminalY}});
-    wire(p, {{kColumnX - 30, kSwitchY}, {lsb, kSwitchY}, {lsb, kTerminalY}});
+    draw::wire(p, {{msb, 80}, {msb, kTerminalY}});
+    draw::wire(p, {{kColumnX - 30, kSwitchY}, {lsb, kSwitchY}, {lsb, kTerminalY}});
     heaterBlock(p, 14, 36, 68, 46);
     thermometer(p);
     thermostatSwitch(p, kColumnX - 5, kSwitchY);
@@ -137,9 +130,13 @@ void HeaterWindow::deviceChanged()
         labelOnOff->setAutoFillBackground(true);
         labelOnOff->setText(heater.heaterOn ? "  ON" : "  OFF");
     }
-    if (heater.everTicked)
+    // The labels repaint themselves; the picture changes only with the temperature,
+    // which only a model tick moves (an OUT 03 comes far more often at a fast clock).
+    if (heater.everTicked && heater.temperature != drawnTemperature_) {
         drawThermometer();
-    update();
+        drawnTemperature_ = heater.temperature;
+        update();
+    }
 }
 
 void HeaterWindow::drawThermometer()

@@ -22,6 +22,7 @@ private:
 
     QLabel* labelIO;
     QLabel* labelOnOff;
+    double drawnTemperature_ = -1.0; // the reading the picture shows; none yet
 };
 
 } // namespace bytebench

@@ -31,7 +31,7 @@ void head(QPainter& p, int x, int y)
 } // namespace
 
 MazeWindow::MazeWindow(Machine& machine, QWidget* parent)
-    : DevicePictureWindow(machine, PeripheralWindow::Maze, 6, "Snake and Maze", kLime, QSize(200, 271), QSize(200, 271),
+    : DevicePictureWindow(machine, PeripheralWindow::Maze, 6, kLime, QSize(200, 271), QSize(200, 271),
                           parent)
 {
     resetMaze();

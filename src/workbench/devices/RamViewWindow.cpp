@@ -9,7 +9,11 @@
 namespace bytebench {
 
 namespace {
-const char* const kCaptions[] = {"RAM Hexadecimal View", "RAM ASCII View", "RAM SourceCode View"};
+QString caption(int tab)
+{
+    const std::string_view text = kRamViewCaptions[tab];
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 constexpr int kSourceTab = 2;
 } // namespace
 
@@ -17,7 +21,7 @@ RamViewWindow::RamViewWindow(Machine& machine, QWidget* parent)
     : PeripheralWindowBase(machine, PeripheralWindow::RamView, 0, parent), tabPanel_(new QWidget(this)),
       tabs_(new QTabBar(tabPanel_)), placementTimer_(new QTimer(this))
 {
-    setWindowTitle(kCaptions[0]);
+    setWindowTitle(caption(0));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -41,11 +45,6 @@ RamViewWindow::RamViewWindow(Machine& machine, QWidget* parent)
 
     move(265, 135);
     resize(375, 301);
-}
-
-QFont RamViewWindow::gridFont()
-{
-    return RamGrid::font(false);
 }
 
 QPoint RamViewWindow::gridPoint(int i, int j) const
@@ -75,7 +74,7 @@ void RamViewWindow::selectTab(int tab)
 void RamViewWindow::tabChanged(int tab)
 {
     applyPlacement(tab == kSourceTab ? sourcePlacement_ : normalPlacement_);
-    setWindowTitle(kCaptions[tab]);
+    setWindowTitle(caption(tab));
     update();
 }
 

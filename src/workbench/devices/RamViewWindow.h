@@ -35,7 +35,6 @@ public:
     int cellHeight() const { return (height() - kPanelHeight) / 17; }
     // Top-left corner of grid position (i, j); cell 16 r + c sits at (c + 1, r + 1).
     QPoint gridPoint(int i, int j) const;
-    static QFont gridFont();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

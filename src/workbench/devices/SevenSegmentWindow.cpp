@@ -16,7 +16,6 @@ constexpr int kRightShift = 84;
 constexpr int kLabelLeft = 50, kLabelTop = 172, kTerminalY = 156;
 // Drawing order of the segments, by the bit that lights each.
 constexpr int kSegmentOrder[] = {7, 6, 5, 4, 3, 2, 1};
-const QColor kWire(20, 20, 20);
 
 void drawLine(QPainter& p, const SevenSegmentWindow::Line& l, int dx)
 {
@@ -57,17 +56,11 @@ void digitBlock(QPainter& p, int dx, const std::set<std::pair<int, int>>& shape)
                     p.drawPoint(nx + dx, ny);
 }
 
-void wire(QPainter& p, std::initializer_list<QPoint> points)
-{
-    p.setPen(QPen(kWire, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawPolyline(std::data(points), static_cast<int>(points.size()));
-}
-
 // The inverter on the select line: a triangle pointing left with its output bubble.
 void inverter(QPainter& p, int tipX, int y)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(kWire, 1.5));
+    p.setPen(QPen(draw::kWire, 1.5));
     p.setBrush(QColor(250, 250, 250));
     const QPointF triangle[] = {{tipX + 4.0, y + 0.5}, {tipX + 18.0, y - 6.5}, {tipX + 18.0, y + 7.5}};
     p.drawPolygon(triangle, 3);
@@ -98,7 +91,7 @@ std::vector<SevenSegmentWindow::Line> SevenSegmentWindow::segmentLines(int bit)
 }
 
 SevenSegmentWindow::SevenSegmentWindow(Machine& machine, QWidget* parent)
-    : DevicePictureWindow(machine, PeripheralWindow::SevenSegment, 2, "Seven Segment Displays", kGreen, QSize(199, 205),
+    : DevicePictureWindow(machine, PeripheralWindow::SevenSegment, 2, kGreen, QSize(199, 205),
                           QSize(200, 200), parent)
 {
     drawBackground();
@@ -121,18 +114,18 @@ void SevenSegmentWindow::drawBackground()
     p.setBrush(QColor(35, 35, 35));
     p.drawRoundedRect(QRect(40, 131, 117, 8), 3, 3);
     for (int i = 0; i < 7; ++i) {
-        wire(p, {{44 + 4 * i, 122}, {44 + 4 * i, 131}});
-        wire(p, {{44 + 4 * i + kRightShift, 122}, {44 + 4 * i + kRightShift, 131}});
+        draw::wire(p, {{44 + 4 * i, 122}, {44 + 4 * i, 131}});
+        draw::wire(p, {{44 + 4 * i + kRightShift, 122}, {44 + 4 * i + kRightShift, 131}});
         const int x = draw::bitCentreX(kLabelLeft, i);
-        wire(p, {{x, 139}, {x, kTerminalY}});
+        draw::wire(p, {{x, 139}, {x, kTerminalY}});
     }
     // Digit select: bit 0 enables the right digit directly and the left one through
     // the inverter.
     const int lsb = draw::bitCentreX(kLabelLeft, 7);
-    wire(p, {{lsb, kTerminalY}, {lsb, 143}, {184, 143}, {184, 24}, {12, 24}, {12, 80}, {30, 80}});
-    wire(p, {{184, 80}, {166, 80}});
+    draw::wire(p, {{lsb, kTerminalY}, {lsb, 143}, {184, 143}, {184, 24}, {12, 24}, {12, 80}, {30, 80}});
+    draw::wire(p, {{184, 80}, {166, 80}});
     p.setPen(Qt::NoPen);
-    p.setBrush(kWire);
+    p.setBrush(draw::kWire);
     p.drawEllipse(QRect(181, 77, 6, 6));
     inverter(p, 90, 24);
 

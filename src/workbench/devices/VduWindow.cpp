@@ -11,7 +11,8 @@ namespace bytebench {
 VduWindow::VduWindow(Machine& machine, QWidget* parent)
     : PeripheralWindowBase(machine, PeripheralWindow::Vdu, 4, parent)
 {
-    setWindowTitle("VDU C0..FF");
+    const std::string_view title = peripheralCaption(PeripheralWindow::Vdu);
+    setWindowTitle(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(200, 90);
