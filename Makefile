@@ -21,7 +21,10 @@ build: configure
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-run: build
+# The workbench and the headless runner only: tests and benchmarks are built by `make test`
+# and `make bench`, so a first `make run` does not wait for them.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target bytebench bytebench-cli
 	@./$(BUILD)/src/app/bytebench
 
 fuzz: deps
