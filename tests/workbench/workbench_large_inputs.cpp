@@ -3,9 +3,10 @@
 // one long line sitting in the focused editor (the caret keeps blinking). Prints one
 // line per case; it asserts nothing. Run offscreen or under a display:
 //   QT_QPA_PLATFORM=offscreen ./workbench_large_inputs [case ...]
-// With no case named, every case but the 15 MiB line runs.
+// With no case named, every case but the 15 MiB line in the editor runs.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <cstdio>
@@ -88,8 +89,47 @@ void longLineCase(const char* name, int bytes, int idleMs)
     clock.restart();
     QTest::qWait(idleMs);
     const double busy = (cpuSeconds() - cpuBefore) / (msSince(clock) / 1000.0);
-    std::printf("%-14s %9d bytes  shown in %9.0f ms  idle with focus: %5.1f %% of a core\n", name, bytes, shown,
-                busy * 100.0);
+    // Keys typed at the end of the line, each shown before the next.
+    constexpr int kKeys = 10;
+    clock.restart();
+    for (int i = 0; i < kKeys; ++i) {
+        QTest::keyClick(wb.window().memoSource(), Qt::Key_Z);
+        QCoreApplication::processEvents();
+    }
+    const double perKey = msSince(clock) / kKeys;
+    std::printf("%-14s %9d bytes  shown in %9.0f ms  idle with focus: %5.1f %% of a core  %6.0f ms a key\n", name,
+                bytes, shown, busy * 100.0, perKey);
+    std::fflush(stdout);
+}
+
+// File > Open of `bytes` written to a file: the time until the window has shown the
+// document (or refused it), then the share of a core it keeps busy with the caret at
+// the document's end.
+void openCase(const char* name, const std::string& bytes, int idleMs)
+{
+    test::Workbench wb;
+    const QString path = wb.path(QStringLiteral("large.asm"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                                                static_cast<qint64>(bytes.size()))
+        return;
+    file.close();
+    wb.dialogs().openAnswers = {path};
+    QElapsedTimer clock;
+    clock.start();
+    wb.click(PanelButton::FileOpen);
+    wb.window().memoSource()->setFocus();
+    wb.window().memoSource()->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    const double shown = msSince(clock);
+    const double cpuBefore = cpuSeconds();
+    clock.restart();
+    QTest::qWait(idleMs);
+    const double busy = (cpuSeconds() - cpuBefore) / (msSince(clock) / 1000.0);
+    const QString told = wb.dialogs().told.isEmpty() ? QStringLiteral("opened")
+                                                     : wb.dialogs().told.first().section(u':', 1).trimmed();
+    std::printf("%-14s %9zu bytes  Open %9.0f ms  idle with focus: %5.1f %% of a core  %s\n", name, bytes.size(),
+                shown, busy * 100.0, qPrintable(told));
     std::fflush(stdout);
 }
 
@@ -115,6 +155,10 @@ int main(int argc, char* argv[])
         {"line64k", [] { longLineCase("line64k", 64 * 1024, 3000); }},
         {"line1m", [] { longLineCase("line1m", 1024 * 1024, 5000); }},
         {"line15m", [] { longLineCase("line15m", 15 * 1024 * 1024, 5000); }, false},
+        {"open64k", [] { openCase("open64k", "; " + std::string(64 * 1024 - 2, 'y'), 3000); }},
+        {"open1m", [] { openCase("open1m", "; " + std::string(1024 * 1024 - 2, 'y'), 3000); }},
+        {"open15m", [] { openCase("open15m", "; " + std::string(15 * 1024 * 1024 - 2, 'y'), 3000); }},
+        {"open15mlines", [] { openCase("open15mlines", repeated("\tMOV AL,1\t; one line\r\n", 655360), 3000); }},
     };
     for (const Case& c : cases) {
         bool wanted = argc == 1 ? c.byDefault : false;
