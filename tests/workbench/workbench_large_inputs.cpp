@@ -28,7 +28,9 @@ double cpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -66,8 +68,7 @@ void assembleCase(const char* name, const std::string& source)
     const double total = msSince(clock);
     std::printf("%-14s %9zu bytes  Assemble %9.0f ms  (+paint %6.0f ms)  list lines %7lld  status:%s\n", name,
                 source.size(), total, total - command,
-                static_cast<long long>(wb.window().memoList()->document()->blockCount()),
-                qPrintable(wb.status()));
+                static_cast<long long>(wb.window().memoList()->document()->blockCount()), qPrintable(wb.status()));
     std::fflush(stdout);
 }
 
@@ -110,8 +111,8 @@ void openCase(const char* name, const std::string& bytes, int idleMs)
     test::Workbench wb;
     const QString path = wb.path(QStringLiteral("large.asm"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                                                static_cast<qint64>(bytes.size()))
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
         return;
     file.close();
     wb.dialogs().openAnswers = {path};
@@ -126,10 +127,10 @@ void openCase(const char* name, const std::string& bytes, int idleMs)
     clock.restart();
     QTest::qWait(idleMs);
     const double busy = (cpuSeconds() - cpuBefore) / (msSince(clock) / 1000.0);
-    const QString told = wb.dialogs().told.isEmpty() ? QStringLiteral("opened")
-                                                     : wb.dialogs().told.first().section(u':', 1).trimmed();
-    std::printf("%-14s %9zu bytes  Open %9.0f ms  idle with focus: %5.1f %% of a core  %s\n", name, bytes.size(),
-                shown, busy * 100.0, qPrintable(told));
+    const QString told =
+        wb.dialogs().told.isEmpty() ? QStringLiteral("opened") : wb.dialogs().told.first().section(u':', 1).trimmed();
+    std::printf("%-14s %9zu bytes  Open %9.0f ms  idle with focus: %5.1f %% of a core  %s\n", name, bytes.size(), shown,
+                busy * 100.0, qPrintable(told));
     std::fflush(stdout);
 }
 
