@@ -30,35 +30,40 @@ void Machine::appendStatusPhase(std::string_view phase)
 
 void Machine::assemble()
 {
-    hidePeripheral(PeripheralWindow::RamView);
-    enterEditMode();
-    frontend_->saveSource(); // the assembly goes on whether or not this saved
-    freeAllNodes();
-    resetCPU();
-    frontend_->showSourcePage();
-    setEditorReadOnly(true);
-    sourceText_ = frontend_->sourceText();
-    if (sourceText_.empty()) {
-        showStatus("Nothing to assemble.", StatusStyle::Error);
-    } else {
-        showStatus("Make tokens.", StatusStyle::Progress);
-        tokenizeSource(sourceText_);
-        appendStatusPhase("  Parse tokens.");
-        parseTokens();
-        if (mayRun_) {
-            appendStatusPhase("  Calculate jumps.");
-            resolveJumps();
+    {
+        // However many errors the source holds, the front end shows the status line,
+        // the selection and the editor's state once, as the command leaves them.
+        ChangeScope scope(changeDepth_);
+        hidePeripheral(PeripheralWindow::RamView);
+        enterEditMode();
+        frontend_->saveSource(); // the assembly goes on whether or not this saved
+        freeAllNodes();
+        resetCPU();
+        frontend_->showSourcePage();
+        setEditorReadOnly(true);
+        sourceText_ = frontend_->sourceText();
+        if (sourceText_.empty()) {
+            showStatus("Nothing to assemble.", StatusStyle::Error);
+        } else {
+            showStatus("Make tokens.", StatusStyle::Progress);
+            tokenizeSource(sourceText_);
+            appendStatusPhase("  Parse tokens.");
+            parseTokens();
+            if (mayRun_) {
+                appendStatusPhase("  Calculate jumps.");
+                resolveJumps();
+            }
+            if (mayRun_) {
+                appendStatusPhase("  Success.");
+                if (const TokNode* node = ram_[ipAddress()])
+                    selectSource(node->sourcePos, node->sourceLen);
+                needsAssembly_ = false;
+            }
         }
-        if (mayRun_) {
-            appendStatusPhase("  Success.");
-            if (const TokNode* node = ram_[ipAddress()])
-                selectSource(node->sourcePos, node->sourceLen);
-            needsAssembly_ = false;
-        }
+        setEditorReadOnly(false);
+        frontend_->assemblyFinished();
+        refreshViews();
     }
-    setEditorReadOnly(false);
-    frontend_->assemblyFinished();
-    refreshViews();
     flushChanges();
 }
 

@@ -225,6 +225,18 @@ private:
     }
     void changeEditorReadOnly(bool readOnly);
     void flushChanges();
+    // Keeps the changes of a step or a command together: the front end hears of them
+    // once, from the flushChanges() after the scope has closed.
+    class ChangeScope {
+    public:
+        explicit ChangeScope(int& depth) : depth_(depth) { ++depth_; }
+        ~ChangeScope() { --depth_; }
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+
+    private:
+        int& depth_;
+    };
     void showHalted();
     void displayCurrentInstruction(); // showCurrentInstruction, inline in the step
     void markCell(int address) { pending_.cells[address >> 6] |= std::uint64_t{1} << (address & 63); }
@@ -287,7 +299,7 @@ private:
     bool editorReadOnly_ = false;
     int lastShownIP_ = 0;
     Changes pending_;
-    int stepDepth_ = 0;                     // >0 while a step collects its changes
+    int changeDepth_ = 0;                   // >0 while a step or command collects its changes
 
     // Clocks.
     int clockInterval_ = 1000;

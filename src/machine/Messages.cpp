@@ -4,7 +4,7 @@ namespace bytebench {
 
 void Machine::flushChanges()
 {
-    if (stepDepth_ > 0 || !pending_.any())
+    if (changeDepth_ > 0 || !pending_.any())
         return;
     // Handed over in place and cleared afterwards. Copying the record out first would
     // read it wide straight after the step's byte-sized writes, a store-forwarding
@@ -39,7 +39,7 @@ void Machine::showStatus(std::string message, StatusStyle style)
     statusText_ = std::move(message);
     statusSourcePos_ = -1;
     pending_.status = true;
-    flushChanges(); // shown at once, so the phases of a long assembly are seen
+    flushChanges();
 }
 
 std::string Machine::statusCaption() const

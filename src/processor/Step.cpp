@@ -3,20 +3,6 @@
 
 namespace bytebench {
 
-namespace {
-// Keeps a step's changes together so the front end hears of them once, at the end.
-class StepScope {
-public:
-    explicit StepScope(int& depth) : depth_(depth) { ++depth_; }
-    ~StepScope() { --depth_; }
-    StepScope(const StepScope&) = delete;
-    StepScope& operator=(const StepScope&) = delete;
-
-private:
-    int& depth_;
-};
-} // namespace
-
 void Machine::showCurrentInstruction()
 {
     displayCurrentInstruction();
@@ -52,7 +38,7 @@ void Machine::step()
     if (nodes_.empty())
         return;
     {
-        StepScope scope(stepDepth_);
+        ChangeScope scope(changeDepth_);
         setEditorReadOnly(true);
         // resetRegisterHighlights: the labels lit by the last step go back to the face colour.
         pending_.registers |= highlighted_;

@@ -166,6 +166,7 @@ private:
     void timerCPUTimer();
     bool deferDisplay() const;
     void showDeferred();
+    void flushList();
     void readSettings();
     bool writeSettings();
 
@@ -188,6 +189,11 @@ private:
     bool viewsDeferred_ = false;
     Changes deferred_;
     QTimer* frameTimer_ = nullptr;
+    // The list view is filled in one go when a command's changes are shown: it holds
+    // the first listShown_ lines of the machine's list, or is to be replaced whole.
+    int listShown_ = 0;
+    bool listReplace_ = false;
+    bool listFlushQueued_ = false;
 
     TopPanel* topPanel_ = nullptr;
     QTabWidget* tabbedNotebook_ = nullptr;

@@ -45,27 +45,64 @@ void MainWindow::assemblyFinished()
 {
     memoSource_->setFocus(); // the core has made the editor editable again
     memoSource_->setUserModified(false);
+    flushList();
     memoList_->moveCursor(QTextCursor::Start);
 }
 
 void MainWindow::listCleared()
 {
-    memoList_->clear();
+    listShown_ = 0;
+    listReplace_ = true;
+    listLineAppended(0);
 }
 
-void MainWindow::listLineAppended(int index)
+void MainWindow::listLineAppended(int /*index*/)
 {
-    memoList_->appendPlainText(fromCoreText(machine_->listLines()[static_cast<std::size_t>(index)]));
+    // Every command shows its changes when it ends, and the list with them; should a
+    // line come with no change to show, the event loop shows it.
+    if (listFlushQueued_)
+        return;
+    listFlushQueued_ = true;
+    QMetaObject::invokeMethod(this, &MainWindow::flushList, Qt::QueuedConnection);
 }
 
 void MainWindow::listLineChanged(int index)
 {
+    if (index >= listShown_)
+        return; // not in the view yet: it comes with the next flush
     const QTextBlock block = memoList_->document()->findBlockByNumber(index);
     if (!block.isValid())
         return;
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(fromCoreText(machine_->listLines()[static_cast<std::size_t>(index)]));
+}
+
+void MainWindow::flushList()
+{
+    listFlushQueued_ = false;
+    const std::vector<std::string>& lines = machine_->listLines();
+    const auto count = static_cast<int>(lines.size());
+    if (!listReplace_ && listShown_ >= count)
+        return;
+    // One insertion of all new lines: a line at a time, the view lays itself out again
+    // for every line, which made a long list freeze the window for seconds.
+    std::string text;
+    std::size_t bytes = 0;
+    for (int i = listShown_; i < count; ++i)
+        bytes += lines[static_cast<std::size_t>(i)].size() + 1;
+    text.reserve(bytes);
+    for (int i = listShown_; i < count; ++i) {
+        if (i > listShown_)
+            text += '\n';
+        text += lines[static_cast<std::size_t>(i)];
+    }
+    if (listReplace_)
+        memoList_->setPlainText(fromCoreText(text));
+    else
+        memoList_->appendPlainText(fromCoreText(text));
+    listShown_ = count;
+    listReplace_ = false;
 }
 
 bool MainWindow::deferDisplay() const
@@ -93,6 +130,7 @@ void MainWindow::showDeferred()
 {
     const Changes changes = deferred_;
     deferred_ = Changes{};
+    flushList();
     for (int code = 0; code < kRegisterCount; ++code) {
         if (changes.registers & (1U << code))
             topPanel_->registers()->showRegister(*machine_, code);

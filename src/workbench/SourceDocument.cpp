@@ -14,6 +14,27 @@ namespace bytebench {
 namespace {
 const QString kOpenTitle = QStringLiteral("Open Source File");
 const QString kSaveTitle = QStringLiteral("Save Source FIle");
+
+// The number (from 1) of the first line longer than `limit` characters, or 0. A line
+// ends at CR LF, a lone CR or a lone LF, as the editor breaks it.
+qsizetype firstLineLongerThan(const QByteArray& bytes, qsizetype limit)
+{
+    qsizetype line = 1;
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i <= size; ++i) {
+        const bool end = i == size || bytes[i] == '\r' || bytes[i] == '\n';
+        if (!end)
+            continue;
+        if (i - start > limit)
+            return line;
+        if (i < size && bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+            ++i;
+        ++line;
+        start = i + 1;
+    }
+    return 0;
+}
 } // namespace
 
 SourceDocument::SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window)
@@ -85,6 +106,15 @@ bool SourceDocument::load(const QString& path)
     }
     if (!read) {
         dialogs_.tell(&window_, Dialogs::Kind::Error, QStringLiteral("Cannot open file %1").arg(path));
+        return false;
+    }
+    if (const qsizetype line = firstLineLongerThan(bytes, kMaxLineLength)) {
+        dialogs_.tell(&window_, Dialogs::Kind::Error,
+                      QStringLiteral("Cannot open file %1: line %2 is longer than %3 characters, the longest "
+                                     "line the editor takes.")
+                          .arg(path)
+                          .arg(line)
+                          .arg(kMaxLineLength));
         return false;
     }
     editor_.loadBytes(bytes);

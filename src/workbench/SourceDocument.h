@@ -18,8 +18,13 @@ class SourceDocument : public QObject {
 public:
     static inline const QString kUntitled = QStringLiteral("Untitled");
     // The largest file Open takes. The assembler copes with far more than any program
-    // for 256 bytes needs; beyond this the editor itself takes seconds to lay it out.
+    // for 256 bytes needs.
     static constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
+    // The longest line Open takes, in characters. The editor lays a line out whole, when
+    // it is shown and again on every blink of the caret: the cost grows with the line, a
+    // few milliseconds at this length, seconds at a megabyte, and a line of many
+    // megabytes would keep the window busy for minutes.
+    static constexpr qsizetype kMaxLineLength = 64 * 1024;
 
     SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window);
 

@@ -61,10 +61,6 @@ void StatusLine::showMessage(const QString& caption, StatusStyle style)
     if (style != style_)
         applyColours(style);
     setText(caption);
-    // Assembly phases and errors must be seen before the work goes on; the current
-    // instruction of a run is painted with the next frame anyway.
-    if (style != StatusStyle::Idle)
-        repaint();
 }
 
 } // namespace bytebench

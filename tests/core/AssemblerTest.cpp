@@ -222,29 +222,44 @@ public:
     }
 };
 
-TEST(Assemble, StatusPhases)
+TEST(Assemble, StatusPhasesShownOnceAtTheEnd)
 {
     StatusRecorder fe;
     Machine m(&fe);
     fe.machine = &m;
     fe.source = "END";
     m.assemble();
-    EXPECT_EQ(fe.captions, (std::vector<std::string>{
-                               " Make tokens.",
-                               " Make tokens.  Parse tokens.",
-                               " Make tokens.  Parse tokens.  Calculate jumps.",
-                               " Make tokens.  Parse tokens.  Calculate jumps.  Success.",
-                           }));
-    EXPECT_EQ(fe.readOnly, std::vector<bool>(4, true));
-    EXPECT_FALSE(m.editorReadOnly());
+    // The phases add up on the status line; the front end hears of the line once,
+    // with the editor already editable again.
+    EXPECT_EQ(fe.captions, (std::vector<std::string>{" Make tokens.  Parse tokens.  Calculate jumps.  Success."}));
+    EXPECT_EQ(fe.readOnly, std::vector<bool>{false});
+    EXPECT_EQ(fe.machineChangedCalls, 1);
     EXPECT_EQ(m.statusStyle(), StatusStyle::Progress);
     EXPECT_EQ(fe.saves, 1);
 
     fe.captions.clear();
     fe.source = "JMP NOWHERE\r\nEND"; // parsing succeeds, the jump phase fails
     m.assemble();
-    EXPECT_EQ(fe.captions.back(), " Jump without a destination.  NOWHERE");
-    EXPECT_EQ(fe.captions[fe.captions.size() - 2], " Make tokens.  Parse tokens.  Calculate jumps.");
+    EXPECT_EQ(fe.captions, std::vector<std::string>{" Jump without a destination.  NOWHERE"});
+    EXPECT_EQ(m.statusStyle(), StatusStyle::Error);
+}
+
+TEST(Assemble, ManyErrorsReportedOnceAtTheEnd)
+{
+    // 300 NOPs: the last 44 cannot be placed, each an error with its list lines and its
+    // selection. The front end hears of the status and the selection once, of the last.
+    StatusRecorder fe;
+    Machine m(&fe);
+    fe.machine = &m;
+    for (int i = 0; i < 300; ++i)
+        fe.source += "NOP\r\n";
+    fe.source += "END";
+    m.assemble();
+    EXPECT_GT(fe.errors.size(), 40U);
+    EXPECT_EQ(fe.machineChangedCalls, 1);
+    EXPECT_TRUE(fe.changes.selection);
+    EXPECT_EQ(fe.captions, std::vector<std::string>{" " + fe.errors.back()});
+    EXPECT_EQ(m.selectionStart(), 300 * 5); // END, which has no cell left either
 }
 
 TEST(Assemble, EndOnly)

@@ -76,5 +76,6 @@ QObject* makeDocumentTest();
 QObject* makeSettingsTest();
 QObject* makePeripheralTest();
 QObject* makeRobustnessTest();
+QObject* makeLargeInputTest();
 
 } // namespace bytebench::test

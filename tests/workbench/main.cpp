@@ -41,9 +41,9 @@ int main(int argc, char* argv[])
         }
     }
     int failures = 0;
-    for (auto make :
-         {bytebench::test::makeRunControlTest, bytebench::test::makeDocumentTest, bytebench::test::makeSettingsTest,
-          bytebench::test::makePeripheralTest, bytebench::test::makeRobustnessTest}) {
+    for (auto make : {bytebench::test::makeRunControlTest, bytebench::test::makeDocumentTest,
+                      bytebench::test::makeSettingsTest, bytebench::test::makePeripheralTest,
+                      bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest}) {
         std::unique_ptr<QObject> test(make());
         QStringList arguments = options;
         for (const QByteArray& name : names) {

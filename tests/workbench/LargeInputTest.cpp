@@ -1,0 +1,146 @@
+// Large and error-laden inputs through the real window: a command shows its result
+// once, at its end, the list view always holds the machine's list, and Open refuses a
+// line too long for the editor.
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "WorkbenchFixture.h"
+#include "machine/Machine.h"
+#include "workbench/SourceDocument.h"
+#include "workbench/SourceEditor.h"
+#include "workbench/StatusLine.h"
+#include "workbench/TopPanel.h"
+
+namespace bytebench::test {
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+QString coreList(Machine& m)
+{
+    QStringList lines;
+    for (const std::string& line : m.listLines())
+        lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+class LargeInputTest : public QObject {
+    Q_OBJECT
+private slots:
+    void manyErrorsShowTheFinalStateOnce()
+    {
+        // 300 NOPs and END: the last 45 find no cell, each an error with two list lines,
+        // a status text and a selection of its own.
+        Workbench wb;
+        MainWindow& w = wb.window();
+        wb.type(QStringLiteral("NOP\n").repeated(300) + QStringLiteral("END"));
+        PaintCounter status(w.topPanel()->statusLine());
+        int selections = 0;
+        int listEdits = 0;
+        connect(w.memoSource(), &QPlainTextEdit::selectionChanged, this, [&] { ++selections; });
+        connect(w.memoList()->document(), &QTextDocument::contentsChange, this, [&] { ++listEdits; });
+
+        wb.click(PanelButton::Assemble);
+        QCOMPARE(status.paints, 0); // nothing is painted while the command works
+        QCOMPARE(selections, 1);
+        QVERIFY2(listEdits <= 2, qPrintable(QString::number(listEdits)));
+        QCOMPARE(wb.status(), QStringLiteral(" Can not generate code beyond the end of RAM."));
+        QCOMPARE(wb.statusBackground(), QColor(255, 0, 0));
+        QCOMPARE(wb.statusText(), QColor(255, 255, 0));
+        QCOMPARE(wb.selectedSource(), QStringLiteral("END"));
+        QVERIFY(!w.memoSource()->isReadOnly());
+        QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
+        QCOMPARE(w.memoList()->document()->blockCount(), static_cast<int>(wb.machine().listLines().size()));
+        QCOMPARE(w.memoList()->textCursor().position(), 0);
+        QTRY_VERIFY(status.paints > 0); // and shown once the command is over
+    }
+
+    void listViewFollowsTheListAcrossCommands()
+    {
+        Workbench wb;
+        MainWindow& w = wb.window();
+        // Comments that join the line before them, labels, and the first line rewritten
+        // at the end of a successful assembly.
+        wb.type(QStringLiteral("; head\n; second\nStart:\n\tPOP AL\t; underflows\n; tail\n\tJMP Start\nEND"));
+        wb.click(PanelButton::Assemble);
+        QVERIFY(wb.machine().mayRun());
+        QVERIFY(w.memoList()->toPlainText().startsWith(QStringLiteral("; LIST FILE : SUCCESS")));
+        QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
+
+        // A run-time error adds its lines to the list already shown.
+        const auto before = wb.machine().listLines().size();
+        wb.click(PanelButton::Step);
+        QCOMPARE(wb.machine().listLines().size(), before + 2);
+        QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
+
+        // The next assembly replaces the whole list.
+        wb.type(QStringLiteral("MOV AL,Q\nEND"));
+        wb.click(PanelButton::Assemble);
+        QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
+    }
+
+    void openRefusesALineTooLongForTheEditor_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("badLine"); // 0: opens
+        const QByteArray limit(SourceDocument::kMaxLineLength, 'y');
+        QTest::newRow("a line at the limit") << QByteArray("END\r\n;" + limit.mid(1) + "\r\nEND") << 0;
+        QTest::newRow("one more") << QByteArray("END\r\n;" + limit + "\r\nEND") << 2;
+        QTest::newRow("the last line, no break after it") << QByteArray("END\r\n;" + limit) << 2;
+        // A lone CR and a lone LF end a line each, as the editor shows them.
+        QTest::newRow("after lone breaks") << QByteArray("A\rB\nC\r\n;" + limit) << 4;
+    }
+    void openRefusesALineTooLongForTheEditor()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, badLine);
+        Workbench wb;
+        const QString path = wb.path(QStringLiteral("long.asm"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        wb.type(QStringLiteral("MOV AL,1\nEND"));
+        wb.window().memoSource()->setUserModified(false);
+        wb.dialogs().openAnswers = {path};
+        wb.click(PanelButton::FileOpen);
+        if (badLine == 0) {
+            QVERIFY(wb.dialogs().told.isEmpty());
+            QCOMPARE(wb.window().memoSource()->fileBytes(), bytes);
+            return;
+        }
+        QCOMPARE(wb.dialogs().told,
+                 QStringList{QStringLiteral("Cannot open file %1: line %2 is longer than 65536 characters, the "
+                                            "longest line the editor takes.")
+                                 .arg(path)
+                                 .arg(badLine)});
+        QCOMPARE(wb.window().memoSource()->editorText(), QStringLiteral("MOV AL,1\nEND"));
+        QCOMPARE(wb.window().windowTitle(), SourceDocument::kUntitled);
+    }
+};
+
+QObject* makeLargeInputTest()
+{
+    return new LargeInputTest;
+}
+
+} // namespace bytebench::test
+
+#include "LargeInputTest.moc"

@@ -1,0 +1,172 @@
+// How long the real main window stays unresponsive on large inputs: Assemble of
+// sources that report thousands of errors or write a long list file, and a source of
+// one long line sitting in the focused editor (the caret keeps blinking). Prints one
+// line per case; it asserts nothing. Run offscreen or under a display:
+//   QT_QPA_PLATFORM=offscreen ./workbench_large_inputs [case ...]
+// With no case named, every case but the 15 MiB line in the editor runs.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "WorkbenchFixture.h"
+#include "machine/Machine.h"
+#include "workbench/SourceEditor.h"
+
+using namespace bytebench;
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double msSince(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// The editor holds the text as after File > Open.
+void load(test::Workbench& wb, const std::string& text)
+{
+    wb.window().memoSource()->loadBytes(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    QCoreApplication::processEvents();
+}
+
+// From the click until the window has painted the result and handles events again.
+void assembleCase(const char* name, const std::string& source)
+{
+    test::Workbench wb;
+    load(wb, source);
+    QElapsedTimer clock;
+    clock.start();
+    wb.click(PanelButton::Assemble);
+    const double command = msSince(clock);
+    QCoreApplication::processEvents(); // the paint of the result
+    const double total = msSince(clock);
+    std::printf("%-14s %9zu bytes  Assemble %9.0f ms  (+paint %6.0f ms)  list lines %7lld  status:%s\n", name,
+                source.size(), total, total - command,
+                static_cast<long long>(wb.window().memoList()->document()->blockCount()), qPrintable(wb.status()));
+    std::fflush(stdout);
+}
+
+// A line of `bytes` characters in the focused editor, caret blinking: the time to show
+// it with the caret at its end, then the share of a core it keeps busy over a few seconds of idling.
+void longLineCase(const char* name, int bytes, int idleMs)
+{
+    test::Workbench wb;
+    const std::string line = "; " + std::string(static_cast<std::size_t>(bytes) - 2, 'y');
+    QElapsedTimer clock;
+    clock.start();
+    load(wb, line);
+    wb.window().memoSource()->setFocus();
+    QCoreApplication::processEvents();
+    wb.window().memoSource()->moveCursor(QTextCursor::End); // as after Ctrl+End
+    QCoreApplication::processEvents();
+    const double shown = msSince(clock);
+    const double cpuBefore = cpuSeconds();
+    clock.restart();
+    QTest::qWait(idleMs);
+    const double busy = (cpuSeconds() - cpuBefore) / (msSince(clock) / 1000.0);
+    // Keys typed at the end of the line, each shown before the next.
+    constexpr int kKeys = 10;
+    clock.restart();
+    for (int i = 0; i < kKeys; ++i) {
+        QTest::keyClick(wb.window().memoSource(), Qt::Key_Z);
+        QCoreApplication::processEvents();
+    }
+    const double perKey = msSince(clock) / kKeys;
+    std::printf("%-14s %9d bytes  shown in %9.0f ms  idle with focus: %5.1f %% of a core  %6.0f ms a key\n", name,
+                bytes, shown, busy * 100.0, perKey);
+    std::fflush(stdout);
+}
+
+// File > Open of `bytes` written to a file: the time until the window has shown the
+// document (or refused it), then the share of a core it keeps busy with the caret at
+// the document's end.
+void openCase(const char* name, const std::string& bytes, int idleMs)
+{
+    test::Workbench wb;
+    const QString path = wb.path(QStringLiteral("large.asm"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        return;
+    file.close();
+    wb.dialogs().openAnswers = {path};
+    QElapsedTimer clock;
+    clock.start();
+    wb.click(PanelButton::FileOpen);
+    wb.window().memoSource()->setFocus();
+    wb.window().memoSource()->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    const double shown = msSince(clock);
+    const double cpuBefore = cpuSeconds();
+    clock.restart();
+    QTest::qWait(idleMs);
+    const double busy = (cpuSeconds() - cpuBefore) / (msSince(clock) / 1000.0);
+    const QString told =
+        wb.dialogs().told.isEmpty() ? QStringLiteral("opened") : wb.dialogs().told.first().section(u':', 1).trimmed();
+    std::printf("%-14s %9zu bytes  Open %9.0f ms  idle with focus: %5.1f %% of a core  %s\n", name, bytes.size(), shown,
+                busy * 100.0, qPrintable(told));
+    std::fflush(stdout);
+}
+
+struct Case {
+    const char* name;
+    std::function<void()> run;
+    bool byDefault = true;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const std::vector<Case> cases = {
+        {"db3900", [] { assembleCase("db3900", "DB \"" + std::string(3900, 'y') + "\"\r\nEND"); }},
+        {"nop4096", [] { assembleCase("nop4096", repeated("NOP\r\n", 4096) + "END"); }},
+        {"nop8192line", [] { assembleCase("nop8192line", repeated("NOP ", 8192) + "\r\nEND"); }},
+        {"nop256k", [] { assembleCase("nop256k", repeated("NOP ", 65536) + "\r\nEND"); }},
+        {"list50k", [] { assembleCase("list50k", repeated(";c\r\n", 50000) + "END"); }},
+        {"list100k", [] { assembleCase("list100k", repeated(";c\r\n", 100000) + "END"); }},
+        {"list200k", [] { assembleCase("list200k", repeated(";c\r\n", 200000) + "END"); }},
+        {"line64k", [] { longLineCase("line64k", 64 * 1024, 3000); }},
+        {"line1m", [] { longLineCase("line1m", 1024 * 1024, 5000); }},
+        {"line15m", [] { longLineCase("line15m", 15 * 1024 * 1024, 5000); }, false},
+        {"open64k", [] { openCase("open64k", "; " + std::string(64 * 1024 - 2, 'y'), 3000); }},
+        {"open1m", [] { openCase("open1m", "; " + std::string(1024 * 1024 - 2, 'y'), 3000); }},
+        {"open15m", [] { openCase("open15m", "; " + std::string(15 * 1024 * 1024 - 2, 'y'), 3000); }},
+        {"open15mlines", [] { openCase("open15mlines", repeated("\tMOV AL,1\t; one line\r\n", 655360), 3000); }},
+    };
+    for (const Case& c : cases) {
+        bool wanted = argc == 1 ? c.byDefault : false;
+        for (int i = 1; i < argc; ++i)
+            wanted = wanted || std::strcmp(argv[i], c.name) == 0;
+        if (wanted)
+            c.run();
+    }
+    return 0;
+}
