@@ -6,9 +6,12 @@
 // For a whole-process figure, time the program itself, e.g. with farm-bench.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "workbench/MainWindow.h"
 
@@ -33,6 +36,7 @@ protected:
             seen_ = true;
             std::printf("first paint: %.1f ms wall since main(), %.1f ms CPU since process start\n",
                         static_cast<double>(clock_.nsecsElapsed()) / 1e6, cpuMs());
+            std::fflush(stdout);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
@@ -53,12 +57,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Bytebench"));
 
     bytebench::WorkbenchOptions options;
-    options.settingsPath = QStringLiteral("/dev/null/none.INI"); // defaults, nothing written
+    // A settings file that does not exist: defaults, as on a first start.
+    options.settingsPath = QDir::temp().filePath(QStringLiteral("bytebench-startup-%1.INI").arg(getpid()));
     bytebench::MainWindow window(options);
     FirstPaint probe(clock);
     app.installEventFilter(&probe); // the first paint of any of the window's widgets
     window.show();
     const int rc = QApplication::exec();
-    std::fflush(stdout);
+    QFile::remove(options.settingsPath);
     return rc;
 }
