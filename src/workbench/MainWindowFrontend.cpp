@@ -27,7 +27,7 @@ std::string MainWindow::sourceText()
 
 bool MainWindow::saveSource()
 {
-    return document_->saveSource();
+    return document_->saveForAssembly();
 }
 
 void MainWindow::setEditorReadOnly(bool readOnly)

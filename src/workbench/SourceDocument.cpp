@@ -35,6 +35,9 @@ qsizetype firstLineLongerThan(const QByteArray& bytes, qsizetype limit)
     }
     return 0;
 }
+
+const QString kFromMemory = QStringLiteral("\n\nThe source stays in memory: Assemble and Run go on without saving it. "
+                                           "Save As keeps it in a file of your choice.");
 } // namespace
 
 SourceDocument::SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window)
@@ -46,6 +49,7 @@ SourceDocument::SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& 
 void SourceDocument::setFileName(const QString& name)
 {
     fileName_ = name;
+    workingFromMemory_ = false;
     window_.setWindowTitle(name);
 }
 
@@ -143,7 +147,17 @@ bool SourceDocument::saveSourceAs()
     return true;
 }
 
-bool SourceDocument::writeTo(const QString& path)
+bool SourceDocument::saveForAssembly()
+{
+    if (fileName_ == kUntitled)
+        return saveSourceAs();
+    // An installed example is read-only: saying so on every Run would only get in the way.
+    if (workingFromMemory_)
+        return false;
+    return writeTo(fileName_, true);
+}
+
+bool SourceDocument::writeTo(const QString& path, bool forAssembly)
 {
     // Refuse before anything is written: the file holds one byte per character.
     const int bad = editor_.firstNonLatin1();
@@ -169,9 +183,16 @@ bool SourceDocument::writeTo(const QString& path)
                          file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() &&
                          file.commit();
     if (!written) {
-        dialogs_.tell(&window_, Dialogs::Kind::Error, QStringLiteral("Cannot create file %1").arg(path));
+        const QString message = QStringLiteral("Cannot create file %1").arg(path);
+        if (forAssembly) {
+            workingFromMemory_ = true;
+            dialogs_.tell(&window_, Dialogs::Kind::Warning, message + kFromMemory);
+        } else {
+            dialogs_.tell(&window_, Dialogs::Kind::Error, message);
+        }
         return false;
     }
+    workingFromMemory_ = false;
     editor_.setUserModified(false);
     machine_.showStatus("Saved " + path.toLatin1().toStdString(), StatusStyle::Progress);
     return true;

@@ -36,6 +36,10 @@ public:
     void open();
     bool saveSource();
     bool saveSourceAs();
+    // The save at the start of Assemble. As saveSource, except for a named file that
+    // cannot be written: that is said once, and later assemblies of the same document
+    // work from the text in memory without trying again.
+    bool saveForAssembly();
     // Closing the main window: true when it may close.
     bool closeQuery();
     // The command-line arguments, joined by single blanks into one file name.
@@ -48,7 +52,7 @@ signals:
 private:
     bool openSourceFile();
     bool load(const QString& path);
-    bool writeTo(const QString& path);
+    bool writeTo(const QString& path, bool forAssembly = false);
     void setFileName(const QString& name);
     // "Save source code now?" or "... before quitting?": true when the command may go on.
     bool askToSave(const QString& question);
@@ -59,6 +63,9 @@ private:
     QWidget& window_;
     QString fileName_ = kUntitled;
     QString openDialogName_ = kUntitled;
+    // The current file could not be written by an assembly; cleared with a new name or a
+    // successful save.
+    bool workingFromMemory_ = false;
 };
 
 } // namespace bytebench

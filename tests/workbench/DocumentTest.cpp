@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +177,57 @@ private slots:
         wb.click(PanelButton::FileOpen);
         QCOMPARE(wb.window().memoSource()->fileBytes(), bytes);
         QVERIFY(wb.dialogs().told.isEmpty());
+    }
+
+    void unwritableFileIsReportedOnceAndAssembledFromMemory()
+    {
+        Workbench wb;
+        const QString folder = wb.path(QStringLiteral("examples"));
+        const QString file = folder + QStringLiteral("/five.asm");
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(file, "MOV AL,5\r\nHALT\r\nEND");
+        wb.dialogs().openAnswers = {file};
+        wb.click(PanelButton::FileOpen);
+        // Read-only like an installed example; permission bits do not stop root, for whom
+        // the folder goes instead, which leaves the file just as unsaveable where it was.
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QVERIFY(QDir(folder).removeRecursively());
+        }
+        const QString cannot = "Cannot create file " + file;
+        wb.fastestClock();
+        auto runEdited = [&](const QString& value) {
+            wb.type("MOV AL," + value + "\nHALT\nEND");
+            wb.click(PanelButton::Run);
+            QVERIFY(wb.waitUntilStopped());
+            QCOMPARE(wb.status(), QStringLiteral(" END  Program has halted."));
+            QCOMPARE(int(wb.machine().reg(AL)), value.toInt());
+        };
+        runEdited(QStringLiteral("6"));
+        QCOMPARE(wb.dialogs().told.size(), 1);
+        QVERIFY(wb.dialogs().told.first().startsWith(cannot + QStringLiteral("\n\n")));
+        runEdited(QStringLiteral("7"));
+        wb.click(PanelButton::Assemble);
+        QCOMPARE(wb.dialogs().told.size(), 1);
+        QCOMPARE(wb.dialogs().fileDialogs.size(), 1); // the Open only
+
+        // Save asked for by the user still says exactly what the file dialogs say.
+        wb.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(wb.dialogs().told.mid(1), QStringList{cannot});
+        QCOMPARE(wb.window().windowTitle(), file);
+
+        // Saved elsewhere, the document is saved on every assembly again.
+        const QString copy = wb.path(QStringLiteral("mine.asm"));
+        wb.dialogs().saveAnswers = {copy};
+        wb.window().action(MenuCommand::FileSaveAs)->trigger();
+        runEdited(QStringLiteral("8"));
+        QCOMPARE(readFile(copy), QByteArray("MOV AL,8\r\nHALT\r\nEND"));
+        QCOMPARE(wb.dialogs().told.size(), 2);
     }
 
     void textWithoutASingleByteFormIsRefusedBeforeWriting()
