@@ -56,6 +56,7 @@ void Machine::assemble()
             needsAssembly_ = false;
         }
     }
+    syncCells();
     setEditorReadOnly(false);
     frontend_->assemblyFinished();
     refreshViews();
