@@ -175,7 +175,7 @@ std::vector<std::string> drive(Rig& rig, const Schedule& schedule, bool silent)
 TEST(SilentRun, LeavesWhatSingleStepsLeaveOnRandomPrograms)
 {
     int compared = 0;
-    for (unsigned seed = 1; compared < 400 && seed < 4000; ++seed) {
+    for (unsigned seed = 1; compared < 250 && seed < 4000; ++seed) {
         ProgramGenerator gen(seed);
         const std::string source = gen.program();
         const std::deque<int> keys = gen.keys();
@@ -193,7 +193,28 @@ TEST(SilentRun, LeavesWhatSingleStepsLeaveOnRandomPrograms)
             ASSERT_EQ(expected[i], actual[i]) << "seed " << seed << ", timer event " << i << "\n" << source;
         ++compared;
     }
-    EXPECT_EQ(compared, 400);
+    EXPECT_EQ(compared, 250);
+}
+
+// Hand-made edges, under every short schedule: an instruction that overwrites itself
+// while the display still owes its source range, then runs into a cell the program
+// wrote (no source); a HALT reached by a jump; a stack that overflows.
+TEST(SilentRun, LeavesWhatSingleStepsLeaveOnEdgePrograms)
+{
+    const std::string programs[] = {
+        crlf({"\tMOV\tAL,FF", "\tMOV\t[09],AL", "\tMOV\t[06],BL", "\tNOP", "\tHALT", "\tEND"}),
+        crlf({"\tJMP\tL", "\tHALT", "L:\tINC\tAL", "\tJNZ\tL", "\tEND"}),
+        crlf({"L:\tPUSH\tAL", "\tJMP\tL", "\tEND"}),
+        crlf({"\tMOV\tAL,0", "\tMOV\tBL,0", "\tDIV\tAL,BL", "\tEND"}),
+    };
+    for (const std::string& source : programs) {
+        for (int ticks = 1; ticks <= 5; ++ticks) {
+            Rig stepped, silent;
+            ASSERT_TRUE(stepped.assemble(source) && silent.assemble(source)) << source;
+            const Schedule schedule{ticks, 300 / ticks};
+            EXPECT_EQ(drive(stepped, schedule, false), drive(silent, schedule, true)) << source << ticks;
+        }
+    }
 }
 
 // The cases the silent run leaves to the driver, and its step budget.
