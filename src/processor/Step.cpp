@@ -145,12 +145,13 @@ void Machine::step()
 
 std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
 {
-    const auto leftToDriver = [this] {
-        const int ip = engine_.ip();
-        const int opcode = engine_.values[ip] & 0xFF;
+    int ip = engine_.ip();
+    int opcode = engine_.values[ip] & 0xFF;
+    // Whether the instruction at ip waits for the driver (a rare opcode, tested first).
+    const auto leftToDriver = [this](int opcode, int ip) {
         return (opcode & 0xFE) == 0xF0 && needsDriver(opcode, engine_.cell(ip + 1) & 0xFF);
     };
-    if (!running_ || needsAssembly_ || nodes_.empty() || !mayRun_ || maxSteps == 0 || leftToDriver())
+    if (!running_ || needsAssembly_ || nodes_.empty() || !mayRun_ || maxSteps == 0 || leftToDriver(opcode, ip))
         return 0;
     const std::uint64_t first = engine_.steps;
     {
@@ -158,23 +159,25 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
         setEditorReadOnly(true);
         if (!peripheralVisible(PeripheralWindow::RamView))
             showPeripheral(PeripheralWindow::RamView);
-        const bool interruptsOff = !(engine_.registers[SR] & FlagI);
-        for (std::uint64_t n = 1;; ++n) {
+        // With I clear, a step that sets it ends the run: a timer tick may act from now on.
+        const int stopOnFlags = (engine_.registers[SR] & FlagI) ? 0 : FlagI;
+        for (std::uint64_t left = maxSteps;;) {
             pending_.registers |= highlighted_;
             highlighted_ = 0;
-            dispatch(engine_.cell(engine_.ip()));
+            dispatch(opcode);
             // displayCurrentInstruction, with the display itself put off to the end.
-            const int next = engine_.ip();
-            if (engine_.sourced[next]) {
-                if (engine_.values[next] == 0 && next == lastShownIP_) {
+            ip = engine_.ip();
+            opcode = engine_.values[ip] & 0xFF;
+            if (engine_.sourced[ip]) {
+                if (opcode == 0 && ip == lastShownIP_) {
                     settleDisplay();
                     displayCurrentInstruction(); // the halted case, exactly
                 } else {
-                    lastShownIP_ = next;
+                    lastShownIP_ = ip;
                     shownPending_ = true;
                 }
             }
-            if (!running_ || (interruptsOff && (engine_.registers[SR] & FlagI)) || n == maxSteps || leftToDriver())
+            if (!running_ || (engine_.registers[SR] & stopOnFlags) || --left == 0 || leftToDriver(opcode, ip))
                 break;
         }
         settleDisplay();
