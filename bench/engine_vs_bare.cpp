@@ -1,7 +1,9 @@
 // `bytebench-cli run` against a bare switch interpreter of the same machine code, side
 // by side in one process: four nested loops of 80 rounds each (124,953,922 steps to the
 // HALT), run in turn by each, several rounds, A B A B. Prints both rates in steps per
-// second and the ratio of the runner's rate to the bare interpreter's, as medians.
+// second of the thread's CPU time (the machines this runs on are shared, so wall time
+// says more about the neighbours) and the ratio of the runner's rate to the bare
+// interpreter's, as medians.
 //
 //   engine_vs_bare [ROUNDS] [--loops HH] [--only bare|cli]
 //
@@ -9,7 +11,7 @@
 // 80); --only runs one side once, for counting instructions per step under valgrind
 // (the difference of two loop sizes). Arguments starting with --benchmark are ignored.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,9 +58,12 @@ private:
     std::string text_;
 };
 
-double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+// CPU time of this thread in seconds.
+double cpuSeconds()
 {
-    return std::chrono::duration<double>(b - a).count();
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double median(std::vector<double> v)
@@ -116,18 +121,18 @@ int main(int argc, char** argv)
     bool ok = true;
     for (int r = 0; r < rounds; ++r) {
         BareMachine bare = image;
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = cpuSeconds();
         if (only != "cli")
             bytebench::bench::runBare(bare, ~std::uint64_t{0});
         benchmark::DoNotOptimize(bare);
-        auto t1 = std::chrono::steady_clock::now();
+        const double t1 = cpuSeconds();
         const int exit = only != "bare" ? bytebench::cli::runCli(5, args, sink, sink) : 0;
-        auto t2 = std::chrono::steady_clock::now();
+        const double t2 = cpuSeconds();
         if (!only.empty())
             break;
         ok = ok && exit == 0 && bare.steps == expected && bare.reg[3] == static_cast<std::int8_t>(n);
-        const double bareRate = static_cast<double>(expected) / seconds(t0, t1);
-        const double cliRate = static_cast<double>(expected) / seconds(t1, t2);
+        const double bareRate = static_cast<double>(expected) / (t1 - t0);
+        const double cliRate = static_cast<double>(expected) / (t2 - t1);
         bareRates.push_back(bareRate);
         cliRates.push_back(cliRate);
         ratios.push_back(cliRate / bareRate);
