@@ -3,7 +3,8 @@
 // control and the device models, all on one object that a front end drives. Every user
 // command is a member here; the workbench and the CLI only forward to it.
 //
-// The members are defined by concern across the core's folders:
+// The execution state (registers, the cell bytes, the step count) is an Engine of its
+// own (machine/Engine.h). The members are defined by concern across the core's folders:
 //   machine/    state, register and memory writes, the error path and status line
 //   assembler/  tokenizer, token store, statement loop, encoders, labels, list file
 //   processor/  the step and its instruction groups, run control
@@ -179,16 +180,14 @@ private:
     // ---- Executors (one instruction each; IP at the instruction) -----------------------
     // Defined in the executor headers and inlined into the one dispatch (Step.cpp), where
     // the opcode is a constant and each executor's own switch folds away.
-#define BYTEBENCH_EXECUTOR [[gnu::always_inline]] inline void
-    BYTEBENCH_EXECUTOR executeArithmetic(int opcode);
-    BYTEBENCH_EXECUTOR executeSingleOperand(int opcode);
-    BYTEBENCH_EXECUTOR executeJump(int opcode);
-    BYTEBENCH_EXECUTOR executeNoOperand(int opcode);
-    BYTEBENCH_EXECUTOR executeMove(int opcode);
-    BYTEBENCH_EXECUTOR executeCompare(int opcode);
-    BYTEBENCH_EXECUTOR executeInOut(int opcode);
-    BYTEBENCH_EXECUTOR executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
-#undef BYTEBENCH_EXECUTOR
+    [[gnu::always_inline]] inline void executeArithmetic(int opcode);
+    [[gnu::always_inline]] inline void executeSingleOperand(int opcode);
+    [[gnu::always_inline]] inline void executeJump(int opcode);
+    [[gnu::always_inline]] inline void executeNoOperand(int opcode);
+    [[gnu::always_inline]] inline void executeMove(int opcode);
+    [[gnu::always_inline]] inline void executeCompare(int opcode);
+    [[gnu::always_inline]] inline void executeInOut(int opcode);
+    [[gnu::always_inline]] inline void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
     template <int Opcode> void execute();
     void dispatch(int opcode); // counts the step and executes it
     void illegalOpcode();
