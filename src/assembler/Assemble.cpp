@@ -60,6 +60,7 @@ void Machine::assemble()
                 needsAssembly_ = false;
             }
         }
+        syncCells();
         setEditorReadOnly(false);
         frontend_->assemblyFinished();
         refreshViews();

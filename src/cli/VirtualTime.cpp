@@ -1,4 +1,5 @@
 // The run command's clock: virtual time, driven as fast as the machine can step.
+#include <algorithm>
 #include <cinttypes>
 
 #include "cli/CliOptions.h"
@@ -52,6 +53,26 @@ private:
 bool usesPort03(const Machine& machine, int ip, int opcode)
 {
     return (opcode == 0xF0 || opcode == 0xF1) && ip <= 0xFD && (machine.cellValue(ip + 1) & 0xFF) == 0x03;
+}
+
+// Runs the clock ticks from `tick` on in one go inside the machine, up to the next event
+// that needs this loop: a hardware-timer tick while the I flag is set, an instruction
+// the machine leaves to a single step (the keyboard, the heater), the step limit.
+// Hardware-timer ticks that fall due while I stays clear do nothing and are passed
+// over, as the loop does one tick at a time. Returns the steps run (0: none).
+std::uint64_t runUntilNextEvent(Machine& machine, std::uint64_t stepsLeft, std::uint64_t tick, std::uint64_t clockMs,
+                                std::uint64_t& nextHw, std::uint64_t hwMs)
+{
+    std::uint64_t n = stepsLeft;
+    if (machine.reg(SR) & FlagI)
+        n = std::min(n, (nextHw - tick - 1) / clockMs + 1); // the ticks before nextHw
+    const std::uint64_t ran = machine.runSilently(n);
+    if (ran > 0) {
+        const std::uint64_t last = tick + (ran - 1) * clockMs;
+        if (nextHw <= last)
+            nextHw += ((last - nextHw) / hwMs + 1) * hwMs;
+    }
+    return ran;
 }
 
 void traceStep(std::FILE* trace, std::uint64_t step, int ip, int opcode, const Machine& m)
@@ -116,6 +137,15 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
         }
         if (!machine.running())
             break;
+        if (!trace) {
+            const std::uint64_t ran = runUntilNextEvent(machine, options.maxSteps - (machine.stepCount() - firstStep),
+                                                        tick, clockMs, nextHw, hwMs);
+            if (ran > 0) {
+                now = tick + (ran - 1) * clockMs;
+                nextClock = tick + ran * clockMs;
+                continue;
+            }
+        }
         now = tick;
         const int ip = machine.ipAddress();
         const int opcode = machine.cellValue(ip) & 0xFF;

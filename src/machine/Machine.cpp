@@ -30,6 +30,8 @@ TokNode* Machine::newNode()
 void Machine::freeAllNodes()
 {
     ram_.fill(nullptr);
+    engine_.values.fill(0);
+    engine_.sourced.fill(false);
     tokens_.clear();
     labels_.clear(); // it points into the records freed below
     nodes_.clear();
@@ -43,13 +45,26 @@ void Machine::writeMemory(int address, int raw)
     TokNode* node = ram_[address];
     if (!node) // only reachable with hand-made state; keep the cell readable
         node = ram_[address] = newNode();
+    if (shownPending_ && address == lastShownIP_)
+        settleDisplay(); // it reads this record's source range, which the write clears
     node->setTokenValues(raw);
     node->runtimeWritten = true;
     node->sourcePos = 0;
     node->sourceLen = 0;
+    engine_.values[address] = static_cast<std::int8_t>(node->value);
+    engine_.sourced[address] = false;
     markCell(address);
     if (address >= 0xC0)
         showPeripheral(PeripheralWindow::Vdu);
+}
+
+void Machine::syncCells()
+{
+    for (int address = 0; address < 256; ++address) {
+        const TokNode* node = ram_[address];
+        engine_.values[address] = static_cast<std::int8_t>(node ? node->value : 0);
+        engine_.sourced[address] = node && node->sourceLen != 0;
+    }
 }
 
 void Machine::resetCPU()
@@ -65,9 +80,9 @@ std::string Machine::registerCaption(int code) const
     std::string caption = kRegisterNames[code];
     caption += ' ';
     if (code == SR && !srLongForm_)
-        caption += binaryText(registers_[SR]);
+        caption += binaryText(engine_.registers[SR]);
     else
-        caption += registerText(registers_[code]);
+        caption += registerText(engine_.registers[code]);
     return caption;
 }
 

@@ -3,7 +3,8 @@
 // control and the device models, all on one object that a front end drives. Every user
 // command is a member here; the workbench and the CLI only forward to it.
 //
-// The members are defined by concern across the core's folders:
+// The execution state (registers, the cell bytes, the step count) is an Engine of its
+// own (machine/Engine.h). The members are defined by concern across the core's folders:
 //   machine/    state, register and memory writes, the error path and status line
 //   assembler/  tokenizer, token store, statement loop, encoders, labels, list file
 //   processor/  the step and its instruction groups, run control
@@ -17,16 +18,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "machine/Engine.h"
 #include "machine/Frontend.h"
 #include "machine/TokNode.h"
 #include "peripherals/Devices.h"
 
 namespace bytebench {
-
-enum Register : int { AL = 0, BL = 1, CL = 2, DL = 3, IP = 4, SP = 5, SR = 6 };
-inline constexpr int kRegisterCount = 7;
-
-enum Flag : int { FlagI = 0x10, FlagS = 0x08, FlagO = 0x04, FlagZ = 0x02 };
 
 // Why continuous running (or a step) stopped, for the headless runner's report.
 enum class StopReason : std::uint8_t {
@@ -49,9 +46,9 @@ public:
     Frontend& frontend() { return *frontend_; }
 
     // ---- State (read side) -------------------------------------------------------
-    int reg(int code) const { return registers_[code]; }
-    int ipAddress() const { return registers_[IP] & 0xFF; }
-    int spAddress() const { return registers_[SP] & 0xFF; }
+    int reg(int code) const { return engine_.registers[code]; }
+    int ipAddress() const { return engine_.registers[IP] & 0xFF; }
+    int spAddress() const { return engine_.registers[SP] & 0xFF; }
     const TokNode* cell(int address) const { return ram_[address & 0xFF]; }
     bool needsAssembly() const { return needsAssembly_; }
     bool running() const { return running_; }
@@ -60,7 +57,7 @@ public:
     std::size_t nodeCount() const { return nodes_.size(); }
     StopReason lastStop() const { return lastStop_; }
     // Instructions dispatched since the machine was made (errors included).
-    std::uint64_t stepCount() const { return stepCount_; }
+    std::uint64_t stepCount() const { return engine_.steps; }
     void clearLastStop() { lastStop_ = StopReason::None; }
 
     // Register panel: "AL 00000000 00 +000"; SR in its short or long form.
@@ -81,13 +78,14 @@ public:
     // ---- Machine model -----------------------------------------------------------
     TokNode* newNode();
     void freeAllNodes();
-    // Inline: every step writes IP at least once.
-    void writeRegister(int code, int raw, bool setFlags)
+    // Always inline: every step writes IP at least once, and with a constant register
+    // code and flag choice most of the body folds away.
+    [[gnu::always_inline]] void writeRegister(int code, int raw, bool setFlags)
     {
         if (setFlags)
             setFlagsFrom(raw);
         // Low eight bits read as a signed byte.
-        registers_[code] = static_cast<std::int8_t>(static_cast<std::uint8_t>(raw));
+        engine_.registers[code] = static_cast<std::int8_t>(static_cast<std::uint8_t>(raw));
         if (code == SR)
             srLongForm_ = true;
         highlighted_ |= static_cast<std::uint8_t>(1U << code);
@@ -100,11 +98,7 @@ public:
     int fetchOperand2() const { return cellValue(ipAddress() + 2); }
     static bool isValidRegister(int code) { return static_cast<std::uint16_t>(code) <= 3; }
     // Read a cell without any device behaviour; an empty cell reads 0.
-    int cellValue(int address) const
-    {
-        const TokNode* node = ram_[address & 0xFF];
-        return node ? node->value : 0;
-    }
+    int cellValue(int address) const { return engine_.cell(address); }
 
     // ---- Error path and status line -----------------------------------------------
     void reportError(std::string_view message, const TokNode* token);
@@ -135,6 +129,15 @@ public:
 
     // ---- Run control -------------------------------------------------------------------
     void step();          // the Step button and one CPU clock tick while running
+    // Up to maxSteps CPU clock ticks in a row, for a front end that does not watch the
+    // steps one by one: the machine ends where that many step() calls would have left
+    // it, every step's window and device calls included, but the changes are reported
+    // once, at the end (machineChanged, refreshViews). Stops early, before it, at an
+    // instruction that needs the driver between ticks: IN 00 (the keyboard wait) and
+    // IN or OUT on port 03 (the heater). Stops after a step that ends the run and, when
+    // the I flag was clear, after a step that sets it (a timer tick may now act).
+    // Returns the steps executed; 0 also when the machine is not running.
+    std::uint64_t runSilently(std::uint64_t maxSteps);
     void run();           // Run / F9
     void continueRun();   // Continue
     void stop();          // Stop / Esc
@@ -173,27 +176,31 @@ public:
     bool onePeripheralAtATime() const { return onePeripheralAtATime_; }
     void setOnePeripheralAtATime(bool on) { onePeripheralAtATime_ = on; }
 
-    // ---- Executors (one instruction each; IP at the instruction) -----------------------
-    void executeArithmetic(int opcode);
-    void executeSingleOperand(int opcode);
-    void executeJump(int opcode);
-    void executeNoOperand(int opcode);
-    void executeMove(int opcode);
-    void executeCompare(int opcode);
-    void executeInOut(int opcode);
-
 private:
-    void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
+    // ---- Executors (one instruction each; IP at the instruction) -----------------------
+    // Defined in the executor headers and inlined into the one dispatch (Step.cpp), where
+    // the opcode is a constant and each executor's own switch folds away.
+    [[gnu::always_inline]] inline void executeArithmetic(int opcode);
+    [[gnu::always_inline]] inline void executeSingleOperand(int opcode);
+    [[gnu::always_inline]] inline void executeJump(int opcode);
+    [[gnu::always_inline]] inline void executeNoOperand(int opcode);
+    [[gnu::always_inline]] inline void executeMove(int opcode);
+    [[gnu::always_inline]] inline void executeCompare(int opcode);
+    [[gnu::always_inline]] inline void executeInOut(int opcode);
+    [[gnu::always_inline]] inline void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
+    template <int Opcode> void execute();
+    void dispatch(int opcode); // counts the step and executes it
+    void illegalOpcode();
 
     bool endOfMemory(int length)
     {
         return ipAddress() + length > 0xFF && reportEndOfMemory();
     }
     bool reportEndOfMemory(); // always true
-    void setFlagsFrom(int raw)
+    [[gnu::always_inline]] void setFlagsFrom(int raw)
     {
         // Decided on the raw result, before it is cut to a byte: 80 + 80 gives O, not Z.
-        int sr = registers_[SR] & FlagI;
+        int sr = engine_.registers[SR] & FlagI;
         if (raw == 0) {
             sr |= FlagZ;
         } else if (raw > 127 || raw < -128) {
@@ -203,7 +210,7 @@ private:
         } else if (raw < 0) {
             sr |= FlagS;
         }
-        registers_[SR] = static_cast<std::int16_t>(sr);
+        engine_.registers[SR] = static_cast<std::int16_t>(sr);
         srLongForm_ = false;
         highlighted_ |= 1U << SR;
         pending_.registers |= 1U << SR;
@@ -239,6 +246,17 @@ private:
     };
     void showHalted();
     void displayCurrentInstruction(); // showCurrentInstruction, inline in the step
+    void showInstruction(const TokNode* node);
+    // Inside runSilently the current-instruction display is kept as the address of the
+    // last instruction shown (lastShownIP_, shownPending_) and filled in here, once at
+    // the end and before anything reads or overwrites what it fills in.
+    void settleDisplay()
+    {
+        if (shownPending_)
+            showPendingInstruction();
+    }
+    void showPendingInstruction();
+    void syncCells(); // the engine's copy of the cell bytes, after an assembly
     void markCell(int address) { pending_.cells[address >> 6] |= std::uint64_t{1} << (address & 63); }
     void appendStatusPhase(std::string_view phase);
     void listAppendToLast(std::string_view text);
@@ -269,7 +287,7 @@ private:
     // Machine state.
     std::deque<TokNode> nodes_;             // owns every record ("nodeList")
     std::array<TokNode*, 256> ram_{};       // a cell may be empty
-    std::array<std::int16_t, 8> registers_{};
+    Engine engine_;                         // registers, cell bytes, step count
     bool needsAssembly_ = true;
     bool running_ = false;
     bool mayRun_ = false;
@@ -277,7 +295,6 @@ private:
     bool listLineCommented_ = false;
     bool savedRunning_ = false;
     StopReason lastStop_ = StopReason::None;
-    std::uint64_t stepCount_ = 0;
 
     // Assembler working state.
     std::vector<TokNode*> tokens_;
@@ -298,6 +315,7 @@ private:
     int selStart_ = 0, selLen_ = 0;
     bool editorReadOnly_ = false;
     int lastShownIP_ = 0;
+    bool shownPending_ = false;             // see settleDisplay()
     Changes pending_;
     int changeDepth_ = 0;                   // >0 while a step or command collects its changes
 

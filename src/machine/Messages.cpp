@@ -34,6 +34,7 @@ void Machine::listAppendToLast(std::string_view text)
 
 void Machine::showStatus(std::string message, StatusStyle style)
 {
+    settleDisplay();
     statusCountdown_ = 10;
     statusStyle_ = style;
     statusText_ = std::move(message);
@@ -67,6 +68,7 @@ void Machine::statusTimerTick()
 
 void Machine::reportError(std::string_view message, const TokNode* token)
 {
+    settleDisplay();
     mayRun_ = false;
     enterEditMode();
     lastStop_ = StopReason::Error;

@@ -1,61 +1,8 @@
-// The port bus: IN and OUT, the keyboard wait of IN 00 and the hardware-timer interrupt.
+// The port bus: the keyboard wait of IN 00, the hardware-timer interrupt and the
+// one-peripheral-at-a-time rule. IN and OUT themselves are in PortIo.h.
 #include "machine/Machine.h"
 
 namespace bytebench {
-
-void Machine::executeInOut(int opcode)
-{
-    if (ipAddress() > 0xFD) {
-        reportError("Can not execute code beyond the end of memory.", currentToken());
-        return;
-    }
-    const int port = fetchOperand1() & 0xFF;
-    const auto al = static_cast<std::uint8_t>(registers_[AL]);
-    if (port >= 0x10) {
-        reportError("I/O Ports 0..F are available.", currentToken());
-    } else if (opcode == 0xF0) {
-        if (port == 0x00) {
-            if (!keyboardWait())
-                return; // no key can come: the IN is left unexecuted
-        } else if (port == 0x03) {
-            writeRegister(AL, heater_.thermostatOn() ? 1 : 0, false);
-        }
-    } else {
-        switch (port) {
-        case 0x01:
-            showPeripheral(PeripheralWindow::TrafficLights);
-            trafficLights_.output(al);
-            frontend_->deviceChanged(Device::TrafficLights);
-            break;
-        case 0x02:
-            showPeripheral(PeripheralWindow::SevenSegment);
-            sevenSegment_.output(al);
-            frontend_->deviceChanged(Device::SevenSegment);
-            break;
-        case 0x03:
-            showPeripheral(PeripheralWindow::Heater);
-            heater_.output(al);
-            frontend_->deviceChanged(Device::Heater);
-            break;
-        case 0x04:
-            showPeripheral(PeripheralWindow::Maze);
-            if (snake_.output(al)) {
-                running_ = false; // stopped at the edge, without a message
-                lastStop_ = StopReason::SnakeEdge;
-            }
-            frontend_->deviceChanged(Device::Snake);
-            break;
-        case 0x05:
-            showPeripheral(PeripheralWindow::Stepper);
-            if (stepper_.output(al))
-                frontend_->beep();
-            frontend_->deviceChanged(Device::Stepper);
-            break;
-        default: break;
-        }
-    }
-    writeRegister(IP, ipAddress() + 2, false);
-}
 
 bool Machine::keyboardWait()
 {
@@ -79,12 +26,12 @@ bool Machine::keyboardWait()
 
 void Machine::hardwareTimerTick()
 {
-    if (!running_ || !(registers_[SR] & FlagI))
+    if (!running_ || !(engine_.registers[SR] & FlagI))
         return;
-    writeMemory(spAddress(), registers_[IP]);
+    writeMemory(spAddress(), engine_.registers[IP]);
     writeRegister(IP, cellValue(0x02) & 0xFF, false);
     if (spAddress() != 0)
-        writeRegister(SP, registers_[SP] - 1, false);
+        writeRegister(SP, engine_.registers[SP] - 1, false);
     else
         reportError("Stack overflow.", currentToken());
     showCurrentInstruction();

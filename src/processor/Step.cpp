@@ -1,11 +1,94 @@
+// The execution cycle: the one dispatch over all opcodes, the step, the silent run of
+// many steps, and the current-instruction display that ends each step.
 #include "machine/InstructionTable.h"
-#include "machine/Machine.h"
+#include "peripherals/PortIo.h"
+#include "processor/Arithmetic.h"
+#include "processor/Flow.h"
+#include "processor/MovesCompare.h"
 
 namespace bytebench {
 
+namespace {
+// IN 00 waits for a key and IN or OUT on port 03 meets the heater, whose ticks the
+// driver may owe: runSilently leaves both to a step() of the driver's.
+bool needsDriver(int opcode, int port)
+{
+    return port == 0x03 || (opcode == 0xF0 && port == 0x00);
+}
+} // namespace
+
+// The instruction table's group column picks the executor at compile time.
+template <int Opcode>
+[[gnu::always_inline]] inline void Machine::execute()
+{
+    constexpr Group group = kGroups[Opcode];
+    if constexpr (group == Group::Arithmetic)
+        executeArithmetic(Opcode);
+    else if constexpr (group == Group::SingleOperand)
+        executeSingleOperand(Opcode);
+    else if constexpr (group == Group::Jump)
+        executeJump(Opcode);
+    else if constexpr (group == Group::NoOperand)
+        executeNoOperand(Opcode);
+    else if constexpr (group == Group::Move)
+        executeMove(Opcode);
+    else if constexpr (group == Group::Compare)
+        executeCompare(Opcode);
+    else if constexpr (group == Group::InOut)
+        executeInOut(Opcode);
+    else
+        illegalOpcode();
+}
+
+void Machine::illegalOpcode()
+{
+    reportError("Illegal op code not recognised by CPU.", currentToken());
+}
+
+[[gnu::always_inline]] inline void Machine::dispatch(int opcode)
+{
+    ++engine_.steps;
+#define BYTEBENCH_OP(n) \
+    case (n): execute<(n)>(); break;
+#define BYTEBENCH_OP4(n) BYTEBENCH_OP(n) BYTEBENCH_OP(n + 1) BYTEBENCH_OP(n + 2) BYTEBENCH_OP(n + 3)
+#define BYTEBENCH_OP16(n) BYTEBENCH_OP4(n) BYTEBENCH_OP4(n + 4) BYTEBENCH_OP4(n + 8) BYTEBENCH_OP4(n + 12)
+#define BYTEBENCH_OP64(n) BYTEBENCH_OP16(n) BYTEBENCH_OP16(n + 16) BYTEBENCH_OP16(n + 32) BYTEBENCH_OP16(n + 48)
+    switch (opcode & 0xFF) {
+        BYTEBENCH_OP64(0x00)
+        BYTEBENCH_OP64(0x40)
+        BYTEBENCH_OP64(0x80)
+        BYTEBENCH_OP64(0xC0)
+    }
+#undef BYTEBENCH_OP64
+#undef BYTEBENCH_OP16
+#undef BYTEBENCH_OP4
+#undef BYTEBENCH_OP
+}
+
 void Machine::showCurrentInstruction()
 {
+    settleDisplay();
     displayCurrentInstruction();
+}
+
+// The status repeats the selected source text; the caption is cut from the source when
+// someone reads it, so a step formats nothing.
+inline void Machine::showInstruction(const TokNode* node)
+{
+    selectSource(node->sourcePos, node->sourceLen);
+    if (mayRun_) {
+        statusCountdown_ = 10;
+        statusStyle_ = StatusStyle::Idle;
+        statusSourcePos_ = node->sourcePos;
+        statusSourceLen_ = node->sourceLen;
+        pending_.status = true;
+    }
+}
+
+void Machine::showPendingInstruction()
+{
+    shownPending_ = false;
+    showInstruction(ram_[lastShownIP_]);
 }
 
 // Inline so that the step, which ends with it every time, pays no call for it.
@@ -15,18 +98,12 @@ inline void Machine::displayCurrentInstruction()
     const TokNode* node = ram_[ip];
     if (!node || node->sourceLen == 0)
         return;
-    selectSource(node->sourcePos, node->sourceLen);
     if (node->value == 0 && ip == lastShownIP_) {
+        selectSource(node->sourcePos, node->sourceLen);
         if (mayRun_)
             showHalted();
-    } else if (mayRun_) {
-        // The status repeats the selected source text; the caption is cut from the
-        // source when someone reads it, so a step formats nothing.
-        statusCountdown_ = 10;
-        statusStyle_ = StatusStyle::Idle;
-        statusSourcePos_ = node->sourcePos;
-        statusSourceLen_ = node->sourceLen;
-        pending_.status = true;
+    } else {
+        showInstruction(node);
     }
     lastShownIP_ = ip;
 }
@@ -46,23 +123,56 @@ void Machine::step()
         if (!peripheralVisible(PeripheralWindow::RamView))
             showPeripheral(PeripheralWindow::RamView);
         if (mayRun_) {
-            ++stepCount_;
-            const auto opcode = static_cast<std::uint8_t>(fetchOpcode());
-            switch (kGroups[opcode]) {
-            case Group::Arithmetic: executeArithmetic(opcode); break;
-            case Group::SingleOperand: executeSingleOperand(opcode); break;
-            case Group::Jump: executeJump(opcode); break;
-            case Group::NoOperand: executeNoOperand(opcode); break;
-            case Group::Move: executeMove(opcode); break;
-            case Group::Compare: executeCompare(opcode); break;
-            case Group::InOut: executeInOut(opcode); break;
-            case Group::Illegal: reportError("Illegal op code not recognised by CPU.", currentToken()); break;
-            }
+            dispatch(engine_.cell(engine_.ip()));
             displayCurrentInstruction();
             refreshViews();
         }
     }
     flushChanges();
+}
+
+std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
+{
+    int ip = engine_.ip();
+    int opcode = engine_.values[ip] & 0xFF;
+    // Whether the instruction at ip waits for the driver (a rare opcode, tested first).
+    const auto leftToDriver = [this](int opcode, int ip) {
+        return (opcode & 0xFE) == 0xF0 && needsDriver(opcode, engine_.cell(ip + 1) & 0xFF);
+    };
+    if (!running_ || needsAssembly_ || nodes_.empty() || !mayRun_ || maxSteps == 0 || leftToDriver(opcode, ip))
+        return 0;
+    const std::uint64_t first = engine_.steps;
+    {
+        ChangeScope scope(changeDepth_);
+        setEditorReadOnly(true);
+        if (!peripheralVisible(PeripheralWindow::RamView))
+            showPeripheral(PeripheralWindow::RamView);
+        // With I clear, a step that sets it ends the run: a timer tick may act from now on.
+        const int stopOnFlags = (engine_.registers[SR] & FlagI) ? 0 : FlagI;
+        for (std::uint64_t left = maxSteps;;) {
+            pending_.registers |= highlighted_;
+            highlighted_ = 0;
+            dispatch(opcode);
+            // displayCurrentInstruction, with the display itself put off to the end.
+            ip = engine_.ip();
+            opcode = engine_.values[ip] & 0xFF;
+            if (engine_.sourced[ip]) {
+                if (opcode == 0 && ip == lastShownIP_) {
+                    settleDisplay();
+                    displayCurrentInstruction(); // the halted case, exactly
+                } else {
+                    lastShownIP_ = ip;
+                    shownPending_ = true;
+                }
+            }
+            if (!running_ || (engine_.registers[SR] & stopOnFlags) || --left == 0 || leftToDriver(opcode, ip))
+                break;
+        }
+        settleDisplay();
+        refreshViews();
+    }
+    flushChanges();
+    return engine_.steps - first;
 }
 
 bool Machine::reportEndOfMemory()
@@ -75,7 +185,7 @@ void Machine::push(int value)
 {
     writeMemory(spAddress(), value);
     if (spAddress() != 0)
-        writeRegister(SP, registers_[SP] - 1, false);
+        writeRegister(SP, engine_.registers[SP] - 1, false);
     else
         reportError("Stack overflow.", currentToken());
 }
@@ -90,7 +200,7 @@ bool Machine::popCheck()
 
 int Machine::pop()
 {
-    writeRegister(SP, registers_[SP] + 1, false);
+    writeRegister(SP, engine_.registers[SP] + 1, false);
     return cellValue(spAddress());
 }
 

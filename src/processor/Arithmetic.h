@@ -1,15 +1,9 @@
+#pragma once
 // Two-operand arithmetic and logic, and the one-operand group, which hands CALL, INT,
 // PUSH and POP on to the stack code after the shared end-of-memory test.
-#include "machine/Machine.h"
+#include "processor/ExecutorSupport.h"
 
 namespace bytebench {
-
-namespace {
-constexpr const char* kInvalidRegister = "Invalid register in machine code.";
-
-// The register file has slots for codes 00..06; anything above names no register.
-bool namesRegister(int code) { return code >= 0 && code <= SR; }
-} // namespace
 
 void Machine::executeArithmetic(int opcode)
 {
@@ -22,8 +16,8 @@ void Machine::executeArithmetic(int opcode)
         reportError(kInvalidRegister, currentToken());
         return;
     }
-    const int x = registers_[d];
-    const int y = registerForm ? registers_[operand & 0xFF] : operand;
+    const int x = engine_.registers[d];
+    const int y = registerForm ? engine_.registers[operand & 0xFF] : operand;
     int raw = 0;
     switch (opcode & 0x0F) {
     case 0x0: raw = x + y; break;
@@ -61,7 +55,7 @@ void Machine::executeSingleOperand(int opcode)
         reportError(kInvalidRegister, currentToken());
         return;
     }
-    const int b = registers_[operand] & 0xFF;
+    const int b = engine_.registers[operand] & 0xFF;
     int result = 0;
     switch (opcode) {
     case 0x9A: result = static_cast<std::int8_t>(((b << 1) | (b >> 7)) & 0xFF); break; // ROL
@@ -69,8 +63,8 @@ void Machine::executeSingleOperand(int opcode)
     case 0x9C: result = static_cast<std::int8_t>((b << 1) & 0xFF); break;              // SHL
     case 0x9D: result = static_cast<std::int8_t>(b >> 1); break;                       // SHR
     case 0xAD: result = static_cast<std::int8_t>(~b & 0xFF); break;                    // NOT
-    case 0xA4: result = registers_[operand] + 1; break;                                // INC
-    case 0xA5: result = registers_[operand] - 1; break;                                // DEC
+    case 0xA4: result = engine_.registers[operand] + 1; break;                                // INC
+    case 0xA5: result = engine_.registers[operand] - 1; break;                                // DEC
     default: break;
     }
     writeRegister(operand, result, true);

@@ -1,10 +1,7 @@
-#include "machine/Machine.h"
+#pragma once
+#include "processor/ExecutorSupport.h"
 
 namespace bytebench {
-
-namespace {
-constexpr const char* kInvalidRegister = "Invalid register in machine code.";
-}
 
 void Machine::executeMove(int opcode)
 {
@@ -30,9 +27,9 @@ void Machine::executeMove(int opcode)
     switch (opcode) {
     case 0xD0: writeRegister(r1, second, false); break;
     case 0xD1: writeRegister(r1, cellValue(r2), false); break;
-    case 0xD2: writeMemory(r1, registers_[r2]); break;
-    case 0xD3: writeRegister(r1, cellValue(registers_[r2] & 0xFF), false); break;
-    case 0xD4: writeMemory(registers_[r1] & 0xFF, registers_[r2]); break;
+    case 0xD2: writeMemory(r1, engine_.registers[r2]); break;
+    case 0xD3: writeRegister(r1, cellValue(engine_.registers[r2] & 0xFF), false); break;
+    case 0xD4: writeMemory(engine_.registers[r1] & 0xFF, engine_.registers[r2]); break;
     default: break;
     }
     writeRegister(IP, ipAddress() + 3, false);
@@ -48,9 +45,9 @@ void Machine::executeCompare(int opcode)
     if (!valid) {
         reportError(kInvalidRegister, currentToken());
     } else {
-        const int x = registers_[r];
-        const int y = opcode == 0xDA ? registers_[second & 0xFF] : opcode == 0xDB ? second : cellValue(second & 0xFF);
-        int sr = registers_[SR] & FlagI;
+        const int x = engine_.registers[r];
+        const int y = opcode == 0xDA ? engine_.registers[second & 0xFF] : opcode == 0xDB ? second : cellValue(second & 0xFF);
+        int sr = engine_.registers[SR] & FlagI;
         if (x == y)
             sr |= FlagZ;
         else if (x < y)

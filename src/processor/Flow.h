@@ -1,11 +1,8 @@
+#pragma once
 // Jumps, the stack instructions with an operand, and the one-byte instructions.
-#include "machine/Machine.h"
+#include "processor/ExecutorSupport.h"
 
 namespace bytebench {
-
-namespace {
-constexpr const char* kInvalidRegister = "Invalid register in machine code.";
-}
 
 void Machine::executeJump(int opcode)
 {
@@ -14,7 +11,7 @@ void Machine::executeJump(int opcode)
         reportError("Can not execute code beyond the end of memory.", currentToken());
         return;
     }
-    const int sr = registers_[SR];
+    const int sr = engine_.registers[SR];
     bool taken = false;
     switch (opcode) {
     case 0xC0: taken = true; break;
@@ -46,13 +43,13 @@ void Machine::executeStackOperand(int opcode, int operand)
         writeMemory(spAddress(), ipAddress() + 2);
         writeRegister(IP, opcode == 0xCA ? operand : cellValue(operand) & 0xFF, false);
         if (spAddress() != 0)
-            writeRegister(SP, registers_[SP] - 1, false);
+            writeRegister(SP, engine_.registers[SP] - 1, false);
         else
             reportError("Stack overflow.", currentToken());
         return; // IP already holds the new address
     case 0xE0: // PUSH r
         if (isValidRegister(operand))
-            push(registers_[operand]);
+            push(engine_.registers[operand]);
         else
             reportError(kInvalidRegister, currentToken());
         break;
@@ -86,10 +83,10 @@ void Machine::executeNoOperand(int opcode)
         else
             writeRegister(IP, ipAddress() + 1, false);
         return;
-    case 0xEA: push(registers_[SR]); break;                                 // PUSHF
+    case 0xEA: push(engine_.registers[SR]); break;                                 // PUSHF
     case 0xEB: if (popCheck()) writeRegister(SR, pop(), false); break;      // POPF
-    case 0xFC: writeRegister(SR, registers_[SR] | FlagI, false); break;     // STI
-    case 0xFD: writeRegister(SR, registers_[SR] & ~FlagI, false); break;    // CLI
+    case 0xFC: writeRegister(SR, engine_.registers[SR] | FlagI, false); break;     // STI
+    case 0xFD: writeRegister(SR, engine_.registers[SR] & ~FlagI, false); break;    // CLI
     case 0xFE: closeAllDevices(); break;                                    // CLO
     default: break;                                                         // NOP
     }

@@ -1,0 +1,242 @@
+// runSilently against step(): random programs run once a clock tick at a time and once
+// in silent runs between the same timer events must leave the same machine behind.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "machine/ByteText.h"
+
+namespace bytebench::test {
+namespace {
+
+class ProgramGenerator {
+public:
+    explicit ProgramGenerator(unsigned seed) : rng_(seed) {}
+
+    std::string program()
+    {
+        const int count = pick(12, 34);
+        std::vector<std::string> labels;
+        std::vector<bool> labelled(count);
+        for (int i = 0; i < count; ++i) {
+            labelled[i] = pick(0, 5) == 0;
+            if (labelled[i])
+                labels.push_back("L" + std::to_string(labels.size()));
+        }
+        std::string text;
+        int label = 0;
+        for (int i = 0; i < count; ++i) {
+            if (labelled[i])
+                text += "L" + std::to_string(label++) + ":\r\n";
+            text += "\t" + statement(labels) + "\r\n";
+        }
+        if (!labels.empty() && pick(0, 3) != 0)
+            text += "\tJMP\t" + labels.front() + "\r\n";
+        text += "\tEND\r\n";
+        return text;
+    }
+
+    std::deque<int> keys()
+    {
+        std::deque<int> keys;
+        for (int n = pick(0, 6); n > 0; --n)
+            keys.push_back(pick(0, 9) == 0 ? kEscKey : pick(0, 255));
+        return keys;
+    }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+private:
+    std::string hex(int low = 0, int high = 255) { return hexText(static_cast<std::int8_t>(pick(low, high))); }
+    std::string reg() { return std::string(1, "ABCD"[pick(0, 3)]) + "L"; }
+    // An address that is mostly code, sometimes the stack or the screen.
+    std::string address()
+    {
+        switch (pick(0, 3)) {
+        case 0: return hex(0xA0, 0xBF);
+        case 1: return hex(0xC0, 0xFF);
+        default: return hex(0x00, 0x6F);
+        }
+    }
+
+    std::string statement(const std::vector<std::string>& labels)
+    {
+        static const char* kArithmetic[] = {"ADD", "SUB", "MUL", "DIV", "MOD", "AND", "OR", "XOR"};
+        static const char* kSingle[] = {"INC", "DEC", "NOT", "ROL", "ROR", "SHL", "SHR"};
+        static const char* kJumps[] = {"JMP", "JZ", "JNZ", "JS", "JNS", "JO", "JNO"};
+        static const char* kBare[] = {"RET", "IRET", "PUSHF", "POPF", "STI", "CLI", "CLO", "NOP", "HALT"};
+        switch (pick(0, 16)) {
+        case 0: return "MOV\t" + reg() + "," + hex();
+        case 1: return "MOV\t" + reg() + ",[" + address() + "]";
+        case 2: return "MOV\t[" + address() + "]," + reg();
+        case 3: return "MOV\t" + reg() + ",[" + reg() + "]";
+        case 4: return "MOV\t[" + reg() + "]," + reg();
+        case 5: return std::string(kArithmetic[pick(0, 7)]) + "\t" + reg() + "," + reg();
+        case 6: return std::string(kArithmetic[pick(0, 7)]) + "\t" + reg() + "," + hex();
+        case 7:
+        case 8: return std::string(kSingle[pick(0, 6)]) + "\t" + reg();
+        case 9: return pick(0, 1) ? "CMP\t" + reg() + "," + hex() : "CMP\t" + reg() + ",[" + address() + "]";
+        case 10:
+        case 11:
+            if (labels.empty())
+                return "NOP";
+            return std::string(kJumps[pick(0, 6)]) + "\t" + labels[static_cast<std::size_t>(pick(0, static_cast<int>(labels.size()) - 1))];
+        case 12: return pick(0, 1) ? "PUSH\t" + reg() : "POP\t" + reg();
+        case 13: return pick(0, 1) ? "CALL\t" + hex(0, 0x6F) : "INT\t" + hex(0, 7);
+        case 14: return std::string(kBare[pick(0, 8)]);
+        case 15: return (pick(0, 1) ? "IN\t" : "OUT\t") + hex(0, 6);
+        default: return "DB\t" + hex(); // raw bytes: undefined opcodes, bad register codes
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+// Everything a user or a report can see, as text, so that a difference reads plainly.
+std::string snapshot(const Machine& m, const RecordingFrontend& fe)
+{
+    std::string s;
+    char line[160];
+    for (int code = 0; code < kRegisterCount; ++code)
+        s += m.registerCaption(code) + (m.registerHighlighted(code) ? "*" : "") + "\n";
+    for (int a = 0; a < 256; ++a) {
+        const TokNode* node = m.cell(a);
+        if (!node)
+            continue;
+        std::snprintf(line, sizeof line, "%02X %s %s %d %d %d\n", a, node->hexText().c_str(),
+                      node->cellText().c_str(), node->runtimeWritten, node->sourcePos, node->sourceLen);
+        s += line;
+    }
+    std::snprintf(line, sizeof line,
+                  "lights %02X seg %02X %02X heater %d %.4f %d snake %d %d stepper %d %d\n",
+                  m.trafficLights().lastByte, m.sevenSegment().leftDigitPattern, m.sevenSegment().rightDigitPattern,
+                  m.heater().heaterOn, m.heater().temperature, m.heater().labelByte, m.snake().x, m.snake().y,
+                  m.stepper().oldPattern, m.stepper().erasedPattern);
+    s += line;
+    std::snprintf(line, sizeof line, "stop %d steps %llu running %d mayRun %d readOnly %d sel %d %d\n",
+                  static_cast<int>(m.lastStop()), static_cast<unsigned long long>(m.stepCount()), m.running(),
+                  m.mayRun(), m.editorReadOnly(), m.selectionStart(), m.selectionLength());
+    s += line;
+    std::snprintf(line, sizeof line, "status %d %d [", static_cast<int>(m.statusStyle()), m.statusCountdown());
+    s += line + m.statusCaption() + "]\n";
+    for (int w = 0; w < kPeripheralWindowCount; ++w)
+        s += m.peripheralVisible(static_cast<PeripheralWindow>(w)) ? '1' : '0';
+    s += "\n";
+    for (const std::string& l : m.listLines())
+        s += l + "\n";
+    for (const std::string& e : fe.errors)
+        s += "error " + e + "\n";
+    for (const std::string& e : fe.events)
+        s += e + "\n";
+    std::snprintf(line, sizeof line, "keys %d divide %d beeps %d\n", fe.readKeyCalls, fe.divideByZeroCalls, fe.beeps);
+    return s + line;
+}
+
+struct Schedule {
+    int ticksBetweenEvents;
+    int events;
+};
+
+// Runs the machine through the schedule and returns a snapshot at each timer event.
+// Between events the CPU clock ticks; silent runs take as many ticks as they will and
+// single steps do the rest. After a stop the Continue button is pressed, a few times.
+std::vector<std::string> drive(Rig& rig, const Schedule& schedule, bool silent)
+{
+    Machine& m = rig.m;
+    std::vector<std::string> snapshots;
+    m.run();
+    int resumes = 3;
+    for (int event = 0; event < schedule.events; ++event) {
+        int left = schedule.ticksBetweenEvents;
+        while (left > 0 && m.running()) {
+            if (silent) {
+                const auto ran = static_cast<int>(m.runSilently(static_cast<std::uint64_t>(left)));
+                left -= ran;
+                if (ran > 0)
+                    continue;
+            }
+            m.clockTick();
+            --left;
+        }
+        m.hardwareTimerTick();
+        m.statusTimerTick();
+        m.heaterTick();
+        snapshots.push_back(snapshot(m, rig.fe));
+        if (!m.running() && resumes-- > 0)
+            m.continueRun();
+    }
+    return snapshots;
+}
+
+TEST(SilentRun, LeavesWhatSingleStepsLeaveOnRandomPrograms)
+{
+    int compared = 0;
+    for (unsigned seed = 1; compared < 250 && seed < 4000; ++seed) {
+        ProgramGenerator gen(seed);
+        const std::string source = gen.program();
+        const std::deque<int> keys = gen.keys();
+        const Schedule schedule{gen.pick(1, 40), gen.pick(5, 60)};
+
+        Rig stepped, silent;
+        if (!stepped.assemble(source) || !silent.assemble(source))
+            continue; // a jump too far: not a program
+        stepped.fe.keys = keys;
+        silent.fe.keys = keys;
+        const std::vector<std::string> expected = drive(stepped, schedule, false);
+        const std::vector<std::string> actual = drive(silent, schedule, true);
+        ASSERT_EQ(expected.size(), actual.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(expected[i], actual[i]) << "seed " << seed << ", timer event " << i << "\n" << source;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 250);
+}
+
+// Hand-made edges, under every short schedule: an instruction that overwrites itself
+// while the display still owes its source range, then runs into a cell the program
+// wrote (no source); a HALT reached by a jump; a stack that overflows.
+TEST(SilentRun, LeavesWhatSingleStepsLeaveOnEdgePrograms)
+{
+    const std::string programs[] = {
+        crlf({"\tMOV\tAL,FF", "\tMOV\t[09],AL", "\tMOV\t[06],BL", "\tNOP", "\tHALT", "\tEND"}),
+        crlf({"\tJMP\tL", "\tHALT", "L:\tINC\tAL", "\tJNZ\tL", "\tEND"}),
+        crlf({"L:\tPUSH\tAL", "\tJMP\tL", "\tEND"}),
+        crlf({"\tMOV\tAL,0", "\tMOV\tBL,0", "\tDIV\tAL,BL", "\tEND"}),
+    };
+    for (const std::string& source : programs) {
+        for (int ticks = 1; ticks <= 5; ++ticks) {
+            Rig stepped, silent;
+            ASSERT_TRUE(stepped.assemble(source) && silent.assemble(source)) << source;
+            const Schedule schedule{ticks, 300 / ticks};
+            EXPECT_EQ(drive(stepped, schedule, false), drive(silent, schedule, true)) << source << ticks;
+        }
+    }
+}
+
+// The cases the silent run leaves to the driver, and its step budget.
+TEST(SilentRun, StopsBeforeTheKeyboardAndTheHeaterAndAtItsBudget)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"\tINC\tAL", "\tINC\tAL", "\tIN\t00", "\tOUT\t03", "\tINC\tBL", "\tHALT", "\tEND"})));
+    rig.fe.keys = {'x'};
+    rig.m.run();
+    EXPECT_EQ(rig.m.runSilently(1), 1U);
+    EXPECT_EQ(rig.m.runSilently(100), 1U); // stops before IN 00
+    EXPECT_EQ(rig.m.runSilently(100), 0U);
+    rig.m.clockTick();
+    EXPECT_EQ(rig.reg(AL), 'x');
+    EXPECT_EQ(rig.m.runSilently(100), 0U); // OUT 03
+    rig.m.clockTick();
+    EXPECT_EQ(rig.m.runSilently(100), 2U); // INC BL, HALT
+    EXPECT_FALSE(rig.m.running());
+    EXPECT_EQ(rig.m.lastStop(), StopReason::Halt);
+    EXPECT_EQ(rig.m.statusCaption(), " END  Program has halted.");
+    EXPECT_EQ(rig.m.runSilently(100), 0U);
+}
+
+} // namespace
+} // namespace bytebench::test
