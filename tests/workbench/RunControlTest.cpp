@@ -59,9 +59,10 @@ private slots:
         QCOMPARE(wb.window().topPanel()->registers()->label(AL)->text(), QStringLiteral("AL 00000101 05 +005"));
         QCOMPARE(wb.selectedSource(), QStringLiteral("HALT"));
         QVERIFY(!wb.window().memoSource()->isReadOnly());
-        // Showing the current instruction is no edit.
+        // Showing the current instruction is no edit. The save was cancelled, so the
+        // text is in no file and stays marked as unsaved.
         QVERIFY(!wb.machine().needsAssembly());
-        QVERIFY(!wb.window().memoSource()->userModified());
+        QVERIFY(wb.window().memoSource()->userModified());
 
         QDir().mkpath(QStringLiteral(WORKBENCH_SCREENSHOT_DIR));
         QVERIFY(wb.window().grab().save(QStringLiteral(WORKBENCH_SCREENSHOT_DIR "/mainwindow.png")));
