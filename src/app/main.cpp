@@ -1,14 +1,22 @@
 // The desktop program: one main window; the device windows come with it.
 #include <QApplication>
+#include <QIcon>
 
 #include "workbench/MainWindow.h"
+#include "workbench/ToolIcons.h"
+#include "workbench/QtInternalSettings.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bytebench"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Bytebench"));
     QApplication::setApplicationVersion(QStringLiteral(BYTEBENCH_VERSION));
+    // No display name: on X11 Qt would add it to every window title. The desktop
+    // finds the program by its desktop file name and shows the picture as its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("bytebench"));
+    QApplication::setWindowIcon(QIcon(bytebench::applicationPicture(64)));
+    // The program's configuration is its one settings file: Qt's own dialogs keep nothing.
+    bytebench::keepQtDialogStateInMemory();
 
     bytebench::WorkbenchOptions options;
     options.arguments = QApplication::arguments().mid(1);
