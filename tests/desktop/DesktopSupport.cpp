@@ -24,7 +24,12 @@ bool makeActive(QWidget* window)
 {
     window->raise();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    // The window manager may still hold the keyboard for a moment after a focus change;
+    // a key sent then never arrives. A user's next key comes later than that anyway.
+    QTest::qWait(300);
+    return window->isActiveWindow();
 }
 
 } // namespace bytebench::test

@@ -45,7 +45,13 @@ private slots:
             wb.machine().showPeripheral(PeripheralWindow::RamView);
             wb.machine().showPeripheral(c.window);
             QWidget* tool = w.peripheral(c.window);
+            // Showing a tool window gives the main window back the focus; let the window
+            // manager finish that before the user clicks the tool window.
+            QTest::qWait(300);
+            QTRY_VERIFY(w.isActiveWindow());
             QVERIFY(makeActive(tool));
+            QTest::qWait(200);
+            QVERIFY2(tool->isActiveWindow(), c.topic);
             QVERIFY2(tool->isVisible() && w.ramView()->isVisible(), c.topic);
             QVERIFY(typeKeys(QStringLiteral("F1")));
             QTRY_COMPARE(w.helpWindow()->currentTopic(), QString::fromLatin1(c.topic));
@@ -77,9 +83,11 @@ private slots:
             answer.stop();
             QVERIFY(makeActive(keyboard));
             QVERIFY(typeKeys(QStringLiteral("F1")));
+            QTRY_VERIFY(w.helpWindow()->isVisible());
             topicDuringWait = w.helpWindow()->currentTopic();
-            waitingAfterF1 = keyboard->waiting() && keyboard->isVisible();
-            QVERIFY(makeActive(keyboard));
+            // The page comes up beside the wait, which keeps the keys: the next one ends it.
+            QTest::qWait(300);
+            waitingAfterF1 = keyboard->waiting() && keyboard->isVisible() && keyboard->isActiveWindow();
             QVERIFY(typeKeys(QStringLiteral("a")));
         });
         answer.start(20);
