@@ -22,7 +22,7 @@ KeyboardWindow::KeyboardWindow(QWidget* parent)
     label1_ = new QLabel(QStringLiteral(" Waiting for keyboard input > "), this);
     label1_->setPalette(p);
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    resize(428, 39);
+    setFixedSize(428, 39); // the window manager then offers no resizing either
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -68,8 +68,22 @@ int KeyboardWindow::waitForKey()
     return key_;
 }
 
+bool KeyboardWindow::event(QEvent* event)
+{
+    // Every key comes here first while the wait is on, none to a shortcut elsewhere.
+    if (event->type() == QEvent::ShortcutOverride && loop_.isRunning()) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void KeyboardWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F1 && loop_.isRunning()) {
+        emit helpRequested(kHelpContext);
+        return;
+    }
     const int code = characterOf(event->text(), event->key());
     if (!loop_.isRunning() || code < 0) {
         event->ignore();

@@ -1,7 +1,9 @@
 #pragma once
 // "Keyboard Input": the modal wait of IN 00. It blocks every other window, refuses to
 // close until a key that produces a character arrives, and hands back that character
-// (Esc is 1B). Timers keep being delivered while it waits.
+// (Esc is 1B). Timers keep being delivered while it waits. A fixed 428 by 39 client
+// area with a title and no title-bar buttons. F1 asks for its help page and the wait
+// goes on.
 #include <QEventLoop>
 #include <QWidget>
 
@@ -23,7 +25,18 @@ public:
     // that produces no single-byte character.
     static int characterOf(const QString& text, int key);
 
+    // The Width and Height read from the settings: the window cannot change its size,
+    // so these are what is written back.
+    QSize storedSize() const { return storedSize_; }
+    void setStoredSize(QSize size) { storedSize_ = size; }
+
+    static constexpr int kHelpContext = 8;
+
+signals:
+    void helpRequested(int contextNumber);
+
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -35,6 +48,7 @@ private:
     QEventLoop loop_;
     bool closeAllowed_ = true;
     int key_ = 0;
+    QSize storedSize_{436, 66};
 };
 
 } // namespace bytebench

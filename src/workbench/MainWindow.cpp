@@ -76,6 +76,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     connect(this, &MainWindow::helpForSelection, helpWindow_, &HelpWindow::showForSelection);
     connect(this, &MainWindow::helpContents, helpWindow_, &HelpWindow::showContents);
     connect(this, &MainWindow::helpContext, helpWindow_, &HelpWindow::showContext);
+    connect(this, &MainWindow::helpTopic, helpWindow_, &HelpWindow::showTopic);
     printer_ = std::make_unique<TextPrinter>();
 
     topPanel_->registers()->showAll(*machine_);
@@ -179,11 +180,22 @@ void MainWindow::createMenus()
 
 void MainWindow::createWindowKeys()
 {
-    // Esc, F1 and F9 act whatever control of this window has the focus. The editors
-    // do not claim these keys, so window shortcuts see them first.
+    // Esc, F1 and F9 act whatever control of this window has the focus and whatever
+    // Shift, Ctrl and Alt are held. The editors do not claim these keys, so window
+    // shortcuts see them first.
     const auto addKey = [this](Qt::Key key, void (MainWindow::*slot)()) {
         auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(key));
+        QList<QKeySequence> keys;
+        for (const Qt::KeyboardModifiers shift :
+             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            for (const Qt::KeyboardModifiers ctrl :
+                 {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+                for (const Qt::KeyboardModifiers alt :
+                     {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::AltModifier)})
+                    keys << QKeySequence(QKeyCombination(shift | ctrl | alt, key));
+            }
+        }
+        action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, slot);
         addAction(action);
@@ -203,6 +215,7 @@ void MainWindow::createPeripheralWindows()
         connect(w, &PeripheralWindowBase::closedByUser, this,
                 [this](PeripheralWindow id) { machine_->hidePeripheral(id); });
         connect(w, &PeripheralWindowBase::helpRequested, this, &MainWindow::helpContext);
+        connect(w, &PeripheralWindowBase::helpTopicRequested, this, &MainWindow::helpTopic);
     };
     keep(new TrafficLightsWindow(m, this));
     keep(new SevenSegmentWindow(m, this));
@@ -211,6 +224,7 @@ void MainWindow::createPeripheralWindows()
     keep(new HeaterWindow(m, this));
     keep(new VduWindow(m, this));
     keyboardWindow_ = new KeyboardWindow(this);
+    connect(keyboardWindow_, &KeyboardWindow::helpRequested, this, &MainWindow::helpContext);
     formAboutBox_ = new AboutBox(this);
     keep(new RamViewWindow(m, this));
 }
@@ -225,41 +239,104 @@ void MainWindow::createTimers()
     frameTimer_->setInterval(kFrameMs);
     connect(frameTimer_, &QTimer::timeout, this, &MainWindow::showDeferred);
     timerHW_ = new QTimer(this);
-    connect(timerHW_, &QTimer::timeout, this, [this] { machine_->hardwareTimerTick(); });
+    connect(timerHW_, &QTimer::timeout, this, &MainWindow::timerHWTimer);
     timerStatusClear_ = new QTimer(this);
     connect(timerStatusClear_, &QTimer::timeout, this, [this] { machine_->statusTimerTick(); });
     heaterTimer_ = new QTimer(this);
-    connect(heaterTimer_, &QTimer::timeout, this, [this] { machine_->heaterTick(); });
+    connect(heaterTimer_, &QTimer::timeout, this, &MainWindow::heaterTimerTimer);
 
     // All of them tick from now to the end; their handlers decide whether to act.
+    timeline_.start();
     clockIntervalChanged();
     hardwareTimerIntervalChanged();
     timerStatusClear_->start(1000);
-    heaterTimer_->start(1000);
+    heaterTimer_->start(static_cast<int>(kHeaterPeriodNs / 1000000));
+    heaterDueNs_ = kHeaterPeriodNs;
 }
 
 void MainWindow::timerCPUTimer()
 {
-    // A busy system delivers some ticks too late and Qt then drops them. The clock
-    // counts its ticks from the start of the run and makes up one missed tick at a
-    // time, so a run keeps its rate; a longer stall is not made up.
-    int steps = 1;
+    // One step per clock tick, in order. A busy system delivers some ticks late and Qt
+    // then drops them. The clock counts its ticks from the start of the run and makes up
+    // the missed ones, each a tick of its own at its own moment, with the hardware-timer
+    // and heater ticks that fell due between them taken in their places (the order of
+    // the headless runner's virtual time). At most kMaxCatchUp ticks run at once, so a
+    // machine that stalled does not race afterwards.
     if (!machine_->running()) {
         clockTicks_ = -1;
-    } else if (clockTicks_ < 0) {
-        clockSince_.start();
-        clockTicks_ = 0;
+        return;
+    }
+    const qint64 now = timeline_.nsecsElapsed();
+    const qint64 period = qint64{qMax(1, machine_->clockInterval())} * 1000000;
+    qint64 last = 0; // the newest tick whose moment has come
+    if (clockTicks_ < 0) {
+        clockStartNs_ = now;
+        clockTicks_ = -1;
     } else {
-        const qint64 due = clockSince_.nsecsElapsed() / (qint64{qMax(1, machine_->clockInterval())} * 1000000);
-        if (due > ++clockTicks_) {
-            steps = 2;
-            clockTicks_ = due;
+        last = qMax(clockTicks_ + 1, (now - clockStartNs_) / period);
+    }
+    const qint64 first = qMax(clockTicks_ + 1, last - kMaxCatchUp + 1);
+    inClockTick_ = true;
+    for (qint64 tick = first; tick <= last && machine_->running(); ++tick) {
+        if (tick > first || last > first)
+            runTimersDueBy(clockStartNs_ + tick * period);
+        if (!machine_->running())
+            break;
+        clockTicks_ = tick;
+        machine_->clockTick();
+        // The keyboard wait runs the event loop inside the step; a clock that restarted
+        // its count meanwhile goes on from there.
+        if (clockTicks_ != tick)
+            break;
+    }
+    inClockTick_ = false;
+}
+
+qint64 MainWindow::hardwareTimerPeriodNs() const
+{
+    return qint64{qMax(1, machine_->hardwareTimerInterval())} * 1000000;
+}
+
+void MainWindow::runTimersDueBy(qint64 momentNs)
+{
+    // A timer that fell more than one period behind makes up one tick only, as Qt's
+    // own timers do.
+    const auto catchUp = [momentNs](qint64& due, qint64 period) {
+        if (due + period <= momentNs)
+            due = momentNs - (momentNs - due) % period;
+    };
+    catchUp(hwDueNs_, hardwareTimerPeriodNs());
+    catchUp(heaterDueNs_, kHeaterPeriodNs);
+    while (hwDueNs_ <= momentNs || heaterDueNs_ <= momentNs) {
+        if (hwDueNs_ <= heaterDueNs_) {
+            hwDueNs_ += hardwareTimerPeriodNs();
+            machine_->hardwareTimerTick();
+        } else {
+            heaterDueNs_ += kHeaterPeriodNs;
+            machine_->heaterTick();
         }
     }
-    inClockTick_ = true;
-    for (int i = 0; i < steps && (i == 0 || machine_->running()); ++i)
-        machine_->clockTick();
-    inClockTick_ = false;
+}
+
+void MainWindow::timerHWTimer()
+{
+    // A tick the clock already took in its place is not taken twice. The timer's own
+    // rhythm is the reference for the next one.
+    const qint64 now = timeline_.nsecsElapsed();
+    const qint64 period = hardwareTimerPeriodNs();
+    if (hwDueNs_ > now + period / 2)
+        return;
+    hwDueNs_ = now + period;
+    machine_->hardwareTimerTick();
+}
+
+void MainWindow::heaterTimerTimer()
+{
+    const qint64 now = timeline_.nsecsElapsed();
+    if (heaterDueNs_ > now + kHeaterPeriodNs / 2)
+        return;
+    heaterDueNs_ = now + kHeaterPeriodNs;
+    machine_->heaterTick();
 }
 
 RamViewWindow* MainWindow::ramView() const

@@ -95,6 +95,8 @@ signals:
     void helpForSelection(const QString& selection);
     void helpContents();
     void helpContext(int contextNumber);
+    // F1 in a tool window that has a help topic but no context number (the RAM view).
+    void helpTopic(const QString& topicId);
 
 public slots:
     // Command buttons.
@@ -164,6 +166,11 @@ private:
     void tabbedNotebookClick(int index);
     void firstActivation();
     void timerCPUTimer();
+    void timerHWTimer();
+    void heaterTimerTimer();
+    // Hardware-timer and heater ticks whose moment is at or before momentNs, in order.
+    void runTimersDueBy(qint64 momentNs);
+    qint64 hardwareTimerPeriodNs() const;
     bool deferDisplay() const;
     void showDeferred();
     void flushList();
@@ -183,9 +190,14 @@ private:
     static constexpr int kFrameMs = 16;
     static constexpr int kSourcePage = 0; // notebook pages
     static constexpr int kListPage = 1;
+    static constexpr qint64 kMaxCatchUp = 8; // clock ticks taken at once at most
+    static constexpr qint64 kHeaterPeriodNs = 1000000000;
     bool inClockTick_ = false;
-    QElapsedTimer clockSince_;
-    qint64 clockTicks_ = -1; // ticks of this run so far; -1 while not running
+    QElapsedTimer timeline_;  // the moments of all ticks, in ns since the window was made
+    qint64 clockStartNs_ = 0; // the moment of the run's first tick
+    qint64 clockTicks_ = -1;  // the last tick of this run taken; -1 while not running
+    qint64 hwDueNs_ = 0;      // the next hardware-timer tick's moment
+    qint64 heaterDueNs_ = 0;  // the next heater tick's moment
     bool viewsDeferred_ = false;
     Changes deferred_;
     QTimer* frameTimer_ = nullptr;

@@ -43,8 +43,10 @@ void MainWindow::showSourcePage()
 
 void MainWindow::assemblyFinished()
 {
+    // The unsaved-changes mark stays as the assembly's own save left it: clear when the
+    // text went to its file, set when that save failed or was cancelled. Clearing it
+    // here would let a text that is in no file be closed without the question.
     memoSource_->setFocus(); // the core has made the editor editable again
-    memoSource_->setUserModified(false);
     flushList();
     memoList_->moveCursor(QTextCursor::Start);
 }
@@ -200,6 +202,7 @@ void MainWindow::clockIntervalChanged()
 void MainWindow::hardwareTimerIntervalChanged()
 {
     timerHW_->start(qMax(1, machine_->hardwareTimerInterval()));
+    hwDueNs_ = timeline_.nsecsElapsed() + hardwareTimerPeriodNs();
 }
 
 int MainWindow::readKey()

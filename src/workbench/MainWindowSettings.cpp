@@ -76,7 +76,10 @@ void MainWindow::readSettings()
     const QStringList windowKeys{kTop, kLeft, kWidth, kHeight};
 
     applyPlace(this, readPlace(ini, QStringLiteral("MainWindow"), windowKeys, {0, 0, 640, 480}));
-    applyPlace(keyboardWindow_, readPlace(ini, QStringLiteral("KeybWindow"), windowKeys, {18, 204, 436, 66}));
+    // The keyboard window has a fixed size: its stored size is only carried through.
+    const Place keyb = readPlace(ini, QStringLiteral("KeybWindow"), windowKeys, {18, 204, 436, 66});
+    keyboardWindow_->setStoredSize({keyb.width, keyb.height});
+    keyboardWindow_->move(ontoVisibleScreen({keyb.left, keyb.top}, keyboardWindow_->size()));
 
     RamViewWindow* ram = ramView();
     const QString ramSection = QStringLiteral("RamHexWindow");
@@ -133,7 +136,8 @@ bool MainWindow::writeSettings()
     const QStringList windowKeys{kTop, kLeft, kWidth, kHeight};
 
     writePlace(ini, QStringLiteral("MainWindow"), windowKeys, placeOf(this));
-    writePlace(ini, QStringLiteral("KeybWindow"), windowKeys, placeOf(keyboardWindow_));
+    writePlace(ini, QStringLiteral("KeybWindow"), windowKeys,
+               QRect(keyboardWindow_->pos(), keyboardWindow_->storedSize()));
     const QString ramSection = QStringLiteral("RamHexWindow");
     writePlace(
         ini, ramSection,

@@ -1,6 +1,7 @@
 #include "workbench/SourceEditor.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -29,6 +30,28 @@ void SourceEditor::changeEvent(QEvent* event)
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(u' '));
+}
+
+bool SourceEditor::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText();
+}
+
+void SourceEditor::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly() || !canInsertFromMimeData(source))
+        return;
+    const QString text = source->text();
+    if (text.isEmpty())
+        return;
+    // Line breaks of any kind become the editor's own; the rest goes in as it is.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    QTextCursor cursor = textCursor();
+    cursor.insertText(lines);
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void SourceEditor::contentsChanged(int /*from*/, int removed, int added)

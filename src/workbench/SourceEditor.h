@@ -44,6 +44,11 @@ public:
 protected:
     // Tab stops every eight characters of the editor's font.
     void changeEvent(QEvent* event) override;
+    // Paste and drop take plain text only, and only when the source offers text. Qt's
+    // own handling reads the first of the offered formats without asking whether there
+    // is one: an X clipboard with no owner offers none, and Paste then crashed.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 signals:
     // Every change of the text, whatever made it (needsAssembly).

@@ -112,6 +112,28 @@ private slots:
         QCOMPARE(wb.window().windowTitle(), file);
     }
 
+    void assemblingKeepsTheMarkOfATextInNoFile()
+    {
+        // Untitled, Assemble, the save dialog cancelled: the text is in no file, so
+        // quitting must still ask.
+        Workbench wb;
+        wb.type(QStringLiteral("MOV AL,5\nEND"));
+        wb.click(PanelButton::Assemble);
+        QCOMPARE(wb.dialogs().fileDialogs, QStringList{QStringLiteral("Save Source FIle|Untitled")});
+        QVERIFY(!wb.machine().needsAssembly());
+        wb.dialogs().answers = {Dialogs::Answer::Cancel};
+        QVERIFY(!wb.window().close());
+        QCOMPARE(wb.dialogs().asked, QStringList{QStringLiteral("Save source code before quitting?")});
+
+        // Assembling saves a named document: then nothing is left to ask.
+        wb.dialogs().saveAnswers = {wb.path(QStringLiteral("kept.asm"))};
+        wb.click(PanelButton::Assemble);
+        QVERIFY(!wb.window().memoSource()->userModified());
+        wb.dialogs().asked.clear();
+        QVERIFY(wb.window().close());
+        QVERIFY(wb.dialogs().asked.isEmpty());
+    }
+
     void closingAsksAndARefusedSaveKeepsTheWindow()
     {
         Workbench wb;

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
@@ -59,9 +60,10 @@ private slots:
         QCOMPARE(wb.window().topPanel()->registers()->label(AL)->text(), QStringLiteral("AL 00000101 05 +005"));
         QCOMPARE(wb.selectedSource(), QStringLiteral("HALT"));
         QVERIFY(!wb.window().memoSource()->isReadOnly());
-        // Showing the current instruction is no edit.
+        // Showing the current instruction is no edit. The save was cancelled, so the
+        // text is in no file and stays marked as unsaved.
         QVERIFY(!wb.machine().needsAssembly());
-        QVERIFY(!wb.window().memoSource()->userModified());
+        QVERIFY(wb.window().memoSource()->userModified());
 
         QDir().mkpath(QStringLiteral(WORKBENCH_SCREENSHOT_DIR));
         QVERIFY(wb.window().grab().save(QStringLiteral(WORKBENCH_SCREENSHOT_DIR "/mainwindow.png")));
@@ -140,6 +142,41 @@ private slots:
         QCOMPARE(fast, (QList<int>{2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 2, 2}));
         QCOMPARE(wb.window().timerCPU()->interval(), 2);
         QVERIFY(wb.window().timerCPU()->isActive());
+    }
+
+    void aLateClockMakesUpEachTickButNoMoreThanEight()
+    {
+        // A stall of the event loop: the next clock tick finds many ticks due and takes
+        // them one step each, eight at most; a short delay is made up in full.
+        Workbench wb;
+        wb.type(QStringLiteral("Start:\n\tINC AL\n\tJMP Start\nEND"));
+        wb.fastestClock();
+        wb.click(PanelButton::Run);
+        QVERIFY(wb.machine().running());
+        QTest::qWait(50);
+        struct Stall {
+            int ms;
+            qint64 maxSteps;
+            qint64 minSteps;
+        };
+        for (const Stall stall : {Stall{300, 8, 8}, Stall{7, 8, 3}}) {
+            qint64 before = -1;
+            qint64 after = -1;
+            QTimer::singleShot(0, [&] {
+                QTest::qSleep(stall.ms);
+                before = static_cast<qint64>(wb.machine().stepCount());
+                // Connected after the window's own handler: runs right after that tick.
+                auto once = std::make_shared<QMetaObject::Connection>();
+                *once = connect(wb.window().timerCPU(), &QTimer::timeout, [&, once] {
+                    after = static_cast<qint64>(wb.machine().stepCount());
+                    disconnect(*once);
+                });
+            });
+            QTRY_VERIFY(after >= 0);
+            QVERIFY2(after - before <= stall.maxSteps && after - before >= stall.minSteps,
+                     qPrintable(QStringLiteral("%1 ms stall: %2 steps").arg(stall.ms).arg(after - before)));
+        }
+        wb.click(PanelButton::Stop);
     }
 
     void escStopsARunFromTheEditor()

@@ -13,6 +13,7 @@
 #include "machine/Machine.h"
 #include "workbench/ConfigurationPage.h"
 #include "workbench/IniFile.h"
+#include "workbench/KeyboardWindow.h"
 #include "workbench/StatusLine.h"
 #include "workbench/TopPanel.h"
 #include "workbench/devices/DeviceWindows.h"
@@ -113,7 +114,8 @@ private slots:
         QFETCH(int, interval);
         QFETCH(int, position);
         const QString settings = QStringLiteral("[mainwindow]\nTOP=20\nleft=30\nwidth=700\nheight=500\n"
-                                                "[RamHexWindow]\nsourceH=222\n[cpu_clock]\nInterval=$40\n"
+                                                "[KeybWindow]\nWidth=500\nHeight=90\n[RamHexWindow]\nsourceH=222\n"
+                                                "[cpu_clock]\nInterval=$40\n"
                                                 "[HW_Timer]\nInterval=") +
                                  hwTimer + QStringLiteral("\n[OneWindowAtATime]\nShow=0\n[PrintPause]\nPause=7\n");
         Workbench wb({}, settings);
@@ -129,6 +131,8 @@ private slots:
         QVERIFY(!wb.machine().onePeripheralAtATime());
         QVERIFY(w.printPause());
         QCOMPARE(w.ramView()->sourcePlacement().height(), 222);
+        // The keyboard window's size is fixed; its stored size is only carried through.
+        QCOMPARE(w.keyboardWindow()->size(), QSize(428, 39));
 
         // The user moves the track bar: the timer follows in whole seconds.
         w.configurationPage()->trackBarTimer()->setValue(7);
@@ -141,6 +145,8 @@ private slots:
         QCOMPARE(back.readInteger(QStringLiteral("CPU_Clock"), QStringLiteral("Interval"), 0), 64);
         QCOMPARE(back.readInteger(QStringLiteral("RamHexWindow"), QStringLiteral("sourceH"), 0), 222);
         QCOMPARE(back.readInteger(QStringLiteral("MainWindow"), QStringLiteral("Left"), 0), 30);
+        QCOMPARE(back.readInteger(QStringLiteral("KeybWindow"), QStringLiteral("Width"), 0), 500);
+        QCOMPARE(back.readInteger(QStringLiteral("KeybWindow"), QStringLiteral("Height"), 0), 90);
         QCOMPARE(back.readString(QStringLiteral("OneWindowAtATime"), QStringLiteral("Show")), QStringLiteral("0"));
         QCOMPARE(back.readString(QStringLiteral("PrintPause"), QStringLiteral("Pause")), QStringLiteral("1"));
     }

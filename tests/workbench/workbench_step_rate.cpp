@@ -1,6 +1,6 @@
 // Steps per second of a continuous run at the shortest clock (2 ms) with the RAM view
-// visible, through the real main window; then how many steps still run after Stop and
-// Esc are posted. Run offscreen or under xvfb-run:
+// and the VDU visible, through the real main window; then how many steps still run
+// after Stop and Esc are posted. Run offscreen or under xvfb-run:
 //   QT_QPA_PLATFORM=offscreen ./workbench_step_rate [seconds]
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,11 +57,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     test::Workbench wb;
-    // A loop that writes RAM, so every step changes what the RAM view shows.
+    // A loop that writes RAM and the screen, so the RAM view and the VDU change all the time.
     wb.type(QStringLiteral("; step-rate loop\n"
                            "Start:\n"
                            "\tINC AL\t\t; next value\n"
                            "\tMOV [80],AL\t; into RAM\n"
+                           "\tMOV [C0],AL\t; onto the screen\n"
                            "\tPUSH AL\n"
                            "\tPOP BL\n"
                            "\tJMP Start\n"
@@ -70,7 +71,9 @@ int main(int argc, char* argv[])
     // Run assembles, and assembling closes the RAM view: show it once running.
     wb.click(PanelButton::Run);
     wb.click(PanelButton::ShowRam);
-    if (!wb.machine().running() || !wb.window().ramView()->isVisible()) {
+    wb.machine().showPeripheral(PeripheralWindow::Vdu);
+    if (!wb.machine().running() || !wb.window().ramView()->isVisible() ||
+        !wb.window().peripheral(PeripheralWindow::Vdu)->isVisible()) {
         std::fprintf(stderr, "the run did not start\n");
         return 1;
     }
@@ -82,7 +85,8 @@ int main(int argc, char* argv[])
     loop.exec();
     const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double rate = static_cast<double>(wb.machine().stepCount() - first) / elapsed;
-    std::printf("clock %d ms, RAM view visible, %.1f s: %.1f steps/s\n", wb.machine().clockInterval(), elapsed, rate);
+    std::printf("clock %d ms, RAM view and VDU visible, %.1f s: %.1f steps/s\n", wb.machine().clockInterval(),
+                elapsed, rate);
 
     const Response stop = respond(wb, [&] { wb.click(PanelButton::Stop); });
     const Response esc = respond(wb, [&] {

@@ -3,7 +3,7 @@
 
 namespace bytebench {
 
-// Port 04: the snake's head moves through a maze and leaves a yellow trail.
+// Port 04: the snake's head moves through a maze and leaves a trail: red rims of the yellow head circles.
 class MazeWindow : public DevicePictureWindow {
     Q_OBJECT
 public:

@@ -23,10 +23,26 @@ void PeripheralWindowBase::closeEvent(QCloseEvent* event)
     emit closedByUser(id_);
 }
 
+bool PeripheralWindowBase::event(QEvent* event)
+{
+    // The main window's F1 stays live while one of its tool windows is active; claiming
+    // the key here keeps it from closing this window and asking for the editor's help.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        (helpContext_ > 0 || !helpTopic_.isEmpty())) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void PeripheralWindowBase::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1 && helpContext_ > 0) {
         emit helpRequested(helpContext_);
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && !helpTopic_.isEmpty()) {
+        emit helpTopicRequested(helpTopic_);
         return;
     }
     QWidget::keyPressEvent(event);

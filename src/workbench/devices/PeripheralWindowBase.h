@@ -1,6 +1,7 @@
 #pragma once
 // Common frame of every peripheral window: stays on top, a close box only hides it and
-// tells the main window, F1 asks for the window's help context.
+// tells the main window, F1 (whatever the Shift state) asks for the window's own help:
+// its context number, or for a window without one its help topic.
 #include <QWidget>
 
 #include "machine/Frontend.h"
@@ -19,12 +20,17 @@ public:
     PeripheralWindowBase(Machine& machine, PeripheralWindow id, int helpContext, QWidget* parent);
     PeripheralWindow windowId() const { return id_; }
     int helpContext() const { return helpContext_; }
+    const QString& helpTopic() const { return helpTopic_; }
 
 signals:
     void closedByUser(bytebench::PeripheralWindow window);
     void helpRequested(int contextNumber);
+    void helpTopicRequested(const QString& topicId);
 
 protected:
+    // A window with no context number: F1 opens this topic instead.
+    void setHelpTopic(const QString& topicId) { helpTopic_ = topicId; }
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     Machine& machine_;
@@ -32,6 +38,7 @@ protected:
 private:
     PeripheralWindow id_;
     int helpContext_;
+    QString helpTopic_;
 };
 
 } // namespace bytebench

@@ -22,6 +22,8 @@ RamViewWindow::RamViewWindow(Machine& machine, QWidget* parent)
       tabs_(new QTabBar(tabPanel_)), placementTimer_(new QTimer(this))
 {
     setWindowTitle(caption(0));
+    // No context number of its own: F1 here opens the help book's page on this view.
+    setHelpTopic(QStringLiteral("RamView"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -1,6 +1,7 @@
 #include "workbench/help/HelpWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -134,9 +135,14 @@ void HelpWindow::showTopic(const QString& topicId)
         browser_->verticalScrollBar()->setValue(0); // already there: back to its top
     else
         browser_->setSource(url);
+    // During a modal wait (F1 in the keyboard window) the page only comes up beside it:
+    // the waiting window keeps the keys, so the next key still ends the wait.
+    const bool modalWait = QApplication::activeModalWidget() != nullptr;
+    setAttribute(Qt::WA_ShowWithoutActivating, modalWait);
     show();
     raise();
-    activateWindow();
+    if (!modalWait)
+        activateWindow();
 }
 
 void HelpWindow::showContext(int contextNumber)
