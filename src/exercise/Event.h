@@ -16,7 +16,7 @@ enum class EventKind : std::uint8_t {
     PortWrite,  // OUT: port, value (AL)
     PortRead,   // IN: port, value (AL after the read)
     Key,        // a key answered the keyboard wait: value
-    Interrupt,  // a: 1 hardware timer, 0 software INT; value: the vector or its cell
+    Interrupt,  // a: 1 hardware timer, 0 software INT; port: the vector cell, value: its handler
     Device,     // device: its state after the change (see DeviceState)
     Vdu,        // a write to the screen cells: port holds the address, value the byte
     Error,      // text: the message (assembly errors come at step 0)

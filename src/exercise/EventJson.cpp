@@ -90,7 +90,8 @@ std::string eventJson(const Event& e)
     case EventKind::Key: hexField(out, "value", e.value); break;
     case EventKind::Interrupt:
         out += e.a ? ",\"source\":\"timer\"" : ",\"source\":\"software\"";
-        hexField(out, "vector", e.value);
+        hexField(out, "vector", e.port);
+        hexField(out, "handler", e.value);
         break;
     case EventKind::Vdu:
         hexField(out, "address", e.port);

@@ -83,6 +83,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             Event e;
             e.kind = EventKind::Interrupt;
             e.a = 1;
+            e.port = 0x02;
             e.value = static_cast<std::uint8_t>(machine.cellValue(0x02));
             observer.emit(std::move(e));
             machine.hardwareTimerTick();
@@ -107,7 +108,8 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
         } else if (opcode == kInt && operand >= 0) {
             Event e;
             e.kind = EventKind::Interrupt;
-            e.value = static_cast<std::uint8_t>(operand);
+            e.port = static_cast<std::uint8_t>(operand);
+            e.value = static_cast<std::uint8_t>(machine.cellValue(operand));
             observer.emit(std::move(e));
         }
         machine.clockTick();
