@@ -16,7 +16,7 @@ starter = "Start:\n\tJMP\tStart\n\tEND\n"
 [machine]
 clock_ms = 10
 hw_timer_ms = 2000
-keys = "ab\r"
+keys = "ab\r\u00E9"
 [limits]
 steps = 1234
 time_ms = 99000
@@ -40,7 +40,7 @@ message = "warm"
     EXPECT_EQ(ex.starter, "Start:\r\n\tJMP\tStart\r\n\tEND\r\n");
     EXPECT_EQ(ex.clockMs, 10);
     EXPECT_EQ(ex.hwTimerMs, 2000);
-    EXPECT_EQ(ex.keys, "ab\r");
+    EXPECT_EQ(ex.keys, "ab\r\xE9"); // single-byte, as the machine reads keys
     EXPECT_EQ(ex.maxSteps, 1234u);
     EXPECT_EQ(ex.maxTimeMs, 99000u);
     ASSERT_EQ(ex.checks.size(), 2u);
@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"BadDigits", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"seven_segment\"\n"
                                "sequence = [\"01\", \"2\"]\n",
                   5, 19, "2 digits"},
+        Malformed{"BeyondLatin1", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"vdu\"\ntext = \"\u20AC\"\n", 5, 8,
+                  "beyond U+00FF"},
         Malformed{"VduTextTooLong", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"vdu\"\nrow = 3\ncolumn = 14\n"
                                     "text = \"abc\"\n",
                   7, 8, "1 to 2 characters"}),
