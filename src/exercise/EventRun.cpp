@@ -11,6 +11,8 @@ constexpr std::uint64_t kHeaterPeriodMs = 1000;
 constexpr std::uint64_t kNever = UINT64_MAX;
 constexpr int kIn = 0xF0, kOut = 0xF1, kInt = 0xCC;
 
+} // namespace
+
 std::string_view stopName(StopReason reason)
 {
     switch (reason) {
@@ -24,6 +26,8 @@ std::string_view stopName(StopReason reason)
     }
     return "error"; // the run never started: "Nothing to assemble."
 }
+
+namespace {
 
 bool sameHeater(const Heater& a, const Heater& b)
 {
@@ -85,7 +89,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             e.a = 1;
             e.port = 0x02;
             e.value = static_cast<std::uint8_t>(machine.cellValue(0x02));
-            observer.emit(std::move(e));
+            observer.send(std::move(e));
             machine.hardwareTimerTick();
             continue;
         }
@@ -100,7 +104,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             e.kind = EventKind::PortWrite;
             e.port = static_cast<std::uint8_t>(operand);
             e.value = static_cast<std::uint8_t>(machine.reg(AL));
-            observer.emit(std::move(e));
+            observer.send(std::move(e));
             if (operand == 0x03 && heaterIdle) {
                 heaterIdle = false; // the skipped ticks did nothing; the next one counts
                 nextHeater = (now / kHeaterPeriodMs + 1) * kHeaterPeriodMs;
@@ -110,7 +114,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             e.kind = EventKind::Interrupt;
             e.port = static_cast<std::uint8_t>(operand);
             e.value = static_cast<std::uint8_t>(machine.cellValue(operand));
-            observer.emit(std::move(e));
+            observer.send(std::move(e));
         }
         machine.clockTick();
         if (machine.lastStop() == StopReason::KeysExhausted)
@@ -124,7 +128,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             e.kind = EventKind::PortRead;
             e.port = static_cast<std::uint8_t>(operand);
             e.value = static_cast<std::uint8_t>(machine.reg(AL));
-            observer.emit(std::move(e));
+            observer.send(std::move(e));
         }
     }
 
@@ -135,7 +139,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
     Event e;
     e.kind = EventKind::Stop;
     e.text = std::string(result.stop);
-    observer.emit(std::move(e));
+    observer.send(std::move(e));
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 namespace bytebench {
 class Machine;
+enum class StopReason : std::uint8_t;
 }
 
 namespace bytebench::exercise {
@@ -35,6 +36,9 @@ struct RunResult {
 // until the program stops or a limit is reached. Counted from 0 at Run, the CPU clock
 // ticks every clockMs, the hardware timer every hwTimerMs and the heater model every
 // second; at equal times heater, hardware timer, CPU clock. Ends with a Stop event.
+// halt, error, divide-by-zero, escape, snake-edge, keys-exhausted ("error" for none).
+std::string_view stopName(StopReason reason);
+
 RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& limits);
 
 } // namespace bytebench::exercise

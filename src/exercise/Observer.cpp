@@ -20,7 +20,7 @@ void Observer::setActive(bool active)
     }
 }
 
-void Observer::emit(Event e)
+void Observer::send(Event e)
 {
     e.step = step_;
     e.timeMs = timeMs_;
@@ -104,7 +104,7 @@ void Observer::machineChanged(const Changes& changes)
                 e.kind = EventKind::Vdu;
                 e.port = static_cast<std::uint8_t>(0xC0 + bit);
                 e.value = static_cast<std::uint8_t>(machine_->cellValue(0xC0 + bit));
-                emit(std::move(e));
+                send(std::move(e));
             }
         }
     }
@@ -168,7 +168,7 @@ void Observer::deviceChanged(Device d)
         break;
     }
     }
-    emit(std::move(e));
+    send(std::move(e));
 }
 
 void Observer::errorReported(const std::string& message, const TokNode* token)
@@ -178,7 +178,7 @@ void Observer::errorReported(const std::string& message, const TokNode* token)
     Event e;
     e.kind = EventKind::Error;
     e.text = message;
-    emit(std::move(e));
+    send(std::move(e));
 }
 
 int Observer::readKey()
@@ -192,7 +192,7 @@ int Observer::readKey()
         Event e;
         e.kind = EventKind::Key;
         e.value = static_cast<std::uint8_t>(key);
-        emit(std::move(e));
+        send(std::move(e));
     }
     return key;
 }

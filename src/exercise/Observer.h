@@ -30,7 +30,7 @@ public:
         ip_ = ip;
     }
     // Sends an event stamped with the current moment.
-    void emit(Event e);
+    void send(Event e);
 
     std::string sourceText() override;
     bool saveSource() override { return inner_ ? inner_->saveSource() : false; }
