@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,6 +78,25 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     connect(check, &QAction::triggered, this, &ExercisePanel::checkProgram);
     connect(checkButton_, &QPushButton::clicked, this, &ExercisePanel::checkProgram);
     connect(checkList_, &QListWidget::itemClicked, this, &ExercisePanel::itemClicked);
+
+    // The window grows by the panel's width rather than squeezing its own layout, and
+    // gives the width back when the panel closes or floats.
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && !isFloating() && grownBy_ == 0) {
+            grownBy_ = qMax(minimumWidth(), sizeHint().width()) +
+                       style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+            window_.resize(window_.width() + grownBy_, window_.height());
+        } else if ((!visible || isFloating()) && grownBy_ > 0) {
+            window_.resize(window_.width() - grownBy_, window_.height());
+            grownBy_ = 0;
+        }
+    });
+    connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (floating && grownBy_ > 0) {
+            window_.resize(window_.width() - grownBy_, window_.height());
+            grownBy_ = 0;
+        }
+    });
 
     chooseFile_ = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open Exercise"), QString(),

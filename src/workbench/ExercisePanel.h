@@ -74,6 +74,7 @@ private:
     std::unique_ptr<exercise::LiveChecks> live_;
     QElapsedTimer clock_;
     bool liveUpdatePending_ = false;
+    int grownBy_ = 0; // how much wider the window was made for the docked panel
     QThread* worker_ = nullptr;
     std::shared_ptr<exercise::SubmissionResult> checked_;
 };
