@@ -63,6 +63,11 @@ struct Malformed {
     const char* messagePart;
 };
 
+void PrintTo(const Malformed& m, std::ostream* os)
+{
+    *os << m.name;
+}
+
 class ExerciseErrors : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(ExerciseErrors, ReportedAtTheirPlace)
