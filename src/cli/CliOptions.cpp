@@ -9,12 +9,15 @@ namespace bytebench::cli {
 
 const char* const kUsage =
     "usage: bytebench-cli assemble FILE [--json] | run FILE [--json] [--max-steps N] [--keys TEXT] "
-    "[--clock-ms MS] [--hw-timer-ms MS] [--trace] | --help | --version";
+    "[--clock-ms MS] [--hw-timer-ms MS] [--trace] [--events FILE] | check EXERCISE.toml SUBMISSION... [--jobs N] "
+    "[--json] [--junit FILE] | --help | --version";
 
 const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs without the workbench.
 
   bytebench-cli assemble FILE [--json]
   bytebench-cli run FILE [--json] [--max-steps N] [--keys TEXT] [--clock-ms MS] [--hw-timer-ms MS] [--trace]
+                    [--events FILE]
+  bytebench-cli check EXERCISE.toml SUBMISSION... [--jobs N] [--json] [--junit FILE]
   bytebench-cli --help | --version
 
 FILE is read exactly as the workbench opens it (a lone CR or LF ends a line).
@@ -37,6 +40,18 @@ run       Presses Run on a workbench that has just opened FILE, then lets virtua
                     N IP=hh OP=hh AL=hh BL=hh CL=hh DL=hh SP=hh SR=hh
                   N counts from 1; IP and OP are the address and opcode of the instruction
                   executed; the registers are their values after it (hex, upper case).
+  --events FILE   write every event of the run to FILE as JSON Lines: port writes and
+                  reads, keys, interrupts, device changes, screen writes, errors and the
+                  stop, each with its step and timeMs (see docs/exercises.md)
+
+check     Marks each SUBMISSION against the exercise file (docs/exercises.md), in
+          parallel on --jobs N threads (default: one per core), each on a fresh machine
+          and bounded by the exercise's limits. Prints a table on stdout, or with --json
+          one JSON object per submission (file, passed, stop, steps, timeMs, assembled,
+          checks [{kind, name, passed, message, detail, step, timeMs, line}]) in the
+          order given; --junit FILE also writes JUnit XML. Exit 0 when every submission
+          passes, 1 when any fails (an unreadable submission fails), 2 on bad arguments
+          or a bad exercise file (FILE:LINE:COL: error: MESSAGE on stderr).
 
 Stop reasons and exit codes:
   halt 0 | error 1 (an error report, assembly errors included) | divide-by-zero 1 |
@@ -137,6 +152,10 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv)
         } else if (run && arg == "--hw-timer-ms") {
             if (!hasValue || !parseNumber<int>(argv[++i], options.hwTimerMs, 1, INT_MAX))
                 return std::nullopt;
+        } else if (run && arg == "--events") {
+            if (!hasValue)
+                return std::nullopt;
+            options.events = argv[++i];
         } else if (run && arg == "--keys") {
             if (!hasValue)
                 return std::nullopt;

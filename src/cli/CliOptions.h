@@ -18,6 +18,7 @@ struct CliOptions {
     std::string keys; // decoded: one byte per key
     int clockMs = 1000;
     int hwTimerMs = 5000;
+    std::string events; // run --events FILE: the event log, JSON Lines
 };
 
 // nullopt: the arguments are bad (the caller prints kUsage and exits with 2).

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/CheckCommand.h"
 #include "cli/CliFrontend.h"
 #include "cli/CliOptions.h"
 #include "machine/ByteText.h"
@@ -77,9 +78,15 @@ int assembleCommand(const CliOptions& options, Machine& machine, const CliFronte
     return assembled ? kExitOk : kExitFailed;
 }
 
-int runCommand(const CliOptions& options, Machine& machine, const CliFrontend& frontend, std::FILE* out, std::FILE* err)
+int runCommand(const CliOptions& options, Machine& machine, CliFrontend& frontend, std::FILE* out, std::FILE* err)
 {
-    const RunOutcome outcome = runInVirtualTime(machine, options, options.trace ? err : nullptr);
+    RunOutcome outcome;
+    if (options.events.empty()) {
+        outcome = runInVirtualTime(machine, options, options.trace ? err : nullptr);
+    } else if (!runWithEvents(machine, frontend, options, options.trace ? err : nullptr, outcome)) {
+        std::fprintf(err, "Cannot write file %s\n", options.events.c_str());
+        return kExitUsage;
+    }
     if (options.json) {
         writeLine(out, jsonReport(machine, frontend, outcome.assembled, &outcome));
     } else {
@@ -109,6 +116,8 @@ int runCommand(const CliOptions& options, Machine& machine, const CliFrontend& f
 
 int runCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
 {
+    if (isCheckCommand(argc, argv))
+        return checkCommand(argc, argv, out, err);
     const std::optional<CliOptions> options = parseArguments(argc, argv);
     if (!options) {
         writeLine(err, kUsage);

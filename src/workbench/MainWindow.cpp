@@ -17,6 +17,7 @@
 #include "workbench/AboutBox.h"
 #include "workbench/ConfigurationPage.h"
 #include "workbench/Dialogs.h"
+#include "workbench/ExercisePanel.h"
 #include "workbench/IniFile.h"
 #include "workbench/KeyboardWindow.h"
 #include "workbench/RegisterPanel.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     connect(this, &MainWindow::helpContext, helpWindow_, &HelpWindow::showContext);
     connect(this, &MainWindow::helpTopic, helpWindow_, &HelpWindow::showTopic);
     printer_ = std::make_unique<TextPrinter>();
+    new ExercisePanel(*this); // a dock and a menu of its own, closed until used
 
     topPanel_->registers()->showAll(*machine_);
     setGeometry(0, 0, 640, 480);

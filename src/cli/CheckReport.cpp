@@ -1,0 +1,168 @@
+// The check command's three reports: the table, JSON Lines and JUnit XML.
+#include <cinttypes>
+#include <cstdio>
+
+#include "cli/CheckCommand.h"
+#include "cli/Json.h"
+#include "exercise/Marking.h"
+
+namespace bytebench::cli {
+
+using exercise::CheckOutcome;
+using exercise::Exercise;
+using exercise::SubmissionResult;
+using exercise::Verdict;
+
+namespace {
+
+const char* kindName(exercise::CheckKind k)
+{
+    using exercise::CheckKind;
+    switch (k) {
+    case CheckKind::Stop: return "stop";
+    case CheckKind::Register: return "register";
+    case CheckKind::Flag: return "flag";
+    case CheckKind::Ram: return "ram";
+    case CheckKind::Port: return "port";
+    case CheckKind::Vdu: return "vdu";
+    case CheckKind::Heater: return "heater";
+    case CheckKind::Snake: return "snake";
+    case CheckKind::Stepper: return "stepper";
+    case CheckKind::SevenSegment: return "seven_segment";
+    case CheckKind::Interrupts: return "interrupts";
+    }
+    return "";
+}
+
+int passedCount(const SubmissionResult& r)
+{
+    int n = 0;
+    for (const CheckOutcome& c : r.checks)
+        n += c.result.verdict == Verdict::Passed;
+    return n;
+}
+
+// XML text from single-byte text: the upper half as character references, and the
+// control characters XML 1.0 cannot carry at all as '?'.
+std::string xmlEscaped(std::string_view text)
+{
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            if (c >= 0x80) {
+                char ref[12];
+                std::snprintf(ref, sizeof ref, "&#x%X;", c);
+                out += ref;
+            } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                out += '?';
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out;
+}
+
+std::string failureLine(const exercise::CheckSpec& spec, const CheckOutcome& c)
+{
+    std::string text = exercise::checkTitle(spec) + ": " + spec.message + " (" + c.result.detail;
+    if (c.line > 0)
+        text += "; line " + std::to_string(c.line);
+    return text + ")";
+}
+
+} // namespace
+
+std::string submissionJson(const Exercise& ex, const SubmissionResult& r)
+{
+    JsonWriter json;
+    json.beginObject();
+    json.key("file").string(r.file);
+    json.key("passed").boolean(r.passed);
+    if (!r.problem.empty())
+        json.key("problem").string(r.problem);
+    json.key("stop").string(r.stop);
+    json.key("steps").number(r.steps);
+    json.key("timeMs").number(r.timeMs);
+    json.key("assembled").boolean(r.assembled);
+    json.key("checks").beginArray();
+    for (std::size_t i = 0; i < r.checks.size(); ++i) {
+        const exercise::CheckSpec& spec = ex.checks[i];
+        const CheckOutcome& c = r.checks[i];
+        json.beginObject();
+        json.key("kind").string(kindName(spec.kind));
+        json.key("name").string(exercise::checkTitle(spec));
+        json.key("passed").boolean(c.result.verdict == Verdict::Passed);
+        json.key("message").string(spec.message);
+        json.key("detail").string(c.result.detail);
+        json.key("step").number(c.result.step);
+        json.key("timeMs").number(c.result.timeMs);
+        if (c.line > 0)
+            json.key("line").number(c.line);
+        else
+            json.key("line").null();
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    return json.text();
+}
+
+void printSummaryTable(std::FILE* out, const Exercise& ex, const std::vector<SubmissionResult>& results)
+{
+    std::fprintf(out, "%-6s %-7s %-15s %10s  %s\n", "RESULT", "CHECKS", "STOP", "STEPS", "FILE");
+    int passed = 0;
+    for (const SubmissionResult& r : results) {
+        passed += r.passed;
+        const std::string checks = std::to_string(passedCount(r)) + "/" + std::to_string(r.checks.size());
+        std::fprintf(out, "%-6s %-7s %-15s %10" PRIu64 "  %s\n", r.passed ? "pass" : "FAIL", checks.c_str(),
+                     r.stop.c_str(), r.steps, r.file.c_str());
+        if (!r.problem.empty())
+            std::fprintf(out, "       - %s\n", r.problem.c_str());
+        for (std::size_t i = 0; i < r.checks.size() && r.problem.empty(); ++i)
+            if (r.checks[i].result.verdict != Verdict::Passed)
+                std::fprintf(out, "       - %s\n", failureLine(ex.checks[i], r.checks[i]).c_str());
+    }
+    std::fprintf(out, "%zu submissions: %d passed, %zu failed\n", results.size(), passed,
+                 results.size() - static_cast<std::size_t>(passed));
+}
+
+std::string junitXml(const Exercise& ex, const std::vector<SubmissionResult>& results)
+{
+    std::size_t tests = 0, failures = 0;
+    for (const SubmissionResult& r : results) {
+        tests += r.checks.size();
+        failures += r.checks.size() - static_cast<std::size_t>(passedCount(r));
+    }
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    xml += "<testsuites name=\"" + xmlEscaped(ex.title) + "\" tests=\"" + std::to_string(tests) + "\" failures=\"" +
+           std::to_string(failures) + "\">\n";
+    for (const SubmissionResult& r : results) {
+        const std::string file = xmlEscaped(r.file);
+        xml += "  <testsuite name=\"" + file + "\" tests=\"" + std::to_string(r.checks.size()) + "\" failures=\"" +
+               std::to_string(r.checks.size() - static_cast<std::size_t>(passedCount(r))) + "\">\n";
+        for (std::size_t i = 0; i < r.checks.size(); ++i) {
+            const CheckOutcome& c = r.checks[i];
+            xml += "    <testcase classname=\"" + file + "\" name=\"" + xmlEscaped(exercise::checkTitle(ex.checks[i])) +
+                   "\"";
+            if (c.result.verdict == Verdict::Passed) {
+                xml += "/>\n";
+                continue;
+            }
+            xml += ">\n      <failure message=\"" + xmlEscaped(ex.checks[i].message) + "\">" +
+                   xmlEscaped(c.result.detail + (c.line > 0 ? "; line " + std::to_string(c.line) : std::string())) +
+                   "</failure>\n    </testcase>\n";
+        }
+        xml += "  </testsuite>\n";
+    }
+    xml += "</testsuites>\n";
+    return xml;
+}
+
+} // namespace bytebench::cli

@@ -1,0 +1,62 @@
+// run --events FILE: the run of the run command, observed, every event a JSON line.
+#include <cinttypes>
+#include <cstdio>
+
+#include "cli/CheckCommand.h"
+#include "cli/CliFrontend.h"
+#include "cli/CliOptions.h"
+#include "cli/CliRunner.h"
+#include "exercise/EventRun.h"
+#include "exercise/Observer.h"
+#include "machine/Machine.h"
+
+namespace bytebench::cli {
+
+namespace {
+
+class JsonLines : public exercise::EventSink {
+public:
+    explicit JsonLines(std::FILE* file) : file_(file) {}
+    void event(const exercise::Event& e) override
+    {
+        const std::string line = exercise::eventJson(e);
+        std::fwrite(line.data(), 1, line.size(), file_);
+        std::fputc('\n', file_);
+    }
+
+private:
+    std::FILE* file_;
+};
+
+} // namespace
+
+bool runWithEvents(Machine& machine, CliFrontend& frontend, const CliOptions& options, std::FILE* trace,
+                   RunOutcome& outcome)
+{
+    std::FILE* file = std::fopen(options.events.c_str(), "wb");
+    if (!file)
+        return false;
+    JsonLines lines(file);
+    exercise::Observer observer(&frontend, lines);
+    machine.setFrontend(&observer);
+    exercise::RunLimits limits;
+    limits.clockMs = options.clockMs;
+    limits.hwTimerMs = options.hwTimerMs;
+    limits.maxSteps = options.maxSteps;
+    if (trace)
+        limits.afterStep = [trace, &machine](std::uint64_t step, int ip, int opcode) {
+            const Machine& m = machine;
+            std::fprintf(trace, "%" PRIu64 " IP=%02X OP=%02X AL=%02X BL=%02X CL=%02X DL=%02X SP=%02X SR=%02X\n",
+                         step, ip, opcode, m.reg(AL) & 0xFF, m.reg(BL) & 0xFF, m.reg(CL) & 0xFF, m.reg(DL) & 0xFF,
+                         m.reg(SP) & 0xFF, m.reg(SR) & 0xFF);
+        };
+    const exercise::RunResult run = exercise::runObserved(machine, observer, limits);
+    machine.setFrontend(&frontend);
+    outcome.stop = run.stop;
+    outcome.steps = run.steps;
+    outcome.timeMs = run.timeMs;
+    outcome.assembled = run.assembled;
+    return std::fclose(file) == 0;
+}
+
+} // namespace bytebench::cli

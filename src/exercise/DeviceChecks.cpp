@@ -1,0 +1,196 @@
+// The checks on devices over time: screen, heater, snake, stepper, seven-segment digits
+// and interrupts.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "exercise/Check.h"
+#include "machine/Machine.h"
+
+namespace bytebench::exercise {
+
+namespace {
+
+// The maze's walls as drawn, 4 pixels wide: one segment each, all upright or level.
+struct Wall {
+    int x1, y1, x2, y2;
+};
+constexpr Wall kWalls[] = {{40, 4, 40, 159},   {80, 120, 80, 196},  {40, 80, 120, 80},
+                           {120, 80, 120, 160}, {80, 40, 160, 40}, {160, 40, 160, 196}};
+// The head is a circle of radius 5 and a wall reaches 2 pixels either side of its line:
+// they touch when the head's centre comes closer than this.
+constexpr int kTouchDistance = 7;
+
+bool touchesWall(int x, int y)
+{
+    for (const Wall& w : kWalls) {
+        const int nx = x < w.x1 ? w.x1 : x > w.x2 ? w.x2 : x;
+        const int ny = y < w.y1 ? w.y1 : y > w.y2 ? w.y2 : y;
+        const int dx = x - nx, dy = y - ny;
+        if (dx * dx + dy * dy < kTouchDistance * kTouchDistance)
+            return true;
+    }
+    return false;
+}
+
+std::string printable(const std::uint8_t* bytes, std::size_t n)
+{
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i)
+        text += bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : '.';
+    return text;
+}
+
+std::string position(int x, int y)
+{
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+} // namespace
+
+char digitShown(std::uint8_t pattern)
+{
+    // Segments: 80 top, 40 upper left, 20 lower left, 10 bottom, 08 lower right,
+    // 04 middle, 02 upper right; bit 0 only selects the digit.
+    switch (pattern & 0xFE) {
+    case 0x00: return ' ';
+    case 0xFA: return '0';
+    case 0x0A: return '1';
+    case 0xB6: return '2';
+    case 0x9E: return '3';
+    case 0x4E: return '4';
+    case 0xDC: return '5';
+    case 0xFC: case 0x7C: return '6';
+    case 0x8A: case 0xCA: return '7';
+    case 0xFE: return '8';
+    case 0xDE: case 0xCE: return '9';
+    default: return '?';
+    }
+}
+
+void Check::deviceEvent(const Event& e)
+{
+    switch (spec_.kind) {
+    case CheckKind::Vdu:
+        if (e.kind != EventKind::Vdu)
+            return;
+        screen_[e.port - 0xC0] = e.value;
+        if (spec_.when == When::Ever &&
+            std::equal(spec_.text.begin(), spec_.text.end(), screen_.begin() + spec_.row * 16 + spec_.column,
+                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+            pass(&e, "shown from step " + std::to_string(e.step));
+        return;
+    case CheckKind::Heater:
+        if (e.kind != EventKind::Device || e.device != DeviceId::Heater)
+            return;
+        temperature_ = e.temperature;
+        if (e.timeMs >= spec_.afterMs && (temperature_ < spec_.minTemperature || temperature_ > spec_.maxTemperature)) {
+            char text[80];
+            std::snprintf(text, sizeof text, "%.2f C at %llu ms", temperature_,
+                          static_cast<unsigned long long>(e.timeMs));
+            fail(&e, text);
+        }
+        return;
+    case CheckKind::Snake:
+        if (e.kind == EventKind::Device && e.device == DeviceId::Snake)
+            snakeMove(e);
+        else if (e.kind == EventKind::Stop && e.text == "snake-edge" && spec_.avoidWalls)
+            fail(&e, "the head hit the edge of the field at " + position(snakeX_, snakeY_));
+        return;
+    case CheckKind::Stepper:
+        if (e.kind != EventKind::Device || e.device != DeviceId::Stepper)
+            return;
+        angle_ = e.b;
+        if (spec_.when == When::Ever && angle_ == spec_.angle)
+            pass(&e, "at " + std::to_string(angle_) + " degrees from step " + std::to_string(e.step));
+        return;
+    case CheckKind::SevenSegment: {
+        if (e.kind != EventKind::Device || e.device != DeviceId::SevenSegment)
+            return;
+        std::string shown;
+        if (spec_.digit != "right")
+            shown += digitShown(static_cast<std::uint8_t>(e.a));
+        if (spec_.digit != "left")
+            shown += digitShown(static_cast<std::uint8_t>(e.b));
+        if (shown == spec_.sequence[matched_] && ++matched_ == spec_.sequence.size())
+            pass(&e, "all " + std::to_string(matched_) + " shown in order");
+        return;
+    }
+    case CheckKind::Interrupts:
+        if (e.kind != EventKind::Interrupt || (spec_.source == "timer" && e.a != 1) ||
+            (spec_.source == "software" && e.a != 0))
+            return;
+        if (static_cast<int>(++matched_) >= spec_.minCount)
+            pass(&e, std::to_string(matched_) + " taken");
+        return;
+    default: return;
+    }
+}
+
+void Check::snakeMove(const Event& e)
+{
+    if (e.value == 0xFF) { // a fresh maze: the head jumps back to its start
+        snakeX_ = e.a;
+        snakeY_ = e.b;
+        return;
+    }
+    // One axis moves; every position on the way is drawn.
+    const int dx = e.a > snakeX_ ? 1 : e.a < snakeX_ ? -1 : 0;
+    const int dy = e.b > snakeY_ ? 1 : e.b < snakeY_ ? -1 : 0;
+    for (;;) {
+        if (spec_.avoidWalls && touchesWall(snakeX_, snakeY_)) {
+            fail(&e, "the head touched a wall at " + position(snakeX_, snakeY_));
+            return;
+        }
+        if (snakeX_ / 40 == spec_.squareX && snakeY_ / 40 == spec_.squareY) {
+            pass(&e, "reached at " + position(snakeX_, snakeY_));
+            return;
+        }
+        if (snakeX_ == e.a && snakeY_ == e.b)
+            return;
+        snakeX_ += dx;
+        snakeY_ += dy;
+    }
+}
+
+void Check::finishDevice(const Machine& machine, const RunEnd& end)
+{
+    switch (spec_.kind) {
+    case CheckKind::Vdu: {
+        std::uint8_t row[16];
+        for (int i = 0; i < 16; ++i)
+            row[i] = static_cast<std::uint8_t>(machine.cellValue(0xC0 + spec_.row * 16 + i));
+        const int at = 0xC0 + spec_.row * 16 + spec_.column;
+        bool ok = spec_.when == When::End;
+        for (std::size_t i = 0; ok && i < spec_.text.size(); ++i)
+            ok = static_cast<std::uint8_t>(spec_.text[i]) == (machine.cellValue(at + static_cast<int>(i)) & 0xFF);
+        decide(ok, nullptr, (spec_.when == When::Ever ? "never shown; " : "") + std::string("row ") +
+                                std::to_string(spec_.row) + " reads \"" + printable(row, 16) + "\" at the end");
+        break;
+    }
+    case CheckKind::Heater: {
+        if (end.timeMs < spec_.afterMs) {
+            fail(nullptr, "the run ended at " + std::to_string(end.timeMs) + " ms, before the settling time");
+            break;
+        }
+        const double t = machine.heater().temperature;
+        char text[96];
+        std::snprintf(text, sizeof text, "%.2f C at the end (%llu ms)", t, static_cast<unsigned long long>(end.timeMs));
+        decide(t >= spec_.minTemperature && t <= spec_.maxTemperature, nullptr, text);
+        break;
+    }
+    case CheckKind::Snake: fail(nullptr, "the head ended at " + position(snakeX_, snakeY_)); break;
+    case CheckKind::Stepper:
+        decide(spec_.when == When::End && angle_ == spec_.angle, nullptr,
+               "the rotor ended at " + std::to_string(angle_) + " degrees");
+        break;
+    case CheckKind::SevenSegment:
+        fail(nullptr, "shown up to entry " + std::to_string(matched_) + " of " + std::to_string(spec_.sequence.size()) +
+                          "; stuck before \"" + spec_.sequence[matched_] + "\"");
+        break;
+    case CheckKind::Interrupts: fail(nullptr, std::to_string(matched_) + " taken"); break;
+    default: break;
+    }
+}
+
+} // namespace bytebench::exercise

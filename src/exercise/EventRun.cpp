@@ -1,0 +1,146 @@
+#include "exercise/EventRun.h"
+
+#include "exercise/Observer.h"
+#include "machine/Machine.h"
+
+namespace bytebench::exercise {
+
+namespace {
+
+constexpr std::uint64_t kHeaterPeriodMs = 1000;
+constexpr std::uint64_t kNever = UINT64_MAX;
+constexpr int kIn = 0xF0, kOut = 0xF1, kInt = 0xCC;
+
+} // namespace
+
+std::string_view stopName(StopReason reason)
+{
+    switch (reason) {
+    case StopReason::Halt: return "halt";
+    case StopReason::Error: return "error";
+    case StopReason::DivideByZero: return "divide-by-zero";
+    case StopReason::Escape: return "escape";
+    case StopReason::SnakeEdge: return "snake-edge";
+    case StopReason::KeysExhausted: return "keys-exhausted";
+    case StopReason::None: break;
+    }
+    return "error"; // the run never started: "Nothing to assemble."
+}
+
+namespace {
+
+bool sameHeater(const Heater& a, const Heater& b)
+{
+    return a.temperature == b.temperature && a.heaterOn == b.heaterOn && a.everTicked == b.everTicked &&
+           a.labelByte == b.labelByte;
+}
+
+} // namespace
+
+RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& limits)
+{
+    machine.setClockInterval(limits.clockMs);
+    machine.setHardwareTimerInterval(limits.hwTimerMs);
+    const auto clockMs = static_cast<std::uint64_t>(limits.clockMs);
+    const auto hwMs = static_cast<std::uint64_t>(limits.hwTimerMs);
+
+    observer.attach(machine);
+    observer.setMoment(0, 0, -1);
+    machine.run();
+    observer.setActive(true);
+    RunResult result;
+    result.assembled = !machine.needsAssembly() && machine.mayRun();
+
+    std::uint64_t now = 0, executed = 0;
+    std::uint64_t nextClock = clockMs, nextHw = hwMs, nextHeater = kHeaterPeriodMs;
+    // A heater tick that changes nothing is followed by ticks that change nothing,
+    // until the program switches the heater: those are skipped.
+    bool heaterIdle = false;
+    std::string_view limit;
+
+    while (machine.running()) {
+        if (executed >= limits.maxSteps) {
+            limit = "step-limit";
+            break;
+        }
+        if (limits.maxTimeMs && nextClock > limits.maxTimeMs) {
+            limit = "time-limit";
+            break;
+        }
+        if (!heaterIdle && nextHeater <= nextHw && nextHeater <= nextClock) {
+            observer.setMoment(executed, nextHeater, -1);
+            const Heater before = machine.heater();
+            machine.heaterTick();
+            heaterIdle = sameHeater(before, machine.heater());
+            nextHeater += kHeaterPeriodMs;
+            continue;
+        }
+        if (nextHw <= nextClock) {
+            if (!(machine.reg(SR) & FlagI)) {
+                // Nothing can set I before the next step: these ticks all do nothing.
+                nextHw += ((nextClock - nextHw) / hwMs + 1) * hwMs;
+                continue;
+            }
+            now = nextHw;
+            nextHw += hwMs;
+            observer.setMoment(executed, now, machine.ipAddress());
+            Event e;
+            e.kind = EventKind::Interrupt;
+            e.a = 1;
+            e.port = 0x02;
+            e.value = static_cast<std::uint8_t>(machine.cellValue(0x02));
+            observer.send(std::move(e));
+            machine.hardwareTimerTick();
+            continue;
+        }
+        now = nextClock;
+        nextClock += clockMs;
+        const int ip = machine.ipAddress();
+        const int opcode = machine.cellValue(ip) & 0xFF;
+        const int operand = ip <= 0xFD ? machine.cellValue(ip + 1) & 0xFF : -1;
+        observer.setMoment(executed + 1, now, ip);
+        if (opcode == kOut && operand >= 0 && operand < 0x10) {
+            Event e;
+            e.kind = EventKind::PortWrite;
+            e.port = static_cast<std::uint8_t>(operand);
+            e.value = static_cast<std::uint8_t>(machine.reg(AL));
+            observer.send(std::move(e));
+            if (operand == 0x03 && heaterIdle) {
+                heaterIdle = false; // the skipped ticks did nothing; the next one counts
+                nextHeater = (now / kHeaterPeriodMs + 1) * kHeaterPeriodMs;
+            }
+        } else if (opcode == kInt && operand >= 0) {
+            Event e;
+            e.kind = EventKind::Interrupt;
+            e.port = static_cast<std::uint8_t>(operand);
+            e.value = static_cast<std::uint8_t>(machine.cellValue(operand));
+            observer.send(std::move(e));
+        }
+        machine.clockTick();
+        if (machine.lastStop() == StopReason::KeysExhausted)
+            break; // the IN waits for a key that never comes: not an executed step
+        ++executed;
+        result.lastIp = ip;
+        if (limits.afterStep)
+            limits.afterStep(executed, ip, opcode);
+        if (opcode == kIn && operand >= 0 && operand < 0x10 && machine.lastStop() != StopReason::Escape) {
+            Event e;
+            e.kind = EventKind::PortRead;
+            e.port = static_cast<std::uint8_t>(operand);
+            e.value = static_cast<std::uint8_t>(machine.reg(AL));
+            observer.send(std::move(e));
+        }
+    }
+
+    result.steps = executed;
+    result.timeMs = now;
+    result.stop = !limit.empty() ? limit : stopName(machine.lastStop());
+    observer.setMoment(executed, now, result.lastIp);
+    Event e;
+    e.kind = EventKind::Stop;
+    e.text = std::string(result.stop);
+    observer.send(std::move(e));
+    return result;
+}
+
+} // namespace bytebench::exercise

@@ -1,0 +1,44 @@
+#pragma once
+// Run in virtual time with every event observed: the loop of the headless runner, one
+// step at a time, so that nothing a port, a device or the program does goes unseen.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace bytebench {
+class Machine;
+enum class StopReason : std::uint8_t;
+}
+
+namespace bytebench::exercise {
+
+class Observer;
+
+struct RunLimits {
+    int clockMs = 1000;
+    int hwTimerMs = 5000;
+    std::uint64_t maxSteps = 1000000;
+    std::uint64_t maxTimeMs = 0; // 0: none
+    // Called after each executed step with its number (from 1), address and opcode.
+    std::function<void(std::uint64_t, int, int)> afterStep;
+};
+
+struct RunResult {
+    std::string_view stop; // halt, error, divide-by-zero, escape, snake-edge, keys-exhausted, step-limit, time-limit
+    std::uint64_t steps = 0;
+    std::uint64_t timeMs = 0;
+    bool assembled = false;
+    int lastIp = -1; // address of the last instruction executed
+};
+
+// Presses Run on the machine, whose front end is `observer`, and lets virtual time pass
+// until the program stops or a limit is reached. Counted from 0 at Run, the CPU clock
+// ticks every clockMs, the hardware timer every hwTimerMs and the heater model every
+// second; at equal times heater, hardware timer, CPU clock. Ends with a Stop event.
+// halt, error, divide-by-zero, escape, snake-edge, keys-exhausted ("error" for none).
+std::string_view stopName(StopReason reason);
+
+RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& limits);
+
+} // namespace bytebench::exercise

@@ -1,0 +1,57 @@
+#pragma once
+// The checks of an exercise, decided live on a machine that a person drives (the
+// workbench): a front end placed between the machine and the one that shows it. Every
+// CPU reset (Run, CPU Reset, Assemble) starts the checks afresh; a halt or an error ends
+// them. Events are read from the machine's own reports at the end of each step, so this
+// needs nothing from the loop that steps the machine; what it cannot see exactly (the
+// order of an OUT and its device's change within one step) no check depends on.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "exercise/Check.h"
+#include "exercise/Exercise.h"
+#include "exercise/Observer.h"
+
+namespace bytebench::exercise {
+
+class CheckFan : public EventSink {
+public:
+    void started(const Machine& machine) override;
+    void event(const Event& e) override;
+
+protected:
+    std::vector<Check> checks_;
+};
+
+class LiveChecks : private CheckFan, public Observer {
+public:
+    // nowMs: milliseconds since some fixed moment (the workbench's clock).
+    LiveChecks(Frontend& inner, const Exercise& exercise, std::function<std::uint64_t()> nowMs);
+
+    // The machine this front end is attached to; the checks start with its next reset.
+    void watch(const Machine& machine);
+
+    const std::vector<Check>& checks() const { return checks_; }
+    bool running() const { return live_; }
+    // Called after anything that may have changed a check's verdict.
+    std::function<void()> changed;
+
+    void refreshViews() override;
+    void machineChanged(const Changes& changes) override;
+
+private:
+    void restart();
+    void finish(std::string_view stop);
+    std::uint64_t steps() const;
+
+    Exercise exercise_;
+    std::function<std::uint64_t()> nowMs_;
+    const Machine* machine_ = nullptr;
+    bool live_ = false;
+    bool stepEnded_ = false; // a step has ended; its report comes next
+    std::uint64_t baseSteps_ = 0, seenSteps_ = 0, startMs_ = 0;
+    int nextIp_ = 0; // where the next step will execute, as of the last report
+};
+
+} // namespace bytebench::exercise

@@ -1,0 +1,200 @@
+#include "exercise/Observer.h"
+
+#include "machine/Machine.h"
+
+namespace bytebench::exercise {
+
+Observer::Observer(Frontend* inner, EventSink& sink, std::string text, std::string keys)
+    : inner_(inner), sink_(sink), text_(std::move(text)), keys_(std::move(keys))
+{
+}
+
+void Observer::setActive(bool active)
+{
+    active_ = active;
+    if (active && machine_) {
+        heaterOn_ = machine_->heater().heaterOn;
+        temperature_ = machine_->heater().temperature;
+        stepperPattern_ = machine_->stepper().oldPattern;
+        sink_.started(*machine_);
+    }
+}
+
+void Observer::send(Event e)
+{
+    e.step = step_;
+    e.timeMs = timeMs_;
+    e.ip = ip_;
+    sink_.event(e);
+}
+
+std::string Observer::sourceText()
+{
+    return inner_ ? inner_->sourceText() : text_;
+}
+
+void Observer::setEditorReadOnly(bool readOnly)
+{
+    if (inner_)
+        inner_->setEditorReadOnly(readOnly);
+}
+void Observer::showSourcePage()
+{
+    if (inner_)
+        inner_->showSourcePage();
+}
+void Observer::assemblyFinished()
+{
+    if (inner_)
+        inner_->assemblyFinished();
+}
+void Observer::listCleared()
+{
+    if (inner_)
+        inner_->listCleared();
+}
+void Observer::listLineAppended(int index)
+{
+    if (inner_)
+        inner_->listLineAppended(index);
+}
+void Observer::listLineChanged(int index)
+{
+    if (inner_)
+        inner_->listLineChanged(index);
+}
+void Observer::peripheralVisibilityChanged(PeripheralWindow w, bool visible)
+{
+    if (inner_)
+        inner_->peripheralVisibilityChanged(w, visible);
+}
+void Observer::refreshViews()
+{
+    if (inner_)
+        inner_->refreshViews();
+}
+void Observer::clockIntervalChanged()
+{
+    if (inner_)
+        inner_->clockIntervalChanged();
+}
+void Observer::hardwareTimerIntervalChanged()
+{
+    if (inner_)
+        inner_->hardwareTimerIntervalChanged();
+}
+void Observer::divideByZero()
+{
+    if (inner_)
+        inner_->divideByZero();
+}
+void Observer::beep()
+{
+    if (inner_)
+        inner_->beep();
+}
+
+void Observer::machineChanged(const Changes& changes)
+{
+    // The screen is cells C0..FF: the last quarter of the written-cells mask.
+    if (active_ && machine_ && changes.cells[3]) {
+        for (int bit = 0; bit < 64; ++bit) {
+            if ((changes.cells[3] >> bit) & 1U) {
+                Event e;
+                e.kind = EventKind::Vdu;
+                e.port = static_cast<std::uint8_t>(0xC0 + bit);
+                e.value = static_cast<std::uint8_t>(machine_->cellValue(0xC0 + bit));
+                send(std::move(e));
+            }
+        }
+    }
+    if (inner_)
+        inner_->machineChanged(changes);
+}
+
+void Observer::deviceChanged(Device d)
+{
+    if (inner_)
+        inner_->deviceChanged(d);
+    if (!active_ || !machine_)
+        return;
+    Event e;
+    e.kind = EventKind::Device;
+    switch (d) {
+    case Device::TrafficLights:
+        e.device = DeviceId::TrafficLights;
+        e.value = machine_->trafficLights().lastByte;
+        e.a = e.value;
+        break;
+    case Device::SevenSegment:
+        e.device = DeviceId::SevenSegment;
+        e.value = machine_->sevenSegment().lastByte;
+        e.a = machine_->sevenSegment().leftDigitPattern;
+        e.b = machine_->sevenSegment().rightDigitPattern;
+        break;
+    case Device::Heater: {
+        const Heater& h = machine_->heater();
+        // Every tick reports; only a change of the reading or the switch is an event.
+        if (h.heaterOn == heaterOn_ && h.temperature == temperature_)
+            return;
+        heaterOn_ = h.heaterOn;
+        temperature_ = h.temperature;
+        e.device = DeviceId::Heater;
+        e.a = h.heaterOn ? 1 : 0;
+        e.temperature = h.temperature;
+        break;
+    }
+    case Device::Snake:
+        e.device = DeviceId::Snake;
+        e.value = machine_->snake().lastByte;
+        e.a = machine_->snake().x;
+        e.b = machine_->snake().y;
+        break;
+    case Device::Stepper: {
+        // The rotor repeats every 40 degrees and moves at most 15 at a time, so the
+        // shorter way round between the two patterns' angles is the way it turned.
+        const Stepper& s = machine_->stepper();
+        int delta = Stepper::rotorDegrees(s.oldPattern) - Stepper::rotorDegrees(stepperPattern_);
+        if (delta > 20)
+            delta -= 40;
+        else if (delta < -20)
+            delta += 40;
+        stepperAngle_ += delta;
+        stepperPattern_ = s.oldPattern;
+        e.device = DeviceId::Stepper;
+        e.value = s.lastByte;
+        e.a = s.oldPattern;
+        e.b = stepperAngle_;
+        break;
+    }
+    }
+    send(std::move(e));
+}
+
+void Observer::errorReported(const std::string& message, const TokNode* token)
+{
+    if (inner_)
+        inner_->errorReported(message, token);
+    Event e;
+    e.kind = EventKind::Error;
+    e.text = message;
+    send(std::move(e));
+}
+
+int Observer::readKey()
+{
+    int key = kNoKey;
+    if (inner_)
+        key = inner_->readKey();
+    else if (nextKey_ < keys_.size())
+        key = static_cast<unsigned char>(keys_[nextKey_++]);
+    if (key != kNoKey) {
+        Event e;
+        e.kind = EventKind::Key;
+        e.value = static_cast<std::uint8_t>(key);
+        send(std::move(e));
+    }
+    return key;
+}
+
+} // namespace bytebench::exercise

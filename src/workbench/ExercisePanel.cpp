@@ -1,0 +1,261 @@
+#include "workbench/ExercisePanel.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "exercise/LiveChecks.h"
+#include "machine/Machine.h"
+#include "workbench/CoreText.h"
+#include "workbench/MainWindow.h"
+#include "workbench/SourceDocument.h"
+#include "workbench/SourceEditor.h"
+
+namespace bytebench {
+
+using exercise::CheckResult;
+using exercise::Verdict;
+
+namespace {
+
+const QColor kPassed(170, 225, 170);
+const QColor kFailed(240, 170, 170);
+// At most this often the list follows a running program.
+constexpr int kLiveRefreshMs = 50;
+
+enum Role { SourcePos = Qt::UserRole, SourceLen };
+
+} // namespace
+
+ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("Exercise"), &window), window_(window)
+{
+    setObjectName(QStringLiteral("exercisePanel"));
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    title_ = new QLabel(body);
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    title_->setWordWrap(true);
+    description_ = new QPlainTextEdit(body);
+    description_->setReadOnly(true);
+    description_->setMaximumHeight(160);
+    checkList_ = new QListWidget(body);
+    checkList_->setWordWrap(true);
+    checkButton_ = new QPushButton(QStringLiteral("Chec&k"), body);
+    checkButton_->setEnabled(false);
+    summary_ = new QLabel(body);
+    summary_->setWordWrap(true);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(title_);
+    column->addWidget(description_);
+    column->addWidget(checkList_, 1);
+    column->addWidget(checkButton_);
+    column->addWidget(summary_);
+    setWidget(body);
+    setMinimumWidth(260);
+
+    // Beside the editor and closed until an exercise is opened. The menu comes after
+    // the window's own four, which keep their places and keys.
+    window.addDockWidget(Qt::RightDockWidgetArea, this);
+    hide();
+    menu_ = window.menuBar()->addMenu(QStringLiteral("Exerci&se"));
+    connect(menu_->addAction(QStringLiteral("&Open Exercise...")), &QAction::triggered, this,
+            &ExercisePanel::menuOpenExerciseClick);
+    QAction* show = toggleViewAction();
+    show->setText(QStringLiteral("Show &Panel"));
+    menu_->addAction(show);
+    QAction* check = menu_->addAction(QStringLiteral("&Check Program"));
+    connect(check, &QAction::triggered, this, &ExercisePanel::checkProgram);
+    connect(checkButton_, &QPushButton::clicked, this, &ExercisePanel::checkProgram);
+    connect(checkList_, &QListWidget::itemClicked, this, &ExercisePanel::itemClicked);
+
+    // The window grows by the panel's width rather than squeezing its own layout, and
+    // gives the width back when the panel closes or floats.
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && !isFloating() && grownBy_ == 0) {
+            grownBy_ = qMax(minimumWidth(), sizeHint().width()) +
+                       style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+            window_.resize(window_.width() + grownBy_, window_.height());
+        } else if ((!visible || isFloating()) && grownBy_ > 0) {
+            window_.resize(window_.width() - grownBy_, window_.height());
+            grownBy_ = 0;
+        }
+    });
+    connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (floating && grownBy_ > 0) {
+            window_.resize(window_.width() - grownBy_, window_.height());
+            grownBy_ = 0;
+        }
+    });
+
+    chooseFile_ = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Open Exercise"), QString(),
+                                            QStringLiteral("Exercises (*.toml);;Any file (*)"));
+    };
+    clock_.start();
+}
+
+ExercisePanel::~ExercisePanel()
+{
+    if (worker_)
+        worker_->wait();
+    // The window lets go of its machine before its children, this panel among them,
+    // are deleted, so the live checks are never called after this.
+}
+
+void ExercisePanel::menuOpenExerciseClick()
+{
+    const QString path = chooseFile_();
+    if (!path.isEmpty())
+        openExercise(path);
+}
+
+bool ExercisePanel::openExercise(const QString& path)
+{
+    exercise::LoadError error;
+    std::optional<exercise::Exercise> loaded = exercise::loadExercise(QFile::encodeName(path).toStdString(), error);
+    show();
+    if (!loaded) {
+        summary_->setText(fromCoreText(error.text()));
+        summary_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0)"));
+        return false;
+    }
+    summary_->setStyleSheet(QString());
+    exercise_ = std::move(loaded);
+    title_->setText(fromCoreText(exercise_->title));
+    description_->setPlainText(fromCoreText(exercise_->description).trimmed());
+
+    // The starter opens as a new, untitled document (after New's own question).
+    if (!exercise_->starter.empty()) {
+        window_.document()->newSource();
+        if (window_.memoSource()->document()->isEmpty()) {
+            window_.memoSource()->loadBytes(QByteArray::fromStdString(exercise_->starter));
+            window_.memoSource()->setUserModified(true);
+            window_.machine().sourceEdited();
+        }
+    }
+
+    // The live checks sit between the machine and the window from now on.
+    Machine& machine = window_.machine();
+    machine.setFrontend(&window_);
+    live_ = std::make_unique<exercise::LiveChecks>(static_cast<Frontend&>(window_), *exercise_,
+                                                   [this] { return static_cast<std::uint64_t>(clock_.elapsed()); });
+    live_->watch(machine);
+    live_->changed = [this] { scheduleLiveUpdate(); };
+    machine.setFrontend(live_.get());
+    checked_.reset();
+    checkButton_->setEnabled(true);
+    showLive();
+    summary_->setText(QStringLiteral("Run or step the program to see the checks decided, or press Check."));
+    return true;
+}
+
+void ExercisePanel::scheduleLiveUpdate()
+{
+    if (liveUpdatePending_)
+        return;
+    liveUpdatePending_ = true;
+    QTimer::singleShot(kLiveRefreshMs, this, [this] {
+        liveUpdatePending_ = false;
+        if (!checked_ || live_->running())
+            showLive();
+    });
+}
+
+void ExercisePanel::showLive()
+{
+    if (!live_)
+        return;
+    if (live_->running())
+        checked_.reset();
+    const std::vector<exercise::Check>& checks = live_->checks();
+    if (checkList_->count() != static_cast<int>(checks.size())) {
+        checkList_->clear();
+        for (const exercise::Check& c : checks)
+            checkList_->addItem(fromCoreText(exercise::checkTitle(c.spec())));
+    }
+    const Machine& machine = window_.machine();
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const CheckResult& r = checks[i].result();
+        const TokNode* node = r.ip >= 0 ? machine.cell(r.ip) : nullptr;
+        paintItem(checkList_->item(static_cast<int>(i)), r, node ? node->sourcePos : 0, node ? node->sourceLen : 0);
+    }
+}
+
+void ExercisePanel::showChecked()
+{
+    for (std::size_t i = 0; i < checked_->checks.size(); ++i) {
+        const exercise::CheckOutcome& c = checked_->checks[i];
+        paintItem(checkList_->item(static_cast<int>(i)), c.result, c.sourcePos, c.sourceLen);
+    }
+    int passed = 0;
+    for (const exercise::CheckOutcome& c : checked_->checks)
+        passed += c.result.verdict == Verdict::Passed;
+    summary_->setText(QStringLiteral("%1 of %2 checks passed (stop: %3, %4 steps).")
+                          .arg(passed)
+                          .arg(checked_->checks.size())
+                          .arg(fromCoreText(checked_->stop))
+                          .arg(checked_->steps));
+}
+
+void ExercisePanel::paintItem(QListWidgetItem* item, const CheckResult& result, int sourcePos, int sourceLen)
+{
+    const exercise::CheckSpec& spec = exercise_->checks[static_cast<std::size_t>(checkList_->row(item))];
+    QString tip = fromCoreText(spec.message);
+    if (result.verdict == Verdict::Pending) {
+        item->setBackground(QBrush());
+    } else {
+        item->setBackground(result.verdict == Verdict::Passed ? kPassed : kFailed);
+        tip += QStringLiteral("\n") + fromCoreText(result.detail);
+    }
+    QString text = fromCoreText(exercise::checkTitle(spec));
+    if (result.verdict == Verdict::Failed)
+        text += QStringLiteral("\n") + fromCoreText(spec.message) + QStringLiteral(" (") + fromCoreText(result.detail) +
+                QStringLiteral(")");
+    item->setText(text);
+    item->setToolTip(tip);
+    item->setData(SourcePos, sourceLen > 0 && result.verdict == Verdict::Failed ? sourcePos : -1);
+    item->setData(SourceLen, sourceLen);
+}
+
+void ExercisePanel::itemClicked(QListWidgetItem* item)
+{
+    const int pos = item->data(SourcePos).toInt();
+    if (pos < 0)
+        return;
+    window_.showSourcePage();
+    window_.memoSource()->selectCoreRange(pos, item->data(SourceLen).toInt());
+}
+
+void ExercisePanel::checkProgram()
+{
+    if (!exercise_ || worker_)
+        return;
+    auto result = std::make_shared<exercise::SubmissionResult>();
+    const std::string text = window_.memoSource()->coreText();
+    const std::string name = QFileInfo(window_.document()->fileName()).fileName().toStdString();
+    worker_ = QThread::create([ex = *exercise_, text, name, result] { *result = exercise::markSource(ex, name, text); });
+    checkButton_->setEnabled(false);
+    summary_->setText(QStringLiteral("Checking..."));
+    connect(worker_, &QThread::finished, this, [this, result] {
+        worker_->deleteLater();
+        worker_ = nullptr;
+        checked_ = result;
+        checkButton_->setEnabled(true);
+        showChecked();
+        emit checkFinished();
+    });
+    worker_->start();
+}
+
+} // namespace bytebench

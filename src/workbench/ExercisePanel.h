@@ -1,0 +1,82 @@
+#pragma once
+// The exercise panel: a dock beside the editor, closed until an exercise is opened from
+// the Exercise menu. It shows the exercise's description and its checks; while the
+// program runs or steps, each check turns green or red as it is decided; the Check
+// button marks the current source in the background exactly as `bytebench-cli check`
+// does. Clicking a failed check selects the source line where it failed.
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "exercise/Exercise.h"
+#include "exercise/Marking.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QThread;
+
+namespace bytebench {
+
+namespace exercise {
+class LiveChecks;
+}
+
+class MainWindow;
+
+class ExercisePanel : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit ExercisePanel(MainWindow& window);
+    ~ExercisePanel() override;
+
+    // The file dialog of Open Exercise; tests replace it. Returns "" when cancelled.
+    void setFileChooser(std::function<QString()> chooser) { chooseFile_ = std::move(chooser); }
+
+    // Loads the exercise and shows the panel; false (and the error in the panel) when
+    // the file is not a valid exercise.
+    bool openExercise(const QString& path);
+    // Marks the editor's text in the background; checkFinished() when done.
+    void checkProgram();
+
+    QMenu* menu() const { return menu_; }
+    QListWidget* checkList() const { return checkList_; }
+    QLabel* summary() const { return summary_; }
+    QPushButton* checkButton() const { return checkButton_; }
+    bool checking() const { return worker_ != nullptr; }
+
+signals:
+    void checkFinished();
+
+private:
+    void menuOpenExerciseClick();
+    void showLive();
+    void showChecked();
+    void paintItem(QListWidgetItem* item, const exercise::CheckResult& result, int sourcePos, int sourceLen);
+    void itemClicked(QListWidgetItem* item);
+    void scheduleLiveUpdate();
+
+    MainWindow& window_;
+    std::function<QString()> chooseFile_;
+    QMenu* menu_ = nullptr;
+    QLabel* title_ = nullptr;
+    QPlainTextEdit* description_ = nullptr;
+    QListWidget* checkList_ = nullptr;
+    QPushButton* checkButton_ = nullptr;
+    QLabel* summary_ = nullptr;
+
+    std::optional<exercise::Exercise> exercise_;
+    std::unique_ptr<exercise::LiveChecks> live_;
+    QElapsedTimer clock_;
+    bool liveUpdatePending_ = false;
+    int grownBy_ = 0; // how much wider the window was made for the docked panel
+    QThread* worker_ = nullptr;
+    std::shared_ptr<exercise::SubmissionResult> checked_;
+};
+
+} // namespace bytebench

@@ -1,0 +1,209 @@
+// bytebench-cli check: the example exercises pass their example programs, wrong
+// submissions fail with what the check saw, the exit codes, the three report formats,
+// and the batch giving the same output on any number of jobs and in split parts.
+#include <sstream>
+
+#include "CliProcess.h"
+
+namespace bytebench::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string exercise(const char* name)
+{
+    return (sourceDir() / "examples" / "exercises" / name).string();
+}
+std::string example(const char* name)
+{
+    return (examplesDir() / name).string();
+}
+
+std::vector<JsonValue> jsonLines(const std::string& text)
+{
+    std::vector<JsonValue> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::optional<JsonValue> json = parseJson(line);
+        EXPECT_TRUE(json) << "not JSON: " << line;
+        lines.push_back(json.value_or(JsonValue{}));
+    }
+    return lines;
+}
+
+class CliCheck : public CliTest {};
+
+TEST_F(CliCheck, EveryExampleExercisePassesItsExample)
+{
+    const std::pair<const char*, const char*> pairs[] = {
+        {"traffic_lights.toml", "traffic_lights.asm"},   {"seven_segment.toml", "seven_segment_counter.asm"},
+        {"thermostat.toml", "thermostat.asm"},           {"snake_maze.toml", "snake_maze.asm"},
+        {"stepper_motor.toml", "stepper_motor.asm"},     {"vdu_text.toml", "vdu_text.asm"},
+        {"keyboard_echo.toml", "keyboard_echo.asm"},     {"timer_interrupt.toml", "timer_interrupt.asm"},
+    };
+    for (const auto& [ex, program] : pairs) {
+        const CliResult r = cli({"check", exercise(ex), example(program), "--json"});
+        EXPECT_EQ(r.exitCode, 0) << ex << "\n" << r.out << r.err;
+    }
+}
+
+TEST_F(CliCheck, WrongSubmissionFailsWithWhatTheCheckSaw)
+{
+    // Yellow and red swapped in the third phase.
+    write("swapped.asm", "Start:\r\n\tMOV\tAL,30\r\n\tOUT\t01\r\n\tMOV\tAL,50\r\n\tOUT\t01\r\n\tMOV\tAL,88\r\n"
+                         "\tOUT\t01\r\n\tMOV\tAL,84\r\n\tOUT\t01\r\n\tJMP\tStart\r\n\tEND\r\n");
+    const CliResult r = cli({"check", exercise("traffic_lights.toml"), "swapped.asm", "--json"});
+    EXPECT_EQ(r.exitCode, 1);
+    const std::vector<JsonValue> lines = jsonLines(r.out);
+    ASSERT_EQ(lines.size(), 1u);
+    const JsonValue& s = lines[0];
+    EXPECT_EQ(s["file"].text, "swapped.asm");
+    EXPECT_FALSE(s["passed"].boolean);
+    EXPECT_EQ(s["stop"].text, "step-limit");
+    EXPECT_EQ(s["steps"].text, "1000");
+    const JsonValue& cycle = s["checks"][0];
+    EXPECT_FALSE(cycle["passed"].boolean);
+    EXPECT_EQ(cycle["message"].text, "The lights must show the four phases in order, again and again.");
+    EXPECT_EQ(cycle["detail"].text, "write 3 was 88, expected 84");
+    EXPECT_EQ(cycle["line"].text, "7");
+    EXPECT_EQ(cycle["step"].text, "6");
+    EXPECT_TRUE(s["checks"][1]["passed"].boolean);
+
+    const CliResult table = cli({"check", exercise("traffic_lights.toml"), "swapped.asm"});
+    EXPECT_EQ(table.exitCode, 1);
+    EXPECT_NE(table.out.find("FAIL   2/3     step-limit            1000  swapped.asm\n"), std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("(write 3 was 88, expected 84; line 7)"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("1 submissions: 0 passed, 1 failed"), std::string::npos);
+}
+
+TEST_F(CliCheck, ExitCodesAndBadInputs)
+{
+    write("bad.toml", "title = \"t\"\n[[check]]\nkind = \"port\"\nport = 99\nwrites = [1]\nmessage = \"m\"\n");
+    CliResult r = cli({"check", "bad.toml", example("traffic_lights.asm")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "bad.toml:4:8: error: 'port' must be from 0 to 15; got 99\n");
+    EXPECT_TRUE(r.out.empty());
+
+    EXPECT_EQ(cli({"check", exercise("traffic_lights.toml")}).exitCode, 2);       // no submission
+    EXPECT_EQ(cli({"check", exercise("traffic_lights.toml"), "a.asm", "--jobs", "0"}).exitCode, 2);
+    EXPECT_EQ(cli({"check", "missing.toml", "a.asm"}).exitCode, 2);
+
+    // An unreadable submission and one that loops for ever: both fail, the batch goes on.
+    write("endless.asm", "L:\r\n\tJMP\tL\r\n\tEND\r\n");
+    r = cli({"check", exercise("vdu_text.toml"), "nowhere.asm", "endless.asm", example("vdu_text.asm"), "--json"});
+    EXPECT_EQ(r.exitCode, 1);
+    const std::vector<JsonValue> lines = jsonLines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["problem"].text, "cannot read the file");
+    EXPECT_FALSE(lines[0]["passed"].boolean);
+    EXPECT_EQ(lines[1]["stop"].text, "step-limit");
+    EXPECT_EQ(lines[1]["steps"].text, "2000");
+    EXPECT_TRUE(lines[2]["passed"].boolean);
+}
+
+// Forty submissions, right, wrong and broken: the table, the JSON Lines and the JUnit
+// file of two jobs are byte for byte those of one job, and two halves run apart and
+// concatenated give the whole.
+TEST_F(CliCheck, BatchOutputDoesNotDependOnJobsOrSplitting)
+{
+    std::vector<std::string> files;
+    const std::string good = readBytes(examplesDir() / "traffic_lights.asm");
+    for (int i = 0; i < 40; ++i) {
+        std::string text = good;
+        if (i % 3 == 1)
+            text.replace(text.find("AL,84"), 5, "AL,48");
+        if (i % 7 == 2)
+            text = "\tMOV\tXL,1\r\n\tEND\r\n";
+        files.push_back("s" + std::to_string(i) + ".asm");
+        write(files.back(), text);
+    }
+    auto run = [&](std::vector<std::string> extra, const std::vector<std::string>& list) {
+        std::vector<std::string> args = {"check", exercise("traffic_lights.toml")};
+        args.insert(args.end(), list.begin(), list.end());
+        args.insert(args.end(), extra.begin(), extra.end());
+        return cli(args);
+    };
+    const CliResult one = run({"--jobs", "1", "--json", "--junit", "one.xml"}, files);
+    const CliResult two = run({"--jobs", "2", "--json", "--junit", "two.xml"}, files);
+    EXPECT_EQ(one.exitCode, 1);
+    EXPECT_EQ(two.exitCode, 1);
+    EXPECT_EQ(one.out, two.out);
+    EXPECT_EQ(jsonLines(one.out).size(), files.size());
+    EXPECT_EQ(readBytes(dir_ / "one.xml"), readBytes(dir_ / "two.xml"));
+    EXPECT_EQ(run({"--jobs", "1"}, files).out, run({"--jobs", "2"}, files).out);
+
+    const std::vector<std::string> first(files.begin(), files.begin() + 17), second(files.begin() + 17, files.end());
+    EXPECT_EQ(run({"--json"}, first).out + run({"--json"}, second).out, one.out);
+}
+
+TEST_F(CliCheck, JUnitReport)
+{
+    write("swapped.asm", "Start:\r\n\tMOV\tAL,30\r\n\tOUT\t01\r\n\tMOV\tAL,50\r\n\tOUT\t01\r\n\tJMP\tStart\r\n\tEND\r\n");
+    const CliResult r =
+        cli({"check", exercise("traffic_lights.toml"), example("traffic_lights.asm"), "swapped.asm", "--junit", "r.xml"});
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string xml = readBytes(dir_ / "r.xml");
+    EXPECT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<testsuites name=\"Traffic lights\" tests=\"6\" failures=\"1\">\n"))
+        << xml;
+    EXPECT_NE(xml.find("<testsuite name=\"swapped.asm\" tests=\"3\" failures=\"1\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<failure message=\"The lights must show the four phases in order, again and again.\">"
+                       "write 3 was 30, expected 84; line 3</failure>"),
+              std::string::npos)
+        << xml;
+    EXPECT_TRUE(xml.ends_with("</testsuites>\n"));
+
+    // Texts from the exercise and the file name are escaped; upper-half bytes become
+    // character references, so the file stays valid UTF-8.
+    write("q.toml", "title = \"A & B\"\n[[check]]\nkind = \"stop\"\nis = \"halt\"\n"
+                    "message = \"Use \\\"<\\\" \\u00E9\"\n");
+    write("x\xE9.asm", "L:\r\n\tJMP\tL\r\n\tEND\r\n");
+    cli({"check", "q.toml", "x\xE9.asm", "--junit", "q.xml"});
+    const std::string q = readBytes(dir_ / "q.xml");
+    EXPECT_NE(q.find("<testsuites name=\"A &amp; B\""), std::string::npos) << q;
+    EXPECT_NE(q.find("<testsuite name=\"x&#xE9;.asm\""), std::string::npos) << q;
+    EXPECT_NE(q.find("<failure message=\"Use &quot;&lt;&quot; &#xE9;\">stopped by step-limit; line 2</failure>"),
+              std::string::npos)
+        << q;
+
+    EXPECT_EQ(cli({"check", exercise("traffic_lights.toml"), "swapped.asm", "--junit", "no/such/dir/r.xml"}).exitCode,
+              2);
+}
+
+// The event log leaves the run as it was: the same report with and without it.
+TEST_F(CliCheck, EventLogDoesNotChangeTheRun)
+{
+    const std::vector<std::vector<std::string>> runs = {
+        {"arithmetic.asm"},
+        {"traffic_lights.asm", "--max-steps", "50"},
+        {"thermostat.asm", "--max-steps", "3000"},
+        {"snake_maze.asm"},
+        {"stepper_motor.asm"},
+        {"keyboard_echo.asm", "--keys", "Hi\\r"},
+        {"keyboard_echo.asm", "--keys", "Hi"},
+        {"timer_interrupt.asm", "--clock-ms", "7", "--hw-timer-ms", "100"},
+        {"seven_segment_counter.asm", "--trace"},
+        {"vdu_text.asm"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        std::vector<std::string> plain = {"run", example(args[0].c_str())};
+        plain.insert(plain.end(), args.begin() + 1, args.end());
+        std::vector<std::string> logged = plain;
+        logged.insert(logged.end(), {"--events", "events.jsonl"});
+        const CliResult a = cli(plain), b = cli(logged);
+        EXPECT_EQ(a.exitCode, b.exitCode) << args[0];
+        EXPECT_EQ(a.out, b.out) << args[0];
+        EXPECT_EQ(a.err, b.err) << args[0];
+        plain.push_back("--json");
+        logged.push_back("--json");
+        EXPECT_EQ(cli(plain).out, cli(logged).out) << args[0];
+        const std::vector<JsonValue> events = jsonLines(readBytes(dir_ / "events.jsonl"));
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back()["event"].text, "stop") << args[0];
+    }
+    EXPECT_EQ(cli({"run", example("arithmetic.asm"), "--events", "no/such/dir/e.jsonl"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace bytebench::test

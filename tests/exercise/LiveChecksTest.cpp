@@ -1,0 +1,95 @@
+// Live checks on a machine driven step by step, as the workbench drives it: a reset
+// starts them, each is decided as the program goes, and the verdicts agree with the
+// headless marking.
+#include "ExerciseFixture.h"
+
+#include "exercise/LiveChecks.h"
+#include "machine/Machine.h"
+#include "machine/SourceText.h"
+
+namespace bytebench::exercise::test {
+namespace {
+
+class Editor : public Frontend {
+public:
+    std::string text;
+    std::string sourceText() override { return text; }
+};
+
+const char* const kChecks = R"(title = "t"
+[[check]]
+kind = "port"
+port = 1
+writes = [0x30, 0x50]
+message = "lights"
+[[check]]
+kind = "vdu"
+text = "OK"
+when = "ever"
+message = "screen"
+[[check]]
+kind = "stop"
+is = "halt"
+message = "halt"
+[[check]]
+kind = "register"
+register = "AL"
+equals = 0x50
+message = "al"
+)";
+
+std::vector<Verdict> verdicts(const std::vector<Check>& checks)
+{
+    std::vector<Verdict> v;
+    for (const Check& c : checks)
+        v.push_back(c.result().verdict);
+    return v;
+}
+
+TEST(LiveChecks, DecidedAsTheProgramStepsAndAgreeWithMarking)
+{
+    const Exercise ex = exerciseFrom(kChecks);
+    Editor editor;
+    std::uint64_t now = 0;
+    LiveChecks live(editor, ex, [&now] { return now; });
+    Machine machine(&live);
+    live.watch(machine);
+    int changes = 0;
+    live.changed = [&changes] { ++changes; };
+
+    for (const std::string& source :
+         {program({"\tMOV\tAL,4F", "\tMOV\t[C0],AL", "\tMOV\tAL,4B", "\tMOV\t[C1],AL", "\tMOV\tAL,30", "\tOUT\t01",
+                   "\tMOV\tAL,50", "\tOUT\t01", "\tHALT", "\tEND"}),
+          program({"\tMOV\tAL,30", "\tOUT\t01", "\tMOV\tAL,51", "\tOUT\t01", "\tHALT", "\tEND"})}) {
+        editor.text = toCrLf(source);
+        machine.sourceEdited();
+        machine.run();
+        ASSERT_TRUE(live.running());
+        std::vector<std::vector<Verdict>> seen;
+        while (machine.running()) {
+            now += 1000;
+            machine.clockTick();
+            seen.push_back(verdicts(live.checks()));
+        }
+        EXPECT_FALSE(live.running());
+        const SubmissionResult marked = markSource(ex, "s.asm", source);
+        std::vector<Verdict> expected;
+        for (const CheckOutcome& c : marked.checks)
+            expected.push_back(c.result.verdict);
+        EXPECT_EQ(verdicts(live.checks()), expected);
+        // The end-state checks wait for the end; the screen is decided on the way.
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(seen[seen.size() - 2][2], Verdict::Pending);
+    }
+    EXPECT_GT(changes, 0);
+
+    // The first program: the screen passed at step 4, the wrong write in the second
+    // failed at its step, with the address of its OUT.
+    EXPECT_EQ(live.checks()[0].result().verdict, Verdict::Failed);
+    EXPECT_EQ(live.checks()[0].result().step, 4u);
+    EXPECT_EQ(live.checks()[0].result().ip, 8);
+    EXPECT_EQ(live.checks()[0].result().detail, "write 2 was 51, expected 50");
+}
+
+} // namespace
+} // namespace bytebench::exercise::test
