@@ -17,7 +17,8 @@ const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs 
   bytebench-cli run FILE [--json] [--max-steps N] [--keys TEXT] [--clock-ms MS] [--hw-timer-ms MS] [--trace]
   bytebench-cli --help | --version
 
-FILE is read exactly as the workbench opens it (a lone CR or LF ends a line).
+FILE is read exactly as the workbench opens it: a regular file of at most 16 MiB, a lone
+CR or LF ends a line.
 
 assemble  Performs Assemble on a fresh workbench holding FILE. Prints the list file on
           stdout and each error on stderr as FILE:LINE:COLUMN: error: MESSAGE (line and
@@ -41,7 +42,8 @@ run       Presses Run on a workbench that has just opened FILE, then lets virtua
 Stop reasons and exit codes:
   halt 0 | error 1 (an error report, assembly errors included) | divide-by-zero 1 |
   escape 3 (Esc in the keyboard wait) | snake-edge 3 | keys-exhausted 3 (IN 00 with no key
-  left; the IN is not executed) | step-limit 3 | unreadable file or bad arguments 2.
+  left; the IN is not executed) | step-limit 3 | unreadable file, bad arguments or a
+  report that cannot be written 2.
 
 --json prints one JSON object instead: ok, status, errors [{message, line, column, start,
 length}], dialogs, selection {start, length}, list, ram (256 x "HH" or null), registers
@@ -120,6 +122,7 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv)
 
     const bool run = options.command == Command::Run;
     bool haveFile = false;
+    bool haveKeys = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
         // Options that take a value read the next argument, whatever it looks like.
@@ -138,8 +141,9 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv)
             if (!hasValue || !parseNumber<int>(argv[++i], options.hwTimerMs, 1, INT_MAX))
                 return std::nullopt;
         } else if (run && arg == "--keys") {
-            if (!hasValue)
+            if (!hasValue || haveKeys) // a second list of keys would silently replace the first
                 return std::nullopt;
+            haveKeys = true;
             auto keys = decodeKeys(argv[++i]);
             if (!keys)
                 return std::nullopt;

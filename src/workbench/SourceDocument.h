@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "machine/SourceText.h"
+
 class QWidget;
 
 namespace bytebench {
@@ -19,7 +21,7 @@ public:
     static inline const QString kUntitled = QStringLiteral("Untitled");
     // The largest file Open takes. The assembler copes with far more than any program
     // for 256 bytes needs; beyond this the editor itself takes seconds to lay it out.
-    static constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kMaxDocumentBytes = static_cast<qint64>(kMaxSourceFileBytes);
 
     SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window);
 

@@ -2,6 +2,8 @@
 #include "CliProcess.h"
 #include "cli/CliOptions.h"
 
+#include <sys/stat.h>
+
 namespace bytebench::test {
 namespace {
 
@@ -29,6 +31,7 @@ TEST_F(CliTest, BadArgumentsPrintTheUsageLineAndExitTwo)
         {"run", "p.asm", "--keys", "ab\\"},
         {"run", "p.asm", "--keys", "\\x4"},
         {"run", "p.asm", "--keys", "\\xG1"},
+        {"run", "p.asm", "--keys", "a", "--keys", "b"}, // the second would silently win
         {"run", "p.asm", "--verbose"},
         {"--help", "extra"},
         {"--json"},
@@ -78,6 +81,40 @@ TEST_F(CliTest, UnreadableFilesExitTwoWithTheWorkbenchMessage)
             EXPECT_EQ(r.err, std::string("Cannot open file ") + name + "\n");
             EXPECT_EQ(r.out, "");
         }
+    }
+}
+
+// The workbench's Open rule: regular files only, at most 16 MiB, and no wait on a pipe.
+TEST_F(CliTest, OnlyRegularFilesUpToTheOpenLimitAreRead)
+{
+    const auto fifo = dir_ / "pipe.asm";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::resize_file(write("huge.asm", ""), std::uintmax_t{16} * 1024 * 1024 + 1);
+    for (const std::string name : {"pipe.asm", "huge.asm", "/dev/zero", "/dev/null", "/dev/full"}) {
+        const CliResult r = cli({"assemble", name});
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_EQ(r.err, "Cannot open file " + name + "\n");
+    }
+    // Exactly the limit still opens (blanks only: nothing to assemble but no END).
+    write("limit.asm", std::string(16 * 1024 * 1024, ' '));
+    const CliResult r = cli({"assemble", "limit.asm"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(r.out.starts_with("; LIST FILE")) << r.out.substr(0, 80);
+}
+
+// A report that cannot be written is no success, whatever the command's outcome.
+TEST_F(CliTest, AFailedWriteOfTheReportExitsTwoWithAMessage)
+{
+    write("p.asm", kHalt);
+    const std::vector<std::vector<std::string>> commands = {
+        {"run", "p.asm"}, {"run", "p.asm", "--json"}, {"assemble", "p.asm"}, {"--help"}, {"--version"}};
+    for (const auto& args : commands) {
+        const CliResult full = cliTo(args, "/dev/full");
+        EXPECT_EQ(full.exitCode, 2) << args[0];
+        EXPECT_EQ(full.err, "bytebench-cli: cannot write the report: No space left on device\n");
+        const CliResult closed = cliTo(args, nullptr);
+        EXPECT_EQ(closed.exitCode, 2) << args[0];
+        EXPECT_EQ(closed.err, "bytebench-cli: cannot write the report: standard output is closed\n");
     }
 }
 
