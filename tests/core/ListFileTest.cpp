@@ -143,6 +143,15 @@ TEST(ListFile, JumpErrorFollowsTheSuccessLines)
     EXPECT_EQ(r.m.statusStyle(), StatusStyle::Error);
 }
 
+// A JMP with nothing after it takes itself as its label: the opcode replaces the value
+// of that one record, but the list line still shows the unresolved offset.
+TEST(ListFile, JumpAsTheLastTokenShowsThePlaceholder)
+{
+    Rig r;
+    EXPECT_FALSE(r.assemble("JMP"));
+    EXPECT_EQ(body(r), (Lines{"\tJMP\tJMP\t; [00]  C0 ??\t", ";", "; Expected  END  at the end of the source code."}));
+}
+
 TEST(ListFile, FailedEmissionsAndTheirAddresses)
 {
     const std::string beyond = "Can not generate code beyond the end of RAM.";
