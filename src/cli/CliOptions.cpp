@@ -28,7 +28,8 @@ assemble  Performs Assemble on a fresh workbench holding FILE. Prints the list f
 run       Presses Run on a workbench that has just opened FILE, then lets virtual time
           pass until the program stops. Counted from 0 at Run: the CPU clock ticks every
           --clock-ms (default 1000), the hardware timer every --hw-timer-ms (default 5000),
-          the heater model every 1000 ms; at equal times heater, hardware timer, CPU clock.
+          the heater model and the status-clear timer every 1000 ms; at equal times heater,
+          status clear, hardware timer, CPU clock.
           One peripheral window at a time. Prints stop, steps, timeMs, the registers and
           the status line on stdout; errors on stderr as for assemble, and each modal
           message as FILE: TEXT (for example "Divide by zero error.").

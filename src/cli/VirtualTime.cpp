@@ -3,6 +3,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
+#include "cli/HeaterCatchUp.h"
 #include "machine/Machine.h"
 
 namespace bytebench::cli {
@@ -10,13 +11,13 @@ namespace bytebench::cli {
 namespace {
 
 constexpr std::uint64_t kHeaterPeriodMs = 1000;
+constexpr std::uint64_t kStatusPeriodMs = 1000;
 
 // Heater ticks are counted, not run, and applied in one batch just before an IN 03 or
 // OUT 03 and at the end of the run. The model's tick touches nothing but the model, and
 // the program meets the model only on port 03, so every tick still runs in its place
-// relative to those port accesses and the results are identical. A batch ends early once
-// a tick leaves the model as it was: from then on every tick would do the same nothing
-// (the model has settled at 0 degrees, or at its last step below 40).
+// relative to those port accesses and the results are identical. A batch costs a
+// lookup once the model's runs repeat (see HeaterCatchUp).
 class DeferredHeater {
 public:
     explicit DeferredHeater(Machine& machine) : machine_(machine) {}
@@ -27,26 +28,37 @@ public:
         const std::uint64_t due = timeMs / kHeaterPeriodMs;
         if (due <= applied_)
             return;
-        std::uint64_t pending = due - applied_;
+        const std::uint64_t pending = due - applied_;
         applied_ = due;
-        while (pending-- > 0) {
-            const Heater before = machine_.heater();
-            machine_.heaterTick();
-            if (settled(before, machine_.heater()))
-                break;
-        }
+        machine_.setHeaterTicked(ticks_.advance(machine_.heater(), pending));
     }
 
 private:
-    static bool settled(const Heater& a, const Heater& b)
-    {
-        return a.temperature == b.temperature && a.heaterOn == b.heaterOn && a.everTicked == b.everTicked &&
-               a.labelByte == b.labelByte;
-    }
-
     Machine& machine_;
+    HeaterCatchUp ticks_;
     std::uint64_t applied_ = 0;
 };
+
+// Status-clear ticks due up to and including timeMs, run before the timer event at that
+// time. Once the countdown has run out the line is cleared again every ten ticks, each
+// time to the same state, so whole rounds of ten are left out: a catch-up is at most
+// twenty ticks whatever the clock interval.
+void catchUpStatus(Machine& machine, std::uint64_t timeMs, std::uint64_t& applied)
+{
+    const std::uint64_t due = timeMs / kStatusPeriodMs;
+    if (due <= applied)
+        return;
+    std::uint64_t pending = due - applied;
+    applied = due;
+    const int countdown = machine.statusCountdown();
+    if (countdown <= 0)
+        return;
+    const auto first = static_cast<std::uint64_t>(countdown);
+    if (pending > first)
+        pending = first + (pending - first) % 10;
+    for (; pending > 0; --pending)
+        machine.statusTimerTick();
+}
 
 // IN 03 or OUT 03 at ip: the step reads or switches the heater.
 bool usesPort03(const Machine& machine, int ip, int opcode)
@@ -92,6 +104,7 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
     std::uint64_t now = 0;
     std::uint64_t nextHw = hwMs;
     std::uint64_t nextClock = clockMs;
+    std::uint64_t statusApplied = 0; // status-clear ticks run so far
     bool limitReached = false;
 
     while (machine.running()) {
@@ -110,6 +123,7 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
             }
             now = nextHw;
             nextHw += hwMs;
+            catchUpStatus(machine, now, statusApplied);
             machine.hardwareTimerTick();
             if (!machine.running())
                 break;
@@ -117,6 +131,7 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
         if (!machine.running())
             break;
         now = tick;
+        catchUpStatus(machine, now, statusApplied);
         const int ip = machine.ipAddress();
         const int opcode = machine.cellValue(ip) & 0xFF;
         if (usesPort03(machine, ip, opcode))

@@ -158,6 +158,9 @@ public:
     // ---- Ports, timer, devices, windows ----------------------------------------------
     void hardwareTimerTick();
     void heaterTick();
+    // Many heater ticks at once: the state they lead to, worked out by the caller from
+    // Heater::tick (the headless runner's catch-up).
+    void setHeaterTicked(const Heater& state);
     int hardwareTimerInterval() const { return hwTimerInterval_; }
     void setHardwareTimerInterval(int ms);
     const TrafficLights& trafficLights() const { return trafficLights_; }

@@ -142,6 +142,21 @@ TEST_F(CliTest, TimersAtTheSameInstantRunHeaterThenHardwareTimerThenClock)
     }
 }
 
+// The status-clear timer ticks every 1000 ms of virtual time as well. Steps inside code
+// the program wrote itself show no source, so the caption of the last step that did
+// (at 4000 ms) is cleared ten ticks later, before the clock tick at 14000 ms.
+TEST_F(CliTest, StatusLineClearedTenSecondsAfterItWasLastSet)
+{
+    write("p.asm", "\tMOV\tAL,C0\r\n\tMOV\t[80],AL\r\n\tMOV\tAL,0\r\n\tMOV\t[81],AL\r\n\tJMP\tX\r\n\tORG\t80\r\n"
+                   "X:\r\n\tEND\r\n");
+    const std::pair<const char*, const char*> cases[] = {{"13", "status: JMP\tX\n"}, {"14", "status: \n"},
+                                                          {"500", "status: \n"}};
+    for (const auto& [steps, status] : cases) {
+        const CliResult r = cli({"run", "p.asm", "--max-steps", steps});
+        EXPECT_TRUE(r.out.ends_with(status)) << steps << ": " << r.out;
+    }
+}
+
 TEST_F(CliTest, HardwareTimerBetweenSlowClockTicks)
 {
     // With a 4096 ms clock and a 1 ms timer, the ticks before STI do nothing and the ones
