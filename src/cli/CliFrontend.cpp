@@ -92,6 +92,22 @@ void CliFrontend::errorReported(const std::string& message, const TokNode* token
     ++errorCount_;
 }
 
+void CliFrontend::listLinesFinal(const std::string* lines, std::size_t count)
+{
+    if (listLines_ == ListLines::Printed) {
+        for (std::size_t i = 0; i < count; ++i)
+            listOut_->line(lines[i]);
+    } else if (listLines_ == ListLines::Kept) {
+        std::string items;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!listJson_.empty() || i > 0)
+                items += ',';
+            items += jsonQuoted(lines[i]);
+        }
+        listJson_.append(items);
+    }
+}
+
 void CliFrontend::divideByZero()
 {
     dialogs_.push_back("Divide by zero error.");

@@ -54,15 +54,26 @@ public:
     // Plain output: each error report and modal message goes to err at once, as
     // FILE:LINE:COLUMN: error: MESSAGE, FILE: error: MESSAGE or FILE: TEXT.
     void printTo(Output* err, std::string file);
+    // Where the lines of a streamed list file go (Machine::setListFileStreamed): printed
+    // one per line on out, kept as JSON items for the report, or nowhere.
+    enum class ListLines { Dropped, Printed, Kept };
+    void sendListLines(ListLines where, Output* out = nullptr)
+    {
+        listLines_ = where;
+        listOut_ = out;
+    }
 
     std::string sourceText() override { return text_; }
     void errorReported(const std::string& message, const TokNode* token) override;
     void divideByZero() override;
+    void listLinesFinal(const std::string* lines, std::size_t count) override;
     int readKey() override;
 
     std::size_t errorCount() const { return errorCount_; }
     // The JSON objects of every error report so far, separated by commas.
     const Spool& errorsJson() const { return errorsJson_; }
+    // The JSON strings of the list lines handed over so far, separated by commas.
+    const Spool& listJson() const { return listJson_; }
     const std::vector<std::string>& dialogs() const { return dialogs_; }
 
 private:
@@ -73,6 +84,9 @@ private:
     std::size_t nextKey_ = 0;
     std::size_t errorCount_ = 0;
     Spool errorsJson_;
+    Spool listJson_;
+    ListLines listLines_ = ListLines::Dropped;
+    Output* listOut_ = nullptr;
     std::vector<std::string> dialogs_; // at most one: a divide by zero stops the run
     Output* err_ = nullptr;
     std::string file_;

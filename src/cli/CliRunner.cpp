@@ -131,7 +131,12 @@ int command(const CliOptions& options, Output& out, Output& err, std::FILE* errF
     std::string().swap(bytes);
     if (!options.json)
         frontend.printTo(&err, options.file);
+    if (options.json)
+        frontend.sendListLines(CliFrontend::ListLines::Kept);
+    else if (options.command == Command::Assemble)
+        frontend.sendListLines(CliFrontend::ListLines::Printed, &out);
     Machine machine(&frontend);
+    machine.setListFileStreamed(true);
     if (options.command == Command::Assemble)
         return assembleCommand(options, machine, frontend, out, err, whole);
     // The trace goes through the stream directly: a line per step, as fast as it can.

@@ -67,6 +67,7 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
     json.endObject();
 
     json.key("list").beginArray();
+    const bool listWhole = frontend.listJson().readBack([&json](std::string_view items) { json.rawItems(items); });
     for (const std::string& line : machine.listLines())
         json.string(line);
     json.endArray();
@@ -94,7 +95,7 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
     }
     json.endObject();
     json.flush();
-    return errorsWhole;
+    return errorsWhole && listWhole;
 }
 
 std::string jsonReport(const Machine& machine, const CliFrontend& frontend, bool assembled, const RunOutcome* run)

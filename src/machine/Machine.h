@@ -74,12 +74,20 @@ public:
     int statusCountdown() const { return statusCountdown_; }
 
     const std::vector<std::string>& listLines() const { return listLines_; }
+    // Hands list lines to the front end once they are final and forgets them, so that
+    // an assembly reporting an error per statement needs no memory per report (the
+    // headless runner). A line is final once an error has been reported after it: from
+    // then on no jump offset is filled in and no verdict added to the first line, and
+    // only the last line may still grow by a comment. listLines() then holds the lines
+    // not handed over yet, and list indices count from the first of them.
+    void setListFileStreamed(bool streamed) { listStreamed_ = streamed; }
     int selectionStart() const { return selStart_; }
     int selectionLength() const { return selLen_; }
     bool editorReadOnly() const { return editorReadOnly_; }
 
     // ---- Machine model -----------------------------------------------------------
     TokNode* newNode();
+    void discardNewestNode() { nodes_.pop_back(); } // a record nothing points to
     void freeAllNodes();
     // Inline: every step writes IP at least once.
     void writeRegister(int code, int raw, bool setFlags)
@@ -279,6 +287,7 @@ private:
 
     // Display state.
     std::vector<std::string> listLines_;
+    bool listStreamed_ = false;
     std::string statusText_;
     int statusSourcePos_ = -1;              // status shows the source text at this range
     int statusSourceLen_ = 0;

@@ -72,6 +72,11 @@ void Machine::reportError(std::string_view message, const TokNode* token)
     lastStop_ = StopReason::Error;
     addListLine(";");
     addListLine("; " + std::string(message));
+    if (listStreamed_ && listLines_.size() > 1) {
+        const std::size_t final = listLines_.size() - 1;
+        frontend_->listLinesFinal(listLines_.data(), final);
+        listLines_.erase(listLines_.begin(), listLines_.begin() + static_cast<std::ptrdiff_t>(final));
+    }
     showStatus(std::string(message), StatusStyle::Error);
     frontend_->errorReported(std::string(message), token);
     frontend_->showSourcePage();
