@@ -50,26 +50,38 @@ Stop reasons and exit codes:
 length}], dialogs, selection {start, length}, list, ram (256 x "HH" or null), registers
 {AL, BL, CL, DL, IP, SP, SR}; run adds stop, steps, timeMs and devices {trafficLights,
 sevenSegment {left, right}, heater {on, temperature}, snake {x, y}, stepper {pattern,
-angle}, vdu (4 rows of 16), visible (window captions)}.
+angle}, vdu (4 rows of 16), visible (window captions)}; last, version. On exit 2 the
+object is {error, version}. Values may also be given as --max-steps=N and so on.
 )";
 
 namespace {
 
-template <typename T> bool parseNumber(std::string_view text, T& value, T least, T most)
+// Empty when the text is a whole number from least to most, else why not.
+template <typename T> std::string parseNumber(std::string_view text, T& value, T least, T most)
 {
-    if (text.empty() || text.front() < '0' || text.front() > '9')
-        return false;
     T parsed{};
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || parsed < least || parsed > most)
-        return false;
+    const auto result = text.empty() || text.front() < '0' || text.front() > '9'
+                            ? std::from_chars_result{text.data(), std::errc::invalid_argument}
+                            : std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec == std::errc::result_out_of_range ||
+        (result.ec == std::errc() && result.ptr == text.data() + text.size() && (parsed < least || parsed > most)))
+        return "out of range (" + std::to_string(least) + " to " + std::to_string(most) + ")";
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return "not a number";
     value = parsed;
-    return true;
+    return {};
+}
+
+std::nullopt_t refuse(std::string* reason, std::string why)
+{
+    if (reason)
+        *reason = std::move(why);
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<std::string> decodeKeys(std::string_view text)
+std::optional<std::string> decodeKeys(std::string_view text, std::string* reason)
 {
     std::string keys;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -78,7 +90,7 @@ std::optional<std::string> decodeKeys(std::string_view text)
             continue;
         }
         if (++i == text.size())
-            return std::nullopt;
+            return refuse(reason, "a backslash at the end");
         switch (text[i]) {
         case 'n': keys += '\n'; break;
         case 'r': keys += '\r'; break;
@@ -86,31 +98,29 @@ std::optional<std::string> decodeKeys(std::string_view text)
         case '\\': keys += '\\'; break;
         case 'e': keys += '\x1B'; break;
         case 'x': {
-            if (i + 2 >= text.size())
-                return std::nullopt;
-            const int high = hexDigitValue(text[i + 1]);
-            const int low = hexDigitValue(text[i + 2]);
+            const int high = i + 1 < text.size() ? hexDigitValue(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? hexDigitValue(text[i + 2]) : -1;
             if (high < 0 || low < 0)
-                return std::nullopt;
+                return refuse(reason, "\\x needs two hex digits");
             keys += static_cast<char>(high * 16 + low);
             i += 2;
             break;
         }
-        default: return std::nullopt;
+        default: return refuse(reason, std::string("unknown escape \\") + text[i]);
         }
     }
     return keys;
 }
 
-std::optional<CliOptions> parseArguments(int argc, const char* const* argv)
+std::optional<CliOptions> parseArguments(int argc, const char* const* argv, std::string* reason)
 {
     if (argc < 2)
-        return std::nullopt;
+        return refuse(reason, "no command");
     CliOptions options;
     const std::string_view command = argv[1];
     if (command == "--help" || command == "--version") {
         if (argc != 2)
-            return std::nullopt;
+            return refuse(reason, std::string(command) + " takes nothing more");
         options.command = command == "--help" ? Command::Help : Command::Version;
         return options;
     }
@@ -119,45 +129,63 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv)
     else if (command == "run")
         options.command = Command::Run;
     else
-        return std::nullopt;
+        return refuse(reason, "unknown command " + std::string(command));
 
     const bool run = options.command == Command::Run;
     bool haveFile = false;
     bool haveKeys = false;
     for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        // Options that take a value read the next argument, whatever it looks like.
-        const bool hasValue = i + 1 < argc;
+        std::string_view arg = argv[i];
+        // --name=value, or --name and the next argument, whatever it looks like.
+        std::optional<std::string_view> value;
+        if (arg.starts_with("--")) {
+            if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+                value = arg.substr(equals + 1);
+                arg = arg.substr(0, equals);
+            }
+        }
+        const std::string name(arg);
+        const bool takesValue = arg == "--max-steps" || arg == "--clock-ms" || arg == "--hw-timer-ms" || arg == "--keys";
+        if (arg.starts_with("--") && !takesValue && arg != "--json" && arg != "--trace")
+            return refuse(reason, "unknown option " + name);
+        if (!run && (takesValue || arg == "--trace"))
+            return refuse(reason, name + " is for run only");
+        if (takesValue && !value) {
+            if (i + 1 >= argc)
+                return refuse(reason, name + ": value missing");
+            value = argv[++i];
+        } else if (!takesValue && value) {
+            return refuse(reason, name + " takes no value");
+        }
+        std::string why;
         if (arg == "--json") {
             options.json = true;
-        } else if (run && arg == "--trace") {
+        } else if (arg == "--trace") {
             options.trace = true;
-        } else if (run && arg == "--max-steps") {
-            if (!hasValue || !parseNumber<std::uint64_t>(argv[++i], options.maxSteps, 0, UINT64_MAX))
-                return std::nullopt;
-        } else if (run && arg == "--clock-ms") {
-            if (!hasValue || !parseNumber<int>(argv[++i], options.clockMs, 1, INT_MAX))
-                return std::nullopt;
-        } else if (run && arg == "--hw-timer-ms") {
-            if (!hasValue || !parseNumber<int>(argv[++i], options.hwTimerMs, 1, INT_MAX))
-                return std::nullopt;
-        } else if (run && arg == "--keys") {
-            if (!hasValue || haveKeys) // a second list of keys would silently replace the first
-                return std::nullopt;
+        } else if (arg == "--max-steps") {
+            why = parseNumber<std::uint64_t>(*value, options.maxSteps, 0, UINT64_MAX);
+        } else if (arg == "--clock-ms") {
+            why = parseNumber<int>(*value, options.clockMs, 1, INT_MAX);
+        } else if (arg == "--hw-timer-ms") {
+            why = parseNumber<int>(*value, options.hwTimerMs, 1, INT_MAX);
+        } else if (arg == "--keys") {
+            if (haveKeys) // a second list of keys would silently replace the first
+                return refuse(reason, "--keys given twice");
             haveKeys = true;
-            auto keys = decodeKeys(argv[++i]);
-            if (!keys)
-                return std::nullopt;
-            options.keys = std::move(*keys);
-        } else if (arg.starts_with("--") || haveFile) {
-            return std::nullopt;
+            auto keys = decodeKeys(*value, &why);
+            if (keys)
+                options.keys = std::move(*keys);
+        } else if (haveFile) {
+            return refuse(reason, "a second FILE " + name);
         } else {
-            options.file = std::string(arg);
+            options.file = name;
             haveFile = true;
         }
+        if (!why.empty())
+            return refuse(reason, name + ": " + why);
     }
     if (!haveFile)
-        return std::nullopt;
+        return refuse(reason, "FILE missing");
     return options;
 }
 

@@ -70,6 +70,22 @@ bool printJson(Output& out, const Machine& machine, const CliFrontend& frontend,
     return whole;
 }
 
+// With --json, exit 2 still gives an object: {"error": why, "version": ...}.
+void printJsonError(Output& out, const std::string& why)
+{
+    JsonWriter json;
+    json.beginObject().key("error").string(why).key("version").string(BYTEBENCH_VERSION).endObject();
+    out.line(json.text());
+}
+
+bool asksForJson(int argc, const char* const* argv)
+{
+    for (int i = 2; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--json")
+            return true;
+    return false;
+}
+
 int assembleCommand(const CliOptions& options, Machine& machine, const CliFrontend& frontend, Output& out,
                     Output& err, bool& whole)
 {
@@ -125,6 +141,8 @@ int command(const CliOptions& options, Output& out, Output& err, std::FILE* errF
     std::string bytes;
     if (!readSourceFile(options.file, bytes)) {
         err.line("Cannot open file " + options.file);
+        if (options.json)
+            printJsonError(out, "Cannot open file " + options.file);
         return kExitUsage;
     }
     CliFrontend frontend(toCrLf(bytes), options.keys);
@@ -149,13 +167,18 @@ int runCli(int argc, const char* const* argv, std::FILE* outFile, std::FILE* err
 {
     Output out(outFile);
     Output err(errFile);
-    const std::optional<CliOptions> options = parseArguments(argc, argv);
+    std::string reason;
+    const std::optional<CliOptions> options = parseArguments(argc, argv, &reason);
     int code = kExitUsage;
     bool whole = true;
-    if (options)
+    if (options) {
         code = command(*options, out, err, errFile, whole);
-    else
+    } else {
+        err.line("bytebench-cli: " + reason);
         err.line(kUsage);
+        if (asksForJson(argc, argv))
+            printJsonError(out, reason);
+    }
     const bool errWritten = err.finish();
     if (!out.finish() || !whole) {
         const int why = out.errorNumber() != 0 ? out.errorNumber() : EIO;

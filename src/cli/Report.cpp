@@ -93,6 +93,7 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
         json.key("timeMs").number(run->timeMs);
         writeDevices(json, machine);
     }
+    json.key("version").string(BYTEBENCH_VERSION);
     json.endObject();
     json.flush();
     return errorsWhole && listWhole;

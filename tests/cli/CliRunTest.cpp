@@ -67,7 +67,7 @@ TEST_F(CliTest, RunJsonShape)
     write("p.asm", "\tMOV\tAL,5\r\n\tDIV\tAL,0\r\n\tEND");
     const JsonValue json = cliJson({"run", "p.asm"});
     EXPECT_EQ(json.keys(), (std::vector<std::string>{"ok", "status", "errors", "dialogs", "selection", "list", "ram",
-                                                     "registers", "stop", "steps", "timeMs", "devices"}));
+                                                     "registers", "stop", "steps", "timeMs", "devices", "version"}));
     EXPECT_TRUE(json["ok"].boolean); // a dialog is no error report
     ASSERT_EQ(json["dialogs"].items.size(), 1U);
     EXPECT_EQ(json["dialogs"][0].text, "Divide by zero error.");
