@@ -40,16 +40,19 @@ private:
 };
 
 // Status-clear ticks due up to and including timeMs, run before the timer event at that
-// time. Once the countdown has run out the line is cleared again every ten ticks, each
-// time to the same state, so whole rounds of ten are left out: a catch-up is at most
-// twenty ticks whatever the clock interval.
-void catchUpStatus(Machine& machine, std::uint64_t timeMs, std::uint64_t& applied)
+// time; next is the time of the first tick not run yet. Once the countdown has run out
+// the line is cleared again every ten ticks, each time to the same state, so whole
+// rounds of ten are left out: a catch-up is at most twenty ticks whatever the clock
+// interval. At the default clock a tick falls before every step: that case divides
+// nothing.
+inline void catchUpStatus(Machine& machine, std::uint64_t timeMs, std::uint64_t& next)
 {
-    const std::uint64_t due = timeMs / kStatusPeriodMs;
-    if (due <= applied)
+    if (timeMs < next)
         return;
-    std::uint64_t pending = due - applied;
-    applied = due;
+    std::uint64_t pending = 1;
+    if (timeMs - next >= kStatusPeriodMs)
+        pending = (timeMs - next) / kStatusPeriodMs + 1;
+    next += pending * kStatusPeriodMs;
     const int countdown = machine.statusCountdown();
     if (countdown <= 0)
         return;
@@ -104,7 +107,7 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
     std::uint64_t now = 0;
     std::uint64_t nextHw = hwMs;
     std::uint64_t nextClock = clockMs;
-    std::uint64_t statusApplied = 0; // status-clear ticks run so far
+    std::uint64_t nextStatus = kStatusPeriodMs; // the first status-clear tick not run yet
     bool limitReached = false;
 
     while (machine.running()) {
@@ -123,7 +126,7 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
             }
             now = nextHw;
             nextHw += hwMs;
-            catchUpStatus(machine, now, statusApplied);
+            catchUpStatus(machine, now, nextStatus);
             machine.hardwareTimerTick();
             if (!machine.running())
                 break;
@@ -131,7 +134,7 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
         if (!machine.running())
             break;
         now = tick;
-        catchUpStatus(machine, now, statusApplied);
+        catchUpStatus(machine, now, nextStatus);
         const int ip = machine.ipAddress();
         const int opcode = machine.cellValue(ip) & 0xFF;
         if (usesPort03(machine, ip, opcode))

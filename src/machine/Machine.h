@@ -88,6 +88,7 @@ public:
     // ---- Machine model -----------------------------------------------------------
     TokNode* newNode();
     void discardNewestNode() { nodes_.pop_back(); } // a record nothing points to
+    void clearStatusLine();
     void freeAllNodes();
     // Inline: every step writes IP at least once.
     void writeRegister(int code, int raw, bool setFlags)
@@ -118,7 +119,12 @@ public:
     void reportError(std::string_view message, const TokNode* token);
     void addListLine(std::string line);
     void showStatus(std::string message, StatusStyle style);
-    void statusTimerTick();
+    // Inline: the headless runner's virtual time calls it before nearly every step.
+    void statusTimerTick()
+    {
+        if (statusCountdown_ > 0 && --statusCountdown_ == 0)
+            clearStatusLine();
+    }
 
     // ---- Assembler -----------------------------------------------------------------
     void assemble();  // the Assemble command

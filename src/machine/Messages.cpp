@@ -57,12 +57,9 @@ std::string Machine::statusCaption() const
     return " " + text;
 }
 
-void Machine::statusTimerTick()
+void Machine::clearStatusLine()
 {
-    if (statusCountdown_ <= 0)
-        return;
-    if (--statusCountdown_ == 0)
-        showStatus(std::string(), StatusStyle::Idle);
+    showStatus(std::string(), StatusStyle::Idle);
 }
 
 void Machine::reportError(std::string_view message, const TokNode* token)
