@@ -176,4 +176,38 @@ TEST(ListFile, FailedEmissionsAndTheirAddresses)
     }
 }
 
+// A streamed list file hands lines over once nothing can change them; what was handed
+// over and what is left make the same list file as when it is kept whole.
+TEST(ListFile, StreamedLinesMakeTheSameListFile)
+{
+    struct Streamed : test::RecordingFrontend {
+        Lines taken;
+        void listLinesFinal(const std::string* lines, std::size_t count) override
+        {
+            taken.insert(taken.end(), lines, lines + count);
+        }
+    };
+    const std::string sources[] = {
+        "JMP X\r\nX: MOV AL,BL ; why\r\n; more\r\nINC 5\r\nEND",       // comments join the error lines
+        "ORG FE\r\nDB \"abcdef\" ; past the end\r\nJMP Y\r\nEND",       // an error per byte
+        "JMP FAR\r\nEND ; after END",                                   // the jump phase fails
+        "Start: MOV AL,1\r\nJMP Start\r\n; fine\r\nEND",                // success: nothing final early
+        "",                                                             // nothing to assemble
+    };
+    for (const std::string& source : sources) {
+        Rig whole;
+        whole.assemble(source);
+        Streamed fe;
+        fe.source = source;
+        Machine m(&fe);
+        m.setListFileStreamed(true);
+        m.sourceEdited();
+        m.assemble();
+        Lines joined = fe.taken;
+        joined.insert(joined.end(), m.listLines().begin(), m.listLines().end());
+        EXPECT_EQ(joined, whole.m.listLines()) << source;
+        EXPECT_LE(m.listLines().size(), whole.m.listLines().size()) << source;
+    }
+}
+
 } // namespace
