@@ -277,9 +277,12 @@ void Machine::encodeDefineBytes()
             record->sourcePos = operand->sourcePos;
             record->sourceLen = operand->sourceLen;
             record->setTokenValues(static_cast<std::uint8_t>(ch));
+            const int address = codeAddress_;
             emitCodeByte(record);
             addListLine((firstCharacter ? "\tDB\t" : "\t\t") + record->text + "\t; [" +
                         listAddressText(codeAddress_ - 1) + "]  " + record->hexText() + "\t");
+            if (codeAddress_ == address)
+                discardNewestNode(); // not placed: a string past the end of RAM costs no memory
             firstCharacter = false;
         }
         advanceToken();

@@ -49,7 +49,11 @@ void Machine::encodeJump()
     emitCodeByte(operand);
     mnemonic->sourceLen = operand->sourcePos + operand->sourceLen - mnemonic->sourcePos;
     operand->listPos = static_cast<int>(listLines_.size());
-    listInstruction(mnemonic, 2, operand, nullptr, codeAddress_ - 2);
+    // The offset shows "??" until the jump is resolved, written as such rather than as
+    // the operand's hex text: a JMP that is the source's last token is its own operand,
+    // whose value the opcode has just replaced.
+    addListLine("\t" + mnemonic->text + "\t" + operand->text + "\t; [" + listAddressText(codeAddress_ - 2) + "]  " +
+                mnemonic->hexText() + " ??\t");
     advanceToken();
 }
 

@@ -1,12 +1,62 @@
 #include "cli/CliFrontend.h"
 
 #include <algorithm>
+#include <string>
 
+#include "cli/Json.h"
+#include "cli/Output.h"
 #include "machine/TokNode.h"
 
 namespace bytebench::cli {
 
+Spool::~Spool()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+void Spool::append(std::string_view text)
+{
+    if (!triedFile_) {
+        triedFile_ = true;
+        file_ = std::tmpfile();
+    }
+    size_ += text.size();
+    if (!file_)
+        memory_ += text;
+    else if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+        failed_ = true;
+}
+
+bool Spool::readBack(const std::function<void(std::string_view)>& chunk) const
+{
+    if (!file_) {
+        chunk(memory_);
+        return true;
+    }
+    if (failed_ || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0)
+        return false;
+    char buffer[1 << 16];
+    std::size_t total = 0;
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file_);
+        if (n == 0)
+            break;
+        total += n;
+        chunk(std::string_view(buffer, n));
+    }
+    const bool whole = !std::ferror(file_) && total == size_;
+    std::fseek(file_, 0, SEEK_END); // appending may go on
+    return whole;
+}
+
 CliFrontend::CliFrontend(std::string text, std::string keys) : text_(std::move(text)), keys_(std::move(keys)) {}
+
+void CliFrontend::printTo(Output* err, std::string file)
+{
+    err_ = err;
+    file_ = std::move(file);
+}
 
 void CliFrontend::errorReported(const std::string& message, const TokNode* token)
 {
@@ -18,12 +68,51 @@ void CliFrontend::errorReported(const std::string& message, const TokNode* token
         record.length = token->sourceLen;
         locate(record);
     }
-    errors_.push_back(std::move(record));
+    if (err_) {
+        std::string line = file_;
+        if (record.hasToken)
+            line += ':' + std::to_string(record.line) + ':' + std::to_string(record.column);
+        line += ": error: ";
+        line += record.message;
+        err_->line(line);
+    } else {
+        JsonWriter json;
+        json.beginObject().key("message").string(record.message);
+        if (record.hasToken) {
+            json.key("line").number(record.line).key("column").number(record.column);
+            json.key("start").number(record.start).key("length").number(record.length);
+        } else {
+            json.key("line").null().key("column").null().key("start").null().key("length").null();
+        }
+        json.endObject();
+        if (errorCount_ > 0)
+            errorsJson_.append(",");
+        errorsJson_.append(json.text());
+    }
+    ++errorCount_;
+}
+
+void CliFrontend::listLinesFinal(const std::string* lines, std::size_t count)
+{
+    if (listLines_ == ListLines::Printed) {
+        for (std::size_t i = 0; i < count; ++i)
+            listOut_->line(lines[i]);
+    } else if (listLines_ == ListLines::Kept) {
+        std::string items;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!listJson_.empty() || i > 0)
+                items += ',';
+            items += jsonQuoted(lines[i]);
+        }
+        listJson_.append(items);
+    }
 }
 
 void CliFrontend::divideByZero()
 {
     dialogs_.push_back("Divide by zero error.");
+    if (err_)
+        err_->line(file_ + ": " + dialogs_.back());
 }
 
 int CliFrontend::readKey()
@@ -35,20 +124,26 @@ int CliFrontend::readKey()
 
 // Line: the CR LF pairs before the position, plus one. Column: the distance from the
 // start of that line, plus one. A position on the CR of a break belongs to the line the
-// break ends. One assembly can report an error per statement, so the line starts are
-// found once and searched, not counted again for every report.
+// break ends. Reports come in source order, one per statement at most, so the count
+// goes on from the last report instead of starting again; a report further back
+// starts from the top.
 void CliFrontend::locate(ErrorRecord& record) const
 {
-    if (lineStarts_.empty()) {
-        lineStarts_.push_back(0);
-        for (std::size_t i = 0; i + 1 < text_.size(); ++i)
-            if (text_[i] == '\r' && text_[i + 1] == '\n')
-                lineStarts_.push_back(static_cast<int>(i + 2));
+    const auto start = static_cast<std::size_t>(std::max(record.start, 0));
+    if (start < scan_.last)
+        scan_ = LineScan{};
+    scan_.last = start;
+    while (scan_.next + 2 <= start && scan_.next + 1 < text_.size()) {
+        if (text_[scan_.next] == '\r' && text_[scan_.next + 1] == '\n') {
+            ++scan_.line;
+            scan_.lineStart = scan_.next + 2;
+            scan_.next += 2;
+        } else {
+            ++scan_.next;
+        }
     }
-    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), record.start);
-    const auto line = after == lineStarts_.begin() ? lineStarts_.begin() : after - 1;
-    record.line = static_cast<int>(line - lineStarts_.begin()) + 1;
-    record.column = record.start - *line + 1;
+    record.line = scan_.line;
+    record.column = record.start - static_cast<int>(scan_.lineStart) + 1;
 }
 
 } // namespace bytebench::cli

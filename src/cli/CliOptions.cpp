@@ -9,18 +9,16 @@ namespace bytebench::cli {
 
 const char* const kUsage =
     "usage: bytebench-cli assemble FILE [--json] | run FILE [--json] [--max-steps N] [--keys TEXT] "
-    "[--clock-ms MS] [--hw-timer-ms MS] [--trace] [--events FILE] | check EXERCISE.toml SUBMISSION... [--jobs N] "
-    "[--json] [--junit FILE] | --help | --version";
+    "[--clock-ms MS] [--hw-timer-ms MS] [--trace] | --help | --version";
 
 const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs without the workbench.
 
   bytebench-cli assemble FILE [--json]
   bytebench-cli run FILE [--json] [--max-steps N] [--keys TEXT] [--clock-ms MS] [--hw-timer-ms MS] [--trace]
-                    [--events FILE]
-  bytebench-cli check EXERCISE.toml SUBMISSION... [--jobs N] [--json] [--junit FILE]
   bytebench-cli --help | --version
 
-FILE is read exactly as the workbench opens it (a lone CR or LF ends a line).
+FILE is read exactly as the workbench opens it: a regular file of at most 16 MiB, a lone
+CR or LF ends a line.
 
 assemble  Performs Assemble on a fresh workbench holding FILE. Prints the list file on
           stdout and each error on stderr as FILE:LINE:COLUMN: error: MESSAGE (line and
@@ -30,7 +28,8 @@ assemble  Performs Assemble on a fresh workbench holding FILE. Prints the list f
 run       Presses Run on a workbench that has just opened FILE, then lets virtual time
           pass until the program stops. Counted from 0 at Run: the CPU clock ticks every
           --clock-ms (default 1000), the hardware timer every --hw-timer-ms (default 5000),
-          the heater model every 1000 ms; at equal times heater, hardware timer, CPU clock.
+          the heater model and the status-clear timer every 1000 ms; at equal times heater,
+          status clear, hardware timer, CPU clock.
           One peripheral window at a time. Prints stop, steps, timeMs, the registers and
           the status line on stdout; errors on stderr as for assemble, and each modal
           message as FILE: TEXT (for example "Divide by zero error.").
@@ -40,48 +39,49 @@ run       Presses Run on a workbench that has just opened FILE, then lets virtua
                     N IP=hh OP=hh AL=hh BL=hh CL=hh DL=hh SP=hh SR=hh
                   N counts from 1; IP and OP are the address and opcode of the instruction
                   executed; the registers are their values after it (hex, upper case).
-  --events FILE   write every event of the run to FILE as JSON Lines: port writes and
-                  reads, keys, interrupts, device changes, screen writes, errors and the
-                  stop, each with its step and timeMs (see docs/exercises.md)
-
-check     Marks each SUBMISSION against the exercise file (docs/exercises.md), in
-          parallel on --jobs N threads (default: one per core), each on a fresh machine
-          and bounded by the exercise's limits. Prints a table on stdout, or with --json
-          one JSON object per submission (file, passed, stop, steps, timeMs, assembled,
-          checks [{kind, name, passed, message, detail, step, timeMs, line}]) in the
-          order given; --junit FILE also writes JUnit XML. Exit 0 when every submission
-          passes, 1 when any fails (an unreadable submission fails), 2 on bad arguments
-          or a bad exercise file (FILE:LINE:COL: error: MESSAGE on stderr).
 
 Stop reasons and exit codes:
   halt 0 | error 1 (an error report, assembly errors included) | divide-by-zero 1 |
   escape 3 (Esc in the keyboard wait) | snake-edge 3 | keys-exhausted 3 (IN 00 with no key
-  left; the IN is not executed) | step-limit 3 | unreadable file or bad arguments 2.
+  left; the IN is not executed) | step-limit 3 | unreadable file, bad arguments or a
+  report that cannot be written 2.
 
 --json prints one JSON object instead: ok, status, errors [{message, line, column, start,
 length}], dialogs, selection {start, length}, list, ram (256 x "HH" or null), registers
 {AL, BL, CL, DL, IP, SP, SR}; run adds stop, steps, timeMs and devices {trafficLights,
 sevenSegment {left, right}, heater {on, temperature}, snake {x, y}, stepper {pattern,
-angle}, vdu (4 rows of 16), visible (window captions)}.
+angle}, vdu (4 rows of 16), visible (window captions)}; last, version. On exit 2 the
+object is {error, version}. Values may also be given as --max-steps=N and so on.
 )";
 
 namespace {
 
-template <typename T> bool parseNumber(std::string_view text, T& value, T least, T most)
+// Empty when the text is a whole number from least to most, else why not.
+template <typename T> std::string parseNumber(std::string_view text, T& value, T least, T most)
 {
-    if (text.empty() || text.front() < '0' || text.front() > '9')
-        return false;
     T parsed{};
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || parsed < least || parsed > most)
-        return false;
+    const auto result = text.empty() || text.front() < '0' || text.front() > '9'
+                            ? std::from_chars_result{text.data(), std::errc::invalid_argument}
+                            : std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec == std::errc::result_out_of_range ||
+        (result.ec == std::errc() && result.ptr == text.data() + text.size() && (parsed < least || parsed > most)))
+        return "out of range (" + std::to_string(least) + " to " + std::to_string(most) + ")";
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return "not a number";
     value = parsed;
-    return true;
+    return {};
+}
+
+std::nullopt_t refuse(std::string* reason, std::string why)
+{
+    if (reason)
+        *reason = std::move(why);
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<std::string> decodeKeys(std::string_view text)
+std::optional<std::string> decodeKeys(std::string_view text, std::string* reason)
 {
     std::string keys;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -90,7 +90,7 @@ std::optional<std::string> decodeKeys(std::string_view text)
             continue;
         }
         if (++i == text.size())
-            return std::nullopt;
+            return refuse(reason, "a backslash at the end");
         switch (text[i]) {
         case 'n': keys += '\n'; break;
         case 'r': keys += '\r'; break;
@@ -98,31 +98,29 @@ std::optional<std::string> decodeKeys(std::string_view text)
         case '\\': keys += '\\'; break;
         case 'e': keys += '\x1B'; break;
         case 'x': {
-            if (i + 2 >= text.size())
-                return std::nullopt;
-            const int high = hexDigitValue(text[i + 1]);
-            const int low = hexDigitValue(text[i + 2]);
+            const int high = i + 1 < text.size() ? hexDigitValue(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? hexDigitValue(text[i + 2]) : -1;
             if (high < 0 || low < 0)
-                return std::nullopt;
+                return refuse(reason, "\\x needs two hex digits");
             keys += static_cast<char>(high * 16 + low);
             i += 2;
             break;
         }
-        default: return std::nullopt;
+        default: return refuse(reason, std::string("unknown escape \\") + text[i]);
         }
     }
     return keys;
 }
 
-std::optional<CliOptions> parseArguments(int argc, const char* const* argv)
+std::optional<CliOptions> parseArguments(int argc, const char* const* argv, std::string* reason)
 {
     if (argc < 2)
-        return std::nullopt;
+        return refuse(reason, "no command");
     CliOptions options;
     const std::string_view command = argv[1];
     if (command == "--help" || command == "--version") {
         if (argc != 2)
-            return std::nullopt;
+            return refuse(reason, std::string(command) + " takes nothing more");
         options.command = command == "--help" ? Command::Help : Command::Version;
         return options;
     }
@@ -131,47 +129,66 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv)
     else if (command == "run")
         options.command = Command::Run;
     else
-        return std::nullopt;
+        return refuse(reason, "unknown command " + std::string(command));
 
     const bool run = options.command == Command::Run;
     bool haveFile = false;
+    bool haveKeys = false;
     for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        // Options that take a value read the next argument, whatever it looks like.
-        const bool hasValue = i + 1 < argc;
+        std::string_view arg = argv[i];
+        // --name=value, or --name and the next argument, whatever it looks like.
+        std::optional<std::string_view> value;
+        if (arg.starts_with("--")) {
+            if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+                value = arg.substr(equals + 1);
+                arg = arg.substr(0, equals);
+            }
+        }
+        const std::string name(arg);
+        const bool takesValue = arg == "--max-steps" || arg == "--clock-ms" || arg == "--hw-timer-ms" ||
+                                arg == "--keys" || arg == "--events";
+        if (arg.starts_with("--") && !takesValue && arg != "--json" && arg != "--trace")
+            return refuse(reason, "unknown option " + name);
+        if (!run && (takesValue || arg == "--trace"))
+            return refuse(reason, name + " is for run only");
+        if (takesValue && !value) {
+            if (i + 1 >= argc)
+                return refuse(reason, name + ": value missing");
+            value = argv[++i];
+        } else if (!takesValue && value) {
+            return refuse(reason, name + " takes no value");
+        }
+        std::string why;
         if (arg == "--json") {
             options.json = true;
-        } else if (run && arg == "--trace") {
+        } else if (arg == "--trace") {
             options.trace = true;
-        } else if (run && arg == "--max-steps") {
-            if (!hasValue || !parseNumber<std::uint64_t>(argv[++i], options.maxSteps, 0, UINT64_MAX))
-                return std::nullopt;
-        } else if (run && arg == "--clock-ms") {
-            if (!hasValue || !parseNumber<int>(argv[++i], options.clockMs, 1, INT_MAX))
-                return std::nullopt;
-        } else if (run && arg == "--hw-timer-ms") {
-            if (!hasValue || !parseNumber<int>(argv[++i], options.hwTimerMs, 1, INT_MAX))
-                return std::nullopt;
-        } else if (run && arg == "--events") {
-            if (!hasValue)
-                return std::nullopt;
-            options.events = argv[++i];
-        } else if (run && arg == "--keys") {
-            if (!hasValue)
-                return std::nullopt;
-            auto keys = decodeKeys(argv[++i]);
-            if (!keys)
-                return std::nullopt;
-            options.keys = std::move(*keys);
-        } else if (arg.starts_with("--") || haveFile) {
-            return std::nullopt;
+        } else if (arg == "--max-steps") {
+            why = parseNumber<std::uint64_t>(*value, options.maxSteps, 0, UINT64_MAX);
+        } else if (arg == "--clock-ms") {
+            why = parseNumber<int>(*value, options.clockMs, 1, INT_MAX);
+        } else if (arg == "--hw-timer-ms") {
+            why = parseNumber<int>(*value, options.hwTimerMs, 1, INT_MAX);
+        } else if (arg == "--events") {
+            options.events = std::string(*value);
+        } else if (arg == "--keys") {
+            if (haveKeys) // a second list of keys would silently replace the first
+                return refuse(reason, "--keys given twice");
+            haveKeys = true;
+            auto keys = decodeKeys(*value, &why);
+            if (keys)
+                options.keys = std::move(*keys);
+        } else if (haveFile) {
+            return refuse(reason, "a second FILE " + name);
         } else {
-            options.file = std::string(arg);
+            options.file = name;
             haveFile = true;
         }
+        if (!why.empty())
+            return refuse(reason, name + ": " + why);
     }
     if (!haveFile)
-        return std::nullopt;
+        return refuse(reason, "FILE missing");
     return options;
 }
 

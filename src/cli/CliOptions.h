@@ -21,11 +21,14 @@ struct CliOptions {
     std::string events; // run --events FILE: the event log, JSON Lines
 };
 
-// nullopt: the arguments are bad (the caller prints kUsage and exits with 2).
-std::optional<CliOptions> parseArguments(int argc, const char* const* argv);
+// nullopt: the arguments are bad, and reason (when given) says why, naming the option
+// ("--max-steps: not a number"); the caller prints it with kUsage and exits with 2.
+// A value follows its option as the next argument or after "=" (--max-steps=10).
+std::optional<CliOptions> parseArguments(int argc, const char* const* argv, std::string* reason = nullptr);
 
-// The --keys escapes: \n \r \t \\ \e (Esc, 1B) and \xHH. nullopt on a bad escape.
-std::optional<std::string> decodeKeys(std::string_view text);
+// The --keys escapes: \n \r \t \\ \e (Esc, 1B) and \xHH. nullopt on a bad escape,
+// with reason (when given) saying which.
+std::optional<std::string> decodeKeys(std::string_view text, std::string* reason = nullptr);
 
 extern const char* const kUsage;
 extern const char* const kHelp;

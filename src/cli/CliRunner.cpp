@@ -1,7 +1,9 @@
 // The two commands of bytebench-cli and their plain output.
 #include "cli/CliRunner.h"
 
+#include <cerrno>
 #include <cinttypes>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 #include "cli/CheckCommand.h"
 #include "cli/CliFrontend.h"
 #include "cli/CliOptions.h"
+#include "cli/Json.h"
+#include "cli/Output.h"
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
 #include "machine/SourceText.h"
@@ -17,93 +21,112 @@ namespace bytebench::cli {
 
 namespace {
 
-// The file's bytes, whatever they are. False for anything that cannot be read to the
-// end, a directory included.
-bool readFileBytes(const std::string& path, std::string& bytes)
+// The file's bytes, by the rule the workbench's Open follows: a regular file of at most
+// kMaxSourceFileBytes. The open does not wait for a writer on a pipe, and the read stops
+// one byte past the limit, which also catches a file that grows while it is read.
+bool readSourceFile(const std::string& path, std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<std::uint64_t>(info.st_size) <= kMaxSourceFileBytes;
+    if (ok)
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
-    bool ok = true;
-    for (;;) {
+    while (ok) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)
             break;
         if (n < 0) {
-            ok = false;
-            break;
+            ok = errno == EINTR;
+            continue;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
+        ok = bytes.size() <= kMaxSourceFileBytes;
     }
     ::close(fd);
     return ok;
 }
 
-void writeLine(std::FILE* out, std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fputc('\n', out);
-}
-
 // A failed assembly that reported nothing ("Nothing to assemble.") still says why.
-void printSilentFailure(std::FILE* err, const std::string& file, const Machine& machine, const CliFrontend& frontend)
+void printSilentFailure(Output& err, const std::string& file, const Machine& machine, const CliFrontend& frontend)
 {
-    if (!frontend.errors().empty())
+    if (frontend.errorCount() != 0)
         return;
     std::string status = machine.statusCaption();
     if (!status.empty() && status.front() == ' ')
         status.erase(0, 1);
-    std::fprintf(err, "%s: error: ", file.c_str());
-    writeLine(err, status);
+    err.line(file + ": error: " + status);
 }
 
-int assembleCommand(const CliOptions& options, Machine& machine, const CliFrontend& frontend, std::FILE* out,
-                    std::FILE* err)
+// The JSON report on out; false when part of it was lost before it was written.
+bool printJson(Output& out, const Machine& machine, const CliFrontend& frontend, bool assembled,
+               const RunOutcome* run)
+{
+    JsonWriter json([&out](std::string_view text) { out.write(text); });
+    const bool whole = writeJsonReport(json, machine, frontend, assembled, run);
+    out.write("\n");
+    return whole;
+}
+
+// With --json, exit 2 still gives an object: {"error": why, "version": ...}.
+void printJsonError(Output& out, const std::string& why)
+{
+    JsonWriter json;
+    json.beginObject().key("error").string(why).key("version").string(BYTEBENCH_VERSION).endObject();
+    out.line(json.text());
+}
+
+bool asksForJson(int argc, const char* const* argv)
+{
+    for (int i = 2; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--json")
+            return true;
+    return false;
+}
+
+int assembleCommand(const CliOptions& options, Machine& machine, const CliFrontend& frontend, Output& out,
+                    Output& err, bool& whole)
 {
     machine.assemble();
     const bool assembled = assemblySucceeded(machine);
     if (options.json) {
-        writeLine(out, jsonReport(machine, frontend, assembled, nullptr));
+        whole = printJson(out, machine, frontend, assembled, nullptr);
     } else {
         for (const std::string& line : machine.listLines())
-            writeLine(out, line);
-        printErrors(err, options.file, frontend);
+            out.line(line);
         if (!assembled)
             printSilentFailure(err, options.file, machine, frontend);
     }
     return assembled ? kExitOk : kExitFailed;
 }
 
-int runCommand(const CliOptions& options, Machine& machine, CliFrontend& frontend, std::FILE* out, std::FILE* err)
+int runCommand(const CliOptions& options, Machine& machine, CliFrontend& frontend, Output& out, Output& err,
+               std::FILE* trace, bool& whole)
 {
     RunOutcome outcome;
     if (options.events.empty()) {
-        outcome = runInVirtualTime(machine, options, options.trace ? err : nullptr);
-    } else if (!runWithEvents(machine, frontend, options, options.trace ? err : nullptr, outcome)) {
-        std::fprintf(err, "Cannot write file %s\n", options.events.c_str());
+        outcome = runInVirtualTime(machine, options, trace);
+    } else if (!runWithEvents(machine, frontend, options, trace, outcome)) {
+        err.line("Cannot write file " + options.events);
         return kExitUsage;
     }
     if (options.json) {
-        writeLine(out, jsonReport(machine, frontend, outcome.assembled, &outcome));
+        whole = printJson(out, machine, frontend, outcome.assembled, &outcome);
     } else {
-        printErrors(err, options.file, frontend);
         if (!outcome.assembled)
             printSilentFailure(err, options.file, machine, frontend);
-        for (const std::string& dialog : frontend.dialogs())
-            std::fprintf(err, "%s: %s\n", options.file.c_str(), dialog.c_str());
-        const std::string stop(outcome.stop);
-        std::fprintf(out, "stop: %s\nsteps: %" PRIu64 "\ntimeMs: %" PRIu64 "\n", stop.c_str(), outcome.steps,
-                     outcome.timeMs);
-        std::fprintf(out, "registers: AL=%s BL=%s CL=%s DL=%s IP=%s SP=%s SR=%s\n", hexText(machine.reg(AL)).c_str(),
-                     hexText(machine.reg(BL)).c_str(), hexText(machine.reg(CL)).c_str(),
-                     hexText(machine.reg(DL)).c_str(), hexText(machine.reg(IP)).c_str(),
-                     hexText(machine.reg(SP)).c_str(), hexText(machine.reg(SR)).c_str());
-        std::fputs("status:", out);
-        writeLine(out, machine.statusCaption());
+        char text[160];
+        std::snprintf(text, sizeof text, "stop: %.*s\nsteps: %" PRIu64 "\ntimeMs: %" PRIu64 "\n",
+                      static_cast<int>(outcome.stop.size()), outcome.stop.data(), outcome.steps, outcome.timeMs);
+        out.write(text);
+        out.line("registers: AL=" + hexText(machine.reg(AL)) + " BL=" + hexText(machine.reg(BL)) +
+                 " CL=" + hexText(machine.reg(CL)) + " DL=" + hexText(machine.reg(DL)) +
+                 " IP=" + hexText(machine.reg(IP)) + " SP=" + hexText(machine.reg(SP)) +
+                 " SR=" + hexText(machine.reg(SR)));
+        out.line("status:" + machine.statusCaption());
     }
     if (outcome.stop == "halt")
         return kExitOk;
@@ -112,37 +135,69 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
     return kExitStopped;
 }
 
+int command(const CliOptions& options, Output& out, Output& err, std::FILE* errFile, bool& whole)
+{
+    if (options.command == Command::Help) {
+        out.write(kHelp);
+        return kExitOk;
+    }
+    if (options.command == Command::Version) {
+        out.line("bytebench-cli " BYTEBENCH_VERSION);
+        return kExitOk;
+    }
+    std::string bytes;
+    if (!readSourceFile(options.file, bytes)) {
+        err.line("Cannot open file " + options.file);
+        if (options.json)
+            printJsonError(out, "Cannot open file " + options.file);
+        return kExitUsage;
+    }
+    CliFrontend frontend(toCrLf(bytes), options.keys);
+    std::string().swap(bytes);
+    if (!options.json)
+        frontend.printTo(&err, options.file);
+    if (options.json)
+        frontend.sendListLines(CliFrontend::ListLines::Kept);
+    else if (options.command == Command::Assemble)
+        frontend.sendListLines(CliFrontend::ListLines::Printed, &out);
+    Machine machine(&frontend);
+    machine.setListFileStreamed(true);
+    if (options.command == Command::Assemble)
+        return assembleCommand(options, machine, frontend, out, err, whole);
+    // The trace goes through the stream directly: a line per step, as fast as it can.
+    return runCommand(options, machine, frontend, out, err, options.trace ? errFile : nullptr, whole);
+}
+
 } // namespace
 
-int runCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
+int runCli(int argc, const char* const* argv, std::FILE* outFile, std::FILE* errFile)
 {
     if (isCheckCommand(argc, argv))
-        return checkCommand(argc, argv, out, err);
-    const std::optional<CliOptions> options = parseArguments(argc, argv);
-    if (!options) {
-        writeLine(err, kUsage);
+        return checkCommand(argc, argv, outFile, errFile);
+    Output out(outFile);
+    Output err(errFile);
+    std::string reason;
+    const std::optional<CliOptions> options = parseArguments(argc, argv, &reason);
+    int code = kExitUsage;
+    bool whole = true;
+    if (options) {
+        code = command(*options, out, err, errFile, whole);
+    } else {
+        err.line("bytebench-cli: " + reason);
+        err.line(kUsage);
+        if (asksForJson(argc, argv))
+            printJsonError(out, reason);
+    }
+    const bool errWritten = err.finish();
+    if (!out.finish() || !whole) {
+        const int why = out.errorNumber() != 0 ? out.errorNumber() : EIO;
+        std::fprintf(errFile, "bytebench-cli: cannot write the report: %s\n", std::strerror(why));
+        std::fflush(errFile);
         return kExitUsage;
     }
-    if (options->command == Command::Help) {
-        std::fputs(kHelp, out);
-        return kExitOk;
-    }
-    if (options->command == Command::Version) {
-        writeLine(out, "bytebench-cli " BYTEBENCH_VERSION);
-        return kExitOk;
-    }
-
-    std::string bytes;
-    if (!readFileBytes(options->file, bytes)) {
-        std::fprintf(err, "Cannot open file %s\n", options->file.c_str());
+    if (!errWritten)
         return kExitUsage;
-    }
-    CliFrontend frontend(toCrLf(bytes), options->keys);
-    std::string().swap(bytes);
-    Machine machine(&frontend);
-    if (options->command == Command::Assemble)
-        return assembleCommand(*options, machine, frontend, out, err);
-    return runCommand(*options, machine, frontend, out, err);
+    return code;
 }
 
 } // namespace bytebench::cli

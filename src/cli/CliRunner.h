@@ -12,6 +12,7 @@ class Machine;
 namespace bytebench::cli {
 
 class CliFrontend;
+class JsonWriter;
 struct CliOptions;
 
 // Exit codes of the contract.
@@ -38,10 +39,11 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
 // Whether the Assemble that just ran (by itself or inside Run) succeeded.
 bool assemblySucceeded(const Machine& machine);
 
-// The --json object, without the final line break. run is null for assemble.
+// The --json object, without the final line break, through json (flushed at the end).
+// False when error items kept aside for it could not be read back whole.
+bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend& frontend, bool assembled,
+                     const RunOutcome* run);
+// The same as one string.
 std::string jsonReport(const Machine& machine, const CliFrontend& frontend, bool assembled, const RunOutcome* run);
-
-// FILE:LINE:COLUMN: error: MESSAGE lines for every error report, on err.
-void printErrors(std::FILE* err, std::string_view file, const CliFrontend& frontend);
 
 } // namespace bytebench::cli

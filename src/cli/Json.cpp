@@ -28,6 +28,25 @@ std::string jsonQuoted(std::string_view text)
     return out;
 }
 
+void JsonWriter::flush()
+{
+    if (sink_ && !out_.empty()) {
+        sink_(out_);
+        out_.clear();
+    }
+}
+
+JsonWriter& JsonWriter::rawItems(std::string_view items)
+{
+    if (items.empty())
+        return *this;
+    if (!first_.empty())
+        first_.back() = false;
+    out_ += items;
+    spill();
+    return *this;
+}
+
 void JsonWriter::beforeValue()
 {
     if (afterKey_) {
@@ -84,6 +103,7 @@ JsonWriter& JsonWriter::string(std::string_view text)
 {
     beforeValue();
     out_ += jsonQuoted(text);
+    spill();
     return *this;
 }
 

@@ -2,6 +2,7 @@
 // A small JSON writer for the CLI's reports. Strings are single-byte text: every byte
 // outside printable ASCII is written as \u00XX, so any source byte gives valid JSON.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,11 @@ namespace bytebench::cli {
 
 class JsonWriter {
 public:
+    // Without a sink the text collects in text(); with one, it is handed over in chunks
+    // as it grows and by flush(), so a report of any size needs little memory.
+    using Sink = std::function<void(std::string_view)>;
+    explicit JsonWriter(Sink sink = {}) : sink_(std::move(sink)) {}
+
     JsonWriter& beginObject();
     JsonWriter& endObject();
     JsonWriter& beginArray();
@@ -25,12 +31,23 @@ public:
     JsonWriter& fixed(double value, int decimals);
     JsonWriter& boolean(bool value);
     JsonWriter& null();
+    // Text written elsewhere, appended as it is: the items of the open array, separated
+    // by commas (an array that has no item yet; a long text may come in several calls).
+    JsonWriter& rawItems(std::string_view items);
 
     const std::string& text() const { return out_; }
+    void flush();
 
 private:
     void beforeValue();
+    void spill()
+    {
+        if (sink_ && out_.size() >= kChunk)
+            flush();
+    }
 
+    static constexpr std::size_t kChunk = 1 << 16;
+    Sink sink_;
     std::string out_;
     std::vector<bool> first_; // per open container: no member written yet
     bool afterKey_ = false;

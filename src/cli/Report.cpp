@@ -46,24 +46,15 @@ void writeDevices(JsonWriter& json, const Machine& machine)
 
 } // namespace
 
-std::string jsonReport(const Machine& machine, const CliFrontend& frontend, bool assembled, const RunOutcome* run)
+bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend& frontend, bool assembled,
+                     const RunOutcome* run)
 {
-    JsonWriter json;
     json.beginObject();
-    json.key("ok").boolean(assembled && frontend.errors().empty());
+    json.key("ok").boolean(assembled && frontend.errorCount() == 0);
     json.key("status").string(machine.statusCaption());
 
     json.key("errors").beginArray();
-    for (const ErrorRecord& error : frontend.errors()) {
-        json.beginObject().key("message").string(error.message);
-        if (error.hasToken) {
-            json.key("line").number(error.line).key("column").number(error.column);
-            json.key("start").number(error.start).key("length").number(error.length);
-        } else {
-            json.key("line").null().key("column").null().key("start").null().key("length").null();
-        }
-        json.endObject();
-    }
+    const bool errorsWhole = frontend.errorsJson().readBack([&json](std::string_view items) { json.rawItems(items); });
     json.endArray();
 
     json.key("dialogs").beginArray();
@@ -76,6 +67,7 @@ std::string jsonReport(const Machine& machine, const CliFrontend& frontend, bool
     json.endObject();
 
     json.key("list").beginArray();
+    const bool listWhole = frontend.listJson().readBack([&json](std::string_view items) { json.rawItems(items); });
     for (const std::string& line : machine.listLines())
         json.string(line);
     json.endArray();
@@ -101,21 +93,17 @@ std::string jsonReport(const Machine& machine, const CliFrontend& frontend, bool
         json.key("timeMs").number(run->timeMs);
         writeDevices(json, machine);
     }
+    json.key("version").string(BYTEBENCH_VERSION);
     json.endObject();
-    return json.text();
+    json.flush();
+    return errorsWhole && listWhole;
 }
 
-void printErrors(std::FILE* err, std::string_view file, const CliFrontend& frontend)
+std::string jsonReport(const Machine& machine, const CliFrontend& frontend, bool assembled, const RunOutcome* run)
 {
-    const std::string name(file);
-    for (const ErrorRecord& error : frontend.errors()) {
-        if (error.hasToken)
-            std::fprintf(err, "%s:%d:%d: error: ", name.c_str(), error.line, error.column);
-        else
-            std::fprintf(err, "%s: error: ", name.c_str());
-        std::fwrite(error.message.data(), 1, error.message.size(), err);
-        std::fputc('\n', err);
-    }
+    JsonWriter json;
+    writeJsonReport(json, machine, frontend, assembled, run);
+    return json.text();
 }
 
 } // namespace bytebench::cli

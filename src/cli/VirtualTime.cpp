@@ -4,7 +4,9 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
+#include "cli/HeaterCatchUp.h"
 #include "machine/Machine.h"
+#include "machine/StatusCatchUp.h"
 
 namespace bytebench::cli {
 
@@ -15,9 +17,8 @@ constexpr std::uint64_t kHeaterPeriodMs = 1000;
 // Heater ticks are counted, not run, and applied in one batch just before an IN 03 or
 // OUT 03 and at the end of the run. The model's tick touches nothing but the model, and
 // the program meets the model only on port 03, so every tick still runs in its place
-// relative to those port accesses and the results are identical. A batch ends early once
-// a tick leaves the model as it was: from then on every tick would do the same nothing
-// (the model has settled at 0 degrees, or at its last step below 40).
+// relative to those port accesses and the results are identical. A batch costs a
+// lookup once the model's runs repeat (see HeaterCatchUp).
 class DeferredHeater {
 public:
     explicit DeferredHeater(Machine& machine) : machine_(machine) {}
@@ -28,26 +29,22 @@ public:
         const std::uint64_t due = timeMs / kHeaterPeriodMs;
         if (due <= applied_)
             return;
-        std::uint64_t pending = due - applied_;
+        const std::uint64_t pending = due - applied_;
         applied_ = due;
-        while (pending-- > 0) {
-            const Heater before = machine_.heater();
-            machine_.heaterTick();
-            if (settled(before, machine_.heater()))
-                break;
-        }
+        machine_.setHeaterTicked(ticks_.advance(machine_.heater(), pending));
     }
 
 private:
-    static bool settled(const Heater& a, const Heater& b)
-    {
-        return a.temperature == b.temperature && a.heaterOn == b.heaterOn && a.everTicked == b.everTicked &&
-               a.labelByte == b.labelByte;
-    }
-
     Machine& machine_;
+    HeaterCatchUp ticks_;
     std::uint64_t applied_ = 0;
 };
+
+// Each step of a silent batch shows its instruction on the status line and restarts the
+// line's ten-tick countdown. With at most nine status ticks between two steps the line
+// is never cleared inside a batch, so batches need not stop at status ticks; slower
+// clocks step one tick at a time.
+constexpr std::uint64_t kLongestBatchedClockMs = 9 * kStatusPeriodMs;
 
 // IN 03 or OUT 03 at ip: the step reads or switches the heater.
 bool usesPort03(const Machine& machine, int ip, int opcode)
@@ -113,6 +110,7 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
     std::uint64_t now = 0;
     std::uint64_t nextHw = hwMs;
     std::uint64_t nextClock = clockMs;
+    std::uint64_t nextStatus = kStatusPeriodMs; // the first status-clear tick not run yet
     bool limitReached = false;
 
     while (machine.running()) {
@@ -131,22 +129,30 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
             }
             now = nextHw;
             nextHw += hwMs;
+            catchUpStatus(machine, now, nextStatus);
             machine.hardwareTimerTick();
             if (!machine.running())
                 break;
         }
         if (!machine.running())
             break;
-        if (!trace) {
+        if (!trace && clockMs <= kLongestBatchedClockMs) {
+            catchUpStatus(machine, tick, nextStatus);
             const std::uint64_t ran = runUntilNextEvent(machine, options.maxSteps - (machine.stepCount() - firstStep),
                                                         tick, clockMs, nextHw, hwMs);
             if (ran > 0) {
                 now = tick + (ran - 1) * clockMs;
                 nextClock = tick + ran * clockMs;
+                // Every step of the batch left the status showing its instruction, with a
+                // fresh countdown: the status ticks that fell before its last step changed
+                // nothing that lasts.
+                if (nextStatus <= now)
+                    nextStatus += ((now - nextStatus) / kStatusPeriodMs + 1) * kStatusPeriodMs;
                 continue;
             }
         }
         now = tick;
+        catchUpStatus(machine, now, nextStatus);
         const int ip = machine.ipAddress();
         const int opcode = machine.cellValue(ip) & 0xFF;
         if (usesPort03(machine, ip, opcode))

@@ -2,6 +2,7 @@
 
 #include "exercise/Observer.h"
 #include "machine/Machine.h"
+#include "machine/StatusCatchUp.h"
 
 namespace bytebench::exercise {
 
@@ -53,6 +54,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
 
     std::uint64_t now = 0, executed = 0;
     std::uint64_t nextClock = clockMs, nextHw = hwMs, nextHeater = kHeaterPeriodMs;
+    std::uint64_t nextStatus = kStatusPeriodMs; // the status-clear ticks, as the CLI's run drives them
     // A heater tick that changes nothing is followed by ticks that change nothing,
     // until the program switches the heater: those are skipped.
     bool heaterIdle = false;
@@ -90,11 +92,13 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             e.port = 0x02;
             e.value = static_cast<std::uint8_t>(machine.cellValue(0x02));
             observer.send(std::move(e));
+            catchUpStatus(machine, now, nextStatus);
             machine.hardwareTimerTick();
             continue;
         }
         now = nextClock;
         nextClock += clockMs;
+        catchUpStatus(machine, now, nextStatus);
         const int ip = machine.ipAddress();
         const int opcode = machine.cellValue(ip) & 0xFF;
         const int operand = ip <= 0xFD ? machine.cellValue(ip + 1) & 0xFF : -1;

@@ -4,6 +4,7 @@
 // so a front end overrides only what it shows. The core never reads a clock and never
 // blocks, except inside readKey(), which is the modal keyboard wait of IN 00.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -94,6 +95,9 @@ public:
     virtual void listCleared() {}
     virtual void listLineAppended(int /*index*/) {}
     virtual void listLineChanged(int /*index*/) {}
+    // A streamed list file (Machine::setListFileStreamed): lines nothing can change any
+    // more, in order. The machine forgets them when this returns.
+    virtual void listLinesFinal(const std::string* /*lines*/, std::size_t /*count*/) {}
 
     // Status line, registers, cells and the selection, once per command or step.
     // Read captions and texts back from the machine while handling it. The record is

@@ -71,12 +71,21 @@ public:
     int statusCountdown() const { return statusCountdown_; }
 
     const std::vector<std::string>& listLines() const { return listLines_; }
+    // Hands list lines to the front end once they are final and forgets them, so that
+    // an assembly reporting an error per statement needs no memory per report (the
+    // headless runner). A line is final once an error has been reported after it: from
+    // then on no jump offset is filled in and no verdict added to the first line, and
+    // only the last line may still grow by a comment. listLines() then holds the lines
+    // not handed over yet, and list indices count from the first of them.
+    void setListFileStreamed(bool streamed) { listStreamed_ = streamed; }
     int selectionStart() const { return selStart_; }
     int selectionLength() const { return selLen_; }
     bool editorReadOnly() const { return editorReadOnly_; }
 
     // ---- Machine model -----------------------------------------------------------
     TokNode* newNode();
+    void discardNewestNode() { nodes_.pop_back(); } // a record nothing points to
+    void clearStatusLine();
     void freeAllNodes();
     // Always inline: every step writes IP at least once, and with a constant register
     // code and flag choice most of the body folds away.
@@ -104,7 +113,12 @@ public:
     void reportError(std::string_view message, const TokNode* token);
     void addListLine(std::string line);
     void showStatus(std::string message, StatusStyle style);
-    void statusTimerTick();
+    // Inline: the headless runner's virtual time calls it before nearly every step.
+    void statusTimerTick()
+    {
+        if (statusCountdown_ > 0 && --statusCountdown_ == 0)
+            clearStatusLine();
+    }
 
     // ---- Assembler -----------------------------------------------------------------
     void assemble();  // the Assemble command
@@ -135,7 +149,9 @@ public:
     // once, at the end (machineChanged, refreshViews). Stops early, before it, at an
     // instruction that needs the driver between ticks: IN 00 (the keyboard wait) and
     // IN or OUT on port 03 (the heater). Stops after a step that ends the run and, when
-    // the I flag was clear, after a step that sets it (a timer tick may now act).
+    // the I flag was clear, after a step that sets it (a timer tick may now act), and
+    // after a step that leaves IP on a cell without source text: such a step does not
+    // restart the status line's countdown, so the status timer may act between ticks.
     // Returns the steps executed; 0 also when the machine is not running.
     std::uint64_t runSilently(std::uint64_t maxSteps);
     void run();           // Run / F9
@@ -161,6 +177,9 @@ public:
     // ---- Ports, timer, devices, windows ----------------------------------------------
     void hardwareTimerTick();
     void heaterTick();
+    // Many heater ticks at once: the state they lead to, worked out by the caller from
+    // Heater::tick (the headless runner's catch-up).
+    void setHeaterTicked(const Heater& state);
     int hardwareTimerInterval() const { return hwTimerInterval_; }
     void setHardwareTimerInterval(int ms);
     const TrafficLights& trafficLights() const { return trafficLights_; }
@@ -305,6 +324,7 @@ private:
 
     // Display state.
     std::vector<std::string> listLines_;
+    bool listStreamed_ = false;
     std::string statusText_;
     int statusSourcePos_ = -1;              // status shows the source text at this range
     int statusSourceLen_ = 0;

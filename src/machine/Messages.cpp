@@ -58,12 +58,9 @@ std::string Machine::statusCaption() const
     return " " + text;
 }
 
-void Machine::statusTimerTick()
+void Machine::clearStatusLine()
 {
-    if (statusCountdown_ <= 0)
-        return;
-    if (--statusCountdown_ == 0)
-        showStatus(std::string(), StatusStyle::Idle);
+    showStatus(std::string(), StatusStyle::Idle);
 }
 
 void Machine::reportError(std::string_view message, const TokNode* token)
@@ -74,6 +71,11 @@ void Machine::reportError(std::string_view message, const TokNode* token)
     lastStop_ = StopReason::Error;
     addListLine(";");
     addListLine("; " + std::string(message));
+    if (listStreamed_ && listLines_.size() > 1) {
+        const std::size_t final = listLines_.size() - 1;
+        frontend_->listLinesFinal(listLines_.data(), final);
+        listLines_.erase(listLines_.begin(), listLines_.begin() + static_cast<std::ptrdiff_t>(final));
+    }
     showStatus(std::string(message), StatusStyle::Error);
     frontend_->errorReported(std::string(message), token);
     frontend_->showSourcePage();

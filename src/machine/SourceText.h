@@ -2,10 +2,16 @@
 // The source document as the core sees it: single-byte text with CR LF line breaks.
 // Editors that hold one character per line break convert positions through here,
 // in both directions, in this one place.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace bytebench {
+
+// The largest source file either front end opens, and only a regular file is opened:
+// a directory is no document, and a pipe or a device may keep a read waiting, or
+// going, for ever.
+inline constexpr std::size_t kMaxSourceFileBytes = 16 * 1024 * 1024;
 
 // Bytes of a file as the editor shows them: a lone CR or a lone LF becomes CR LF,
 // every other byte stays as it is.

@@ -50,6 +50,12 @@ void Machine::heaterTick()
     frontend_->deviceChanged(Device::Heater);
 }
 
+void Machine::setHeaterTicked(const Heater& state)
+{
+    heater_ = state;
+    frontend_->deviceChanged(Device::Heater);
+}
+
 void Machine::showPeripheral(PeripheralWindow w)
 {
     if (onePeripheralAtATime_) {

@@ -164,6 +164,8 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
                     lastShownIP_ = ip;
                     shownPending_ = true;
                 }
+            } else {
+                break;
             }
             if (!running_ || (engine_.registers[SR] & stopOnFlags) || --left == 0 || leftToDriver(opcode, ip))
                 break;

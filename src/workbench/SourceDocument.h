@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "machine/SourceText.h"
+
 class QWidget;
 
 namespace bytebench {
@@ -19,7 +21,7 @@ public:
     static inline const QString kUntitled = QStringLiteral("Untitled");
     // The largest file Open takes. The assembler copes with far more than any program
     // for 256 bytes needs.
-    static constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kMaxDocumentBytes = static_cast<qint64>(kMaxSourceFileBytes);
     // The longest line Open takes, in characters. The editor lays a line out whole, when
     // it is shown and again on every blink of the caret: the cost grows with the line, a
     // few milliseconds at this length, seconds at a megabyte, and a line of many

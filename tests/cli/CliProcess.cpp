@@ -53,6 +53,11 @@ fs::path CliTest::write(const std::string& name, const std::string& bytes)
 
 CliResult CliTest::cli(const std::vector<std::string>& args) const
 {
+    return cliTo(args, "");
+}
+
+CliResult CliTest::cliTo(const std::vector<std::string>& args, const char* stdoutPath) const
+{
     const fs::path outPath = dir_ / ".stdout", errPath = dir_ / ".stderr";
     std::vector<char*> argv;
     std::string program = BYTEBENCH_CLI;
@@ -64,10 +69,13 @@ CliResult CliTest::cli(const std::vector<std::string>& args) const
 
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const char* outName = stdoutPath && *stdoutPath ? stdoutPath : outPath.c_str();
+        const int out = ::open(outName, O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || ::chdir(dir_.c_str()) != 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
             ::_exit(126);
+        if (!stdoutPath)
+            ::close(1);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

@@ -27,6 +27,8 @@ protected:
 
     std::filesystem::path write(const std::string& name, const std::string& bytes);
     CliResult cli(const std::vector<std::string>& args) const;
+    // The same with stdout on stdoutPath ("": a file in the folder; null: closed).
+    CliResult cliTo(const std::vector<std::string>& args, const char* stdoutPath) const;
     // Runs with --json appended, expects valid JSON on stdout and returns it.
     JsonValue cliJson(std::vector<std::string> args) const;
 

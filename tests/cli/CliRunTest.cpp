@@ -67,7 +67,7 @@ TEST_F(CliTest, RunJsonShape)
     write("p.asm", "\tMOV\tAL,5\r\n\tDIV\tAL,0\r\n\tEND");
     const JsonValue json = cliJson({"run", "p.asm"});
     EXPECT_EQ(json.keys(), (std::vector<std::string>{"ok", "status", "errors", "dialogs", "selection", "list", "ram",
-                                                     "registers", "stop", "steps", "timeMs", "devices"}));
+                                                     "registers", "stop", "steps", "timeMs", "devices", "version"}));
     EXPECT_TRUE(json["ok"].boolean); // a dialog is no error report
     ASSERT_EQ(json["dialogs"].items.size(), 1U);
     EXPECT_EQ(json["dialogs"][0].text, "Divide by zero error.");
@@ -139,6 +139,21 @@ TEST_F(CliTest, TimersAtTheSameInstantRunHeaterThenHardwareTimerThenClock)
         std::snprintf(expected, sizeof expected, "%.2f", t);
         EXPECT_EQ(heat["devices"]["heater"]["temperature"].text, expected) << count;
         EXPECT_TRUE(heat["devices"]["heater"]["on"].boolean);
+    }
+}
+
+// The status-clear timer ticks every 1000 ms of virtual time as well. Steps inside code
+// the program wrote itself show no source, so the caption of the last step that did
+// (at 4000 ms) is cleared ten ticks later, before the clock tick at 14000 ms.
+TEST_F(CliTest, StatusLineClearedTenSecondsAfterItWasLastSet)
+{
+    write("p.asm", "\tMOV\tAL,C0\r\n\tMOV\t[80],AL\r\n\tMOV\tAL,0\r\n\tMOV\t[81],AL\r\n\tJMP\tX\r\n\tORG\t80\r\n"
+                   "X:\r\n\tEND\r\n");
+    const std::pair<const char*, const char*> cases[] = {{"13", "status: JMP\tX\n"}, {"14", "status: \n"},
+                                                          {"500", "status: \n"}};
+    for (const auto& [steps, status] : cases) {
+        const CliResult r = cli({"run", "p.asm", "--max-steps", steps});
+        EXPECT_TRUE(r.out.ends_with(status)) << steps << ": " << r.out;
     }
 }
 

@@ -7,17 +7,15 @@ namespace bytebench::test {
 
 const JsonValue& JsonValue::operator[](std::string_view name) const
 {
-    for (const auto& [key, value] : members)
-        if (key == name)
-            return value;
+    if (kind == Kind::Object)
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                return items[i];
     throw std::out_of_range("no member " + std::string(name));
 }
 
 std::vector<std::string> JsonValue::keys() const
 {
-    std::vector<std::string> names;
-    for (const auto& member : members)
-        names.push_back(member.first);
     return names;
 }
 
@@ -151,7 +149,8 @@ private:
                 JsonValue member;
                 if (!string(key) || !blanks() || !literal(":") || !blanks() || !parse(member, depth + 1))
                     return false;
-                value.members.emplace_back(std::move(key), std::move(member));
+                value.names.push_back(std::move(key));
+                value.items.push_back(std::move(member));
                 blanks();
             } while (literal(","));
             return literal("}");

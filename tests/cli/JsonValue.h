@@ -16,8 +16,8 @@ struct JsonValue {
     bool boolean = false;
     double number = 0;
     std::string text; // a string's bytes (\u00XX decoded to one byte), a number as written
-    std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members; // in the order written
+    std::vector<JsonValue> items;   // an array's items; an object's member values
+    std::vector<std::string> names; // an object's member names, in the order written
 
     bool isNull() const { return kind == Kind::Null; }
     // The member of that name; throws when there is none.

@@ -1,9 +1,10 @@
 // The run loop skips and batches timer ticks for speed. These tests hold it to a plain
-// loop that runs every tick of every timer one by one, in the order heater, hardware
-// timer, CPU clock at equal times.
+// loop that runs every tick of every timer one by one, in the order heater, status
+// clear, hardware timer, CPU clock at equal times.
 #include <gtest/gtest.h>
 
 #include "JsonValue.h"
+#include "TickByTick.h"
 #include "cli/CliFrontend.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
@@ -12,37 +13,6 @@
 
 namespace bytebench::test {
 namespace {
-
-struct Reference {
-    std::uint64_t steps = 0;
-    std::uint64_t timeMs = 0;
-};
-
-Reference runTickByTick(Machine& machine, const cli::CliOptions& options)
-{
-    machine.run();
-    const std::uint64_t first = machine.stepCount();
-    std::uint64_t nextHeater = 1000, nextHw = options.hwTimerMs, nextClock = options.clockMs;
-    Reference result;
-    while (machine.running() && machine.stepCount() - first < options.maxSteps) {
-        const std::uint64_t now = std::min({nextHeater, nextHw, nextClock});
-        result.timeMs = now;
-        if (nextHeater == now) {
-            machine.heaterTick();
-            nextHeater += 1000;
-        }
-        if (nextHw == now) {
-            machine.hardwareTimerTick();
-            nextHw += options.hwTimerMs;
-        }
-        if (nextClock == now && machine.running()) {
-            machine.clockTick();
-            nextClock += options.clockMs;
-        }
-    }
-    result.steps = machine.stepCount() - first;
-    return result;
-}
 
 struct Case {
     const char* what;
@@ -73,6 +43,11 @@ TEST(CliVirtualTime, SameResultsAsTickingEveryTimer)
     const std::string interrupts = crlf({"\tJMP\tStart", "\tDB\t50", "Start:", "\tSTI", "L:", "\tINC\tBL", "\tJMP\tL",
                                          "\tORG\t50", "\tPUSHF", "\tINC\tDL", "\tPOPF", "\tIRET", "\tEND"});
     const std::string overflow = crlf({"\tSTI", "L:", "\tJMP\tL", "\tEND"});
+    const std::string toggle = crlf({"L:", "\tMOV\tAL,80", "\tOUT\t03", "\tMOV\tAL,0", "\tOUT\t03", "\tJMP\tL", "\tEND"});
+    const std::string waitForKey = crlf({"\tMOV\tAL,1", "\tIN\t00", "\tEND"});
+    // Runs on in code it wrote itself, where no step shows a source text.
+    const std::string selfWritten = crlf({"\tMOV\tAL,C0", "\tMOV\t[80],AL", "\tMOV\tAL,0", "\tMOV\t[81],AL", "\tJMP\tX",
+                                          "\tORG\t80", "X:", "\tEND"});
     const std::vector<Case> cases = {
         {"thermostat", thermostat, 1000, 5000, 5000},
         {"thermostat, odd clock", thermostat, 737, 5000, 5000},
@@ -84,6 +59,16 @@ TEST(CliVirtualTime, SameResultsAsTickingEveryTimer)
         {"interrupts, odd periods", interrupts, 300, 7000, 3000},
         {"overflow from the timer", overflow, 4096, 1, 100},
         {"timer faster than clock", interrupts, 50, 7, 3000},
+        // Hours of heater ticks between two port accesses, cooling into subnormal numbers.
+        {"heater switched, huge clock", toggle, 10000000, 5000000, 400},
+        {"heater switched, clock of 29 999 ticks", toggle, 29999000, 100000000, 40},
+        {"thermostat, huge clock", thermostat, 3000000, 7000000, 400},
+        // The status line cleared ten seconds after it was last set, at equal times
+        // before the clock tick.
+        {"status before a key wait", waitForKey, 10000, 5000, 10},
+        {"status cleared", selfWritten, 1000, 5000, 14},
+        {"status kept", selfWritten, 1000, 5000, 13},
+        {"status cleared again and again", selfWritten, 123456, 5000, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,9 +84,7 @@ TEST(CliVirtualTime, SameResultsAsTickingEveryTimer)
 
         cli::CliFrontend slow(c.source, "");
         Machine slowMachine(&slow);
-        slowMachine.setClockInterval(c.clockMs);
-        slowMachine.setHardwareTimerInterval(c.hwTimerMs);
-        const Reference reference = runTickByTick(slowMachine, options);
+        const TickByTickResult reference = runTickByTick(slowMachine, c.clockMs, c.hwTimerMs, c.maxSteps);
 
         EXPECT_EQ(outcome.steps, reference.steps);
         EXPECT_EQ(outcome.timeMs, reference.timeMs);
@@ -109,6 +92,7 @@ TEST(CliVirtualTime, SameResultsAsTickingEveryTimer)
         EXPECT_EQ(cli::jsonReport(fastMachine, fast, true, &same), cli::jsonReport(slowMachine, slow, true, &same));
         EXPECT_EQ(fastMachine.heater().temperature, slowMachine.heater().temperature); // all digits
         EXPECT_EQ(fastMachine.heater().labelByte, slowMachine.heater().labelByte);
+        EXPECT_EQ(fastMachine.statusCountdown(), slowMachine.statusCountdown());
     }
 }
 

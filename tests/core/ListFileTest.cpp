@@ -143,6 +143,15 @@ TEST(ListFile, JumpErrorFollowsTheSuccessLines)
     EXPECT_EQ(r.m.statusStyle(), StatusStyle::Error);
 }
 
+// A JMP with nothing after it takes itself as its label: the opcode replaces the value
+// of that one record, but the list line still shows the unresolved offset.
+TEST(ListFile, JumpAsTheLastTokenShowsThePlaceholder)
+{
+    Rig r;
+    EXPECT_FALSE(r.assemble("JMP"));
+    EXPECT_EQ(body(r), (Lines{"\tJMP\tJMP\t; [00]  C0 ??\t", ";", "; Expected  END  at the end of the source code."}));
+}
+
 TEST(ListFile, FailedEmissionsAndTheirAddresses)
 {
     const std::string beyond = "Can not generate code beyond the end of RAM.";
@@ -164,6 +173,40 @@ TEST(ListFile, FailedEmissionsAndTheirAddresses)
         Rig r;
         EXPECT_FALSE(r.assemble(source)) << source;
         EXPECT_EQ(body(r), lines) << source;
+    }
+}
+
+// A streamed list file hands lines over once nothing can change them; what was handed
+// over and what is left make the same list file as when it is kept whole.
+TEST(ListFile, StreamedLinesMakeTheSameListFile)
+{
+    struct Streamed : test::RecordingFrontend {
+        Lines taken;
+        void listLinesFinal(const std::string* lines, std::size_t count) override
+        {
+            taken.insert(taken.end(), lines, lines + count);
+        }
+    };
+    const std::string sources[] = {
+        "JMP X\r\nX: MOV AL,BL ; why\r\n; more\r\nINC 5\r\nEND",       // comments join the error lines
+        "ORG FE\r\nDB \"abcdef\" ; past the end\r\nJMP Y\r\nEND",       // an error per byte
+        "JMP FAR\r\nEND ; after END",                                   // the jump phase fails
+        "Start: MOV AL,1\r\nJMP Start\r\n; fine\r\nEND",                // success: nothing final early
+        "",                                                             // nothing to assemble
+    };
+    for (const std::string& source : sources) {
+        Rig whole;
+        whole.assemble(source);
+        Streamed fe;
+        fe.source = source;
+        Machine m(&fe);
+        m.setListFileStreamed(true);
+        m.sourceEdited();
+        m.assemble();
+        Lines joined = fe.taken;
+        joined.insert(joined.end(), m.listLines().begin(), m.listLines().end());
+        EXPECT_EQ(joined, whole.m.listLines()) << source;
+        EXPECT_LE(m.listLines().size(), whole.m.listLines().size()) << source;
     }
 }
 

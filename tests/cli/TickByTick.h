@@ -1,0 +1,58 @@
+#pragma once
+// The plain clock the run command's virtual time is held to: every tick of every timer
+// run one by one, at equal times in the order heater, status clear, hardware timer,
+// CPU clock, until the machine stops or the step limit is reached. Slow, and obviously
+// right; the CLI tests and the fuzz target compare the fast loop with it.
+#include <algorithm>
+#include <cstdint>
+
+#include "machine/Machine.h"
+
+namespace bytebench::test {
+
+struct TickByTickResult {
+    std::uint64_t steps = 0;
+    std::uint64_t timeMs = 0;
+    bool limitReached = false;
+};
+
+inline TickByTickResult runTickByTick(Machine& machine, std::uint64_t clockMs, std::uint64_t hwTimerMs,
+                                      std::uint64_t maxSteps)
+{
+    machine.setClockInterval(static_cast<int>(clockMs));
+    machine.setHardwareTimerInterval(static_cast<int>(hwTimerMs));
+    machine.run();
+    const std::uint64_t first = machine.stepCount();
+    std::uint64_t nextHeater = 1000, nextStatus = 1000, nextHw = hwTimerMs, nextClock = clockMs;
+    TickByTickResult result;
+    while (machine.running()) {
+        if (machine.stepCount() - first >= maxSteps) {
+            result.limitReached = true;
+            break;
+        }
+        const std::uint64_t now = std::min({nextHeater, nextStatus, nextHw, nextClock});
+        result.timeMs = now;
+        if (nextHeater == now) {
+            machine.heaterTick();
+            nextHeater += 1000;
+        }
+        if (nextStatus == now) {
+            machine.statusTimerTick();
+            nextStatus += 1000;
+        }
+        if (nextHw == now) {
+            machine.hardwareTimerTick();
+            nextHw += hwTimerMs;
+        }
+        if (nextClock == now && machine.running()) {
+            machine.clockTick();
+            nextClock += clockMs;
+        }
+    }
+    result.steps = machine.stepCount() - first;
+    if (machine.lastStop() == StopReason::KeysExhausted && result.steps > 0)
+        --result.steps; // the IN that found no key is counted by the machine, not executed
+    return result;
+}
+
+} // namespace bytebench::test
