@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Peak memory (maximum resident set size) and time of `bytebench-cli assemble` on
-# large hostile sources: a DB string of 1 MB and 10 MB (every byte past the 256th is an
-# error report), and MOV AL,1 lines filling 1 MB, 10 MB and 16 MiB (the largest file the
-# workbench opens). Each runs plain (list on stdout, errors on stderr) and with --json;
+# the largest hostile sources either front end opens (1 MiB, lines of at most 64 KiB):
+# DB strings (every byte past the 256th is an error report), MOV AL,1 lines, and commas
+# (a token per byte, the most the assembler can be made to keep). Each runs plain (list
+# on stdout, errors on stderr) and with --json;
 # the output goes to /dev/null through a pipe, as a marking script would read it.
 #
 #   bench/cli_memory.sh [BUILD_DIR | PATH_TO_CLI]      default: build
@@ -18,8 +19,13 @@ fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-db() { # db SIZE FILE: DB "yyy...y" with SIZE y's, then END
-  { printf '\tDB\t"'; head -c "$1" /dev/zero | tr '\0' y; printf '"\r\n\tEND\r\n'; } > "$2"
+MIB=1048576
+LINE=60000
+lines_of() { # lines_of SIZE FILE PREFIX CHAR SUFFIX: lines of LINE CHARs up to about SIZE bytes
+  local count=$(( ($1 - 16) / (LINE + ${#3} + ${#5} + 2) ))
+  local body
+  body=$(head -c "$LINE" /dev/zero | tr '\0' "$4")
+  { for _ in $(seq "$count"); do printf '%s%s%s\r\n' "$3" "$body" "$5"; done; printf '\tEND\r\n'; } > "$2"
 }
 movs() { # movs SIZE FILE: MOV AL,1 lines up to about SIZE bytes, then END
   local line=$'\tMOV\tAL,1\r\n'
@@ -27,14 +33,12 @@ movs() { # movs SIZE FILE: MOV AL,1 lines up to about SIZE bytes, then END
   { yes $'\tMOV\tAL,1\r' | head -n "$count" || true; printf '\tEND\r\n'; } > "$2"
 }
 
-db 1000000 "$dir/db-1mb.asm"
-db 10000000 "$dir/db-10mb.asm"
-movs 1000000 "$dir/mov-1mb.asm"
-movs 10000000 "$dir/mov-10mb.asm"
-movs 16777216 "$dir/mov-16mib.asm"
+lines_of "$MIB" "$dir/db-1mib.asm" $'\tDB\t"' y '"'
+movs "$MIB" "$dir/mov-1mib.asm"
+lines_of "$MIB" "$dir/commas-1mib.asm" '' , ''
 
 printf '%-16s %-6s %10s %10s %12s %6s\n' input mode seconds peakMB outBytes exit
-for src in db-1mb db-10mb mov-1mb mov-10mb mov-16mib; do
+for src in db-1mib mov-1mib commas-1mib; do
   for mode in plain json; do
     flag=""
     [ "$mode" = json ] && flag="--json"

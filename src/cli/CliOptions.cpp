@@ -17,8 +17,8 @@ const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs 
   bytebench-cli run FILE [--json] [--max-steps N] [--keys TEXT] [--clock-ms MS] [--hw-timer-ms MS] [--trace]
   bytebench-cli --help | --version
 
-FILE is read exactly as the workbench opens it: a regular file of at most 16 MiB, a lone
-CR or LF ends a line.
+FILE is read exactly as the workbench opens it: a regular file of at most 1 MiB with no
+line over 65536 characters; a lone CR or LF ends a line.
 
 assemble  Performs Assemble on a fresh workbench holding FILE. Prints the list file on
           stdout and each error on stderr as FILE:LINE:COLUMN: error: MESSAGE (line and

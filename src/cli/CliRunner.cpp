@@ -152,6 +152,16 @@ int command(const CliOptions& options, Output& out, Output& err, std::FILE* errF
             printJsonError(out, "Cannot open file " + options.file);
         return kExitUsage;
     }
+    if (const std::size_t line = firstLineLongerThan(bytes, kMaxSourceLineLength)) {
+        // The workbench's Open refuses the file with this message: so does the runner.
+        const std::string why = "Cannot open file " + options.file + ": line " + std::to_string(line) +
+                                " is longer than " + std::to_string(kMaxSourceLineLength) +
+                                " characters, the longest line the editor takes.";
+        err.line(why);
+        if (options.json)
+            printJsonError(out, why);
+        return kExitUsage;
+    }
     CliFrontend frontend(toCrLf(bytes), options.keys);
     std::string().swap(bytes);
     if (!options.json)

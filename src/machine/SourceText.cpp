@@ -2,6 +2,24 @@
 
 namespace bytebench {
 
+std::size_t firstLineLongerThan(std::string_view bytes, std::size_t limit)
+{
+    std::size_t line = 1;
+    std::size_t start = 0;
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i <= size; ++i) {
+        if (i < size && bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        if (i - start > limit)
+            return line;
+        if (i < size && bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+            ++i;
+        ++line;
+        start = i + 1;
+    }
+    return 0;
+}
+
 std::string toCrLf(std::string_view bytes)
 {
     std::string text;

@@ -10,8 +10,18 @@ namespace bytebench {
 
 // The largest source file either front end opens, and only a regular file is opened:
 // a directory is no document, and a pipe or a device may keep a read waiting, or
-// going, for ever.
-inline constexpr std::size_t kMaxSourceFileBytes = 16 * 1024 * 1024;
+// going, for ever. A program for 256 bytes fits many times over; the limit bounds what
+// the assembler keeps (about 80 bytes a token, a token per byte at worst: under 100 MB).
+inline constexpr std::size_t kMaxSourceFileBytes = 1024 * 1024;
+
+// The longest line either front end opens, in characters. The editor lays a line out
+// whole, when it is shown and again on every blink of the caret: the cost grows with
+// the line, a few milliseconds at this length, seconds at a megabyte.
+inline constexpr std::size_t kMaxSourceLineLength = 64 * 1024;
+
+// The number (from 1) of the first line longer than `limit` characters, or 0. A line
+// ends at CR LF, a lone CR or a lone LF, as the editor breaks it.
+std::size_t firstLineLongerThan(std::string_view bytes, std::size_t limit);
 
 // Bytes of a file as the editor shows them: a lone CR or a lone LF becomes CR LF,
 // every other byte stays as it is.

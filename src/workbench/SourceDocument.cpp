@@ -15,27 +15,6 @@ namespace {
 const QString kOpenTitle = QStringLiteral("Open Source File");
 const QString kSaveTitle = QStringLiteral("Save Source FIle");
 
-// The number (from 1) of the first line longer than `limit` characters, or 0. A line
-// ends at CR LF, a lone CR or a lone LF, as the editor breaks it.
-qsizetype firstLineLongerThan(const QByteArray& bytes, qsizetype limit)
-{
-    qsizetype line = 1;
-    qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i <= size; ++i) {
-        const bool end = i == size || bytes[i] == '\r' || bytes[i] == '\n';
-        if (!end)
-            continue;
-        if (i - start > limit)
-            return line;
-        if (i < size && bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n')
-            ++i;
-        ++line;
-        start = i + 1;
-    }
-    return 0;
-}
-
 const QString kFromMemory = QStringLiteral("\n\nThe source stays in memory: Assemble and Run go on without saving it. "
                                            "Save As keeps it in a file of your choice.");
 } // namespace
@@ -112,7 +91,7 @@ bool SourceDocument::load(const QString& path)
         dialogs_.tell(&window_, Dialogs::Kind::Error, QStringLiteral("Cannot open file %1").arg(path));
         return false;
     }
-    if (const qsizetype line = firstLineLongerThan(bytes, kMaxLineLength)) {
+    if (const std::size_t line = firstLineLongerThan(std::string_view(bytes.constData(), bytes.size()), kMaxLineLength)) {
         dialogs_.tell(&window_, Dialogs::Kind::Error,
                       QStringLiteral("Cannot open file %1: line %2 is longer than %3 characters, the longest "
                                      "line the editor takes.")

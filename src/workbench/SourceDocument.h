@@ -22,11 +22,8 @@ public:
     // The largest file Open takes. The assembler copes with far more than any program
     // for 256 bytes needs.
     static constexpr qint64 kMaxDocumentBytes = static_cast<qint64>(kMaxSourceFileBytes);
-    // The longest line Open takes, in characters. The editor lays a line out whole, when
-    // it is shown and again on every blink of the caret: the cost grows with the line, a
-    // few milliseconds at this length, seconds at a megabyte, and a line of many
-    // megabytes would keep the window busy for minutes.
-    static constexpr qsizetype kMaxLineLength = 64 * 1024;
+    // The longest line Open takes, in characters.
+    static constexpr qsizetype kMaxLineLength = static_cast<qsizetype>(kMaxSourceLineLength);
 
     SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window);
 

@@ -110,19 +110,26 @@ TEST_F(CliTest, UnreadableFilesExitTwoWithTheWorkbenchMessage)
     }
 }
 
-// The workbench's Open rule: regular files only, at most 16 MiB, and no wait on a pipe.
+// The workbench's Open rule: regular files only, at most 1 MiB, and no wait on a pipe.
 TEST_F(CliTest, OnlyRegularFilesUpToTheOpenLimitAreRead)
 {
     const auto fifo = dir_ / "pipe.asm";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::filesystem::resize_file(write("huge.asm", ""), std::uintmax_t{16} * 1024 * 1024 + 1);
+    std::filesystem::resize_file(write("huge.asm", ""), std::uintmax_t{1024} * 1024 + 1);
     for (const std::string name : {"pipe.asm", "huge.asm", "/dev/zero", "/dev/null", "/dev/full"}) {
         const CliResult r = cli({"assemble", name});
         EXPECT_EQ(r.exitCode, 2) << name;
         EXPECT_EQ(r.err, "Cannot open file " + name + "\n");
     }
-    // Exactly the limit still opens (blanks only: nothing to assemble but no END).
-    write("limit.asm", std::string(16 * 1024 * 1024, ' '));
+    // A line over 65536 characters is refused as the workbench refuses it; the line
+    // numbers count a lone CR as a break.
+    write("long.asm", "\tNOP\r" + std::string(65537, ' ') + "\n");
+    const CliResult longLine = cli({"assemble", "long.asm"});
+    EXPECT_EQ(longLine.exitCode, 2);
+    EXPECT_EQ(longLine.err, "Cannot open file long.asm: line 2 is longer than 65536 characters, the longest line "
+                            "the editor takes.\n");
+    // Exactly the limits still open (line breaks only: nothing to assemble but no END).
+    write("limit.asm", std::string(65536, ' ') + std::string(1024 * 1024 - 65536, '\n'));
     const CliResult r = cli({"assemble", "limit.asm"});
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_TRUE(r.out.starts_with("; LIST FILE")) << r.out.substr(0, 80);
