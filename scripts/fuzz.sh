@@ -9,10 +9,10 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DBYTEBENCH_FUZZ=ON -DBYTEB
   -DBYTEBENCH_BENCH=OFF -DBYTEBENCH_SANITIZED_TESTS=OFF > /dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
-mkdir -p fuzz/corpus/fuzz_assembler fuzz/corpus/fuzz_step fuzz/corpus/fuzz_keys fuzz/corpus/fuzz_settings
+mkdir -p fuzz/corpus/fuzz_assembler fuzz/corpus/fuzz_step fuzz/corpus/fuzz_keys fuzz/corpus/fuzz_settings fuzz/corpus/fuzz_placement
 cp -n examples/*.asm fuzz/corpus/fuzz_assembler/ 2>/dev/null || true
 
-for target in fuzz_assembler fuzz_step fuzz_keys fuzz_settings; do
+for target in fuzz_assembler fuzz_step fuzz_keys fuzz_settings fuzz_placement; do
   exe="$BUILD/fuzz/$target"
   [ -x "$exe" ] || continue
   echo "== $target for ${SECONDS_EACH}s"

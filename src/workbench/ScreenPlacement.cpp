@@ -72,12 +72,6 @@ i64 clampInto(Span window, Span area)
     return std::clamp(window.begin, area.begin, area.end() - window.length);
 }
 
-i64 clampTopInto(Span window, Span area)
-{
-    const i64 band = std::min<i64>({kMinVisible, window.length, area.length});
-    return std::clamp(window.begin, area.begin, area.end() - band);
-}
-
 } // namespace
 
 bool fitsArea(const ScreenRect& place, QSize minimum, const ScreenRect& area)
@@ -122,7 +116,7 @@ ScreenRect ontoVisibleScreen(const ScreenRect& stored, QSize minimum, std::span<
     if (!leftFits(x, ax))
         x.begin = clampInto(x, ax);
     if (!topFits(y, ay))
-        y.begin = clampTopInto(y, ay);
+        y.begin = clampInto(y, ay);
     // Each value lies between an int of the stored place and an int of the area.
     return {static_cast<int>(x.begin), static_cast<int>(y.begin), static_cast<int>(width),
             static_cast<int>(height)};

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <optional>
@@ -54,7 +55,19 @@ void moveFrame(QWidget* w, QPoint p)
 // soon as the window is framed; then it is done.
 class FrameWatch : public QObject {
 public:
-    explicit FrameWatch(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    explicit FrameWatch(QWidget* window) : QObject(window), window_(window), poll_(new QTimer(this))
+    {
+        window->installEventFilter(this);
+        // The frame may become known without an event of the window's own: it is also
+        // looked for a few times a second, for a while after the window is shown.
+        poll_->setInterval(25);
+        connect(poll_, &QTimer::timeout, this, [this] {
+            if (!pending() || ++polls_ > 120)
+                poll_->stop();
+            else
+                framed();
+        });
+    }
 
     static FrameWatch* of(const QWidget* w)
     {
@@ -89,10 +102,14 @@ public:
     // frame's (the window manager puts it there when it gives the window back).
     // A request no longer counts once the window was resized or moved by other means
     // (without a window manager nothing ever frames it).
-    QRect unframed(QMargins m) const
+    QRect unframed(QMargins m) const { return asked(m, window_->size() == placedSize_, window_->pos() == placedAt_); }
+
+    // The place asked for, with the frame taken as m; without the size or the corner
+    // asked for when that no longer counts.
+    QRect asked(QMargins m, bool sizeCounts = true, bool cornerCounts = true) const
     {
-        const bool sized = outerSize && window_->size() == placedSize_;
-        const bool moved = window_->pos() != placedAt_;
+        const bool sized = outerSize && sizeCounts;
+        const bool moved = !cornerCounts;
         const QSize size = sized ? *outerSize : window_->size().grownBy(m);
         QPoint corner = window_->pos();
         if (bottomRight && !moved)
@@ -112,7 +129,9 @@ public:
     void apply(QMargins m)
     {
         applying_ = true;
-        const QRect place = unframed(m);
+        // The window manager may have put the window elsewhere in the meantime (a
+        // frame-less corner): the request stands as it was made.
+        const QRect place = asked(m);
         if (outerSize)
             window_->resize(clientSize(place.size(), m));
         if (topLeft || bottomRight)
@@ -128,24 +147,30 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            if (pending())
+            if (pending()) {
                 apply(expectedMargins(window_));
+                polls_ = 0;
+                poll_->start();
+            }
             break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:
-        case QEvent::UpdateRequest:
-            if (window_->isVisible() && frameKnown(window_)) {
-                lastFrame = marginsOf(window_);
-                if (pending()) {
-                    apply(*lastFrame);
-                    clear();
-                }
-            }
-            break;
+        case QEvent::UpdateRequest: framed(); break;
         default: break;
         }
         return false;
+    }
+
+    void framed()
+    {
+        if (applying_ || !window_->isVisible() || !frameKnown(window_))
+            return;
+        lastFrame = marginsOf(window_);
+        if (pending()) {
+            apply(*lastFrame);
+            clear();
+        }
     }
 
 private:
@@ -153,6 +178,8 @@ private:
     bool applying_ = false;
     QSize placedSize_;
     QPoint placedAt_;
+    QTimer* poll_;
+    int polls_ = 0;
 };
 
 // The frame the window has, or will most likely get: its own, now or when last framed,
