@@ -59,7 +59,7 @@ public:
     {
         window->installEventFilter(this);
         // The frame may become known without an event of the window's own: it is also
-        // looked for a few times a second, for a while after the window is shown.
+        // looked for every 25 ms during the three seconds after the window is shown.
         poll_->setInterval(25);
         connect(poll_, &QTimer::timeout, this, [this] {
             if (!pending() || ++polls_ > 120)
@@ -132,9 +132,12 @@ public:
         // The window manager may have put the window elsewhere in the meantime (a
         // frame-less corner): the request stands as it was made.
         const QRect place = asked(m);
+        const bool move = topLeft || bottomRight;
+        if (move && outerSize)
+            moveFrame(window_, place.topLeft()); // see setOuterGeometry
         if (outerSize)
             window_->resize(clientSize(place.size(), m));
-        if (topLeft || bottomRight)
+        if (move)
             moveFrame(window_, place.topLeft());
         placed();
         applying_ = false;
@@ -239,6 +242,9 @@ void setOuterGeometry(QWidget* window, const QRect& outer)
         watch.topLeft = outer.topLeft();
         watch.outerSize = outer.size();
     }
+    // Moved both before and after the resize: on some platforms a resize takes the
+    // position Qt had before the move went through.
+    moveFrame(window, outer.topLeft());
     window->resize(clientSize(outer.size(), expectedMargins(window)));
     moveFrame(window, outer.topLeft());
     watch.placed();
