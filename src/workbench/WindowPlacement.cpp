@@ -132,12 +132,9 @@ public:
         // The window manager may have put the window elsewhere in the meantime (a
         // frame-less corner): the request stands as it was made.
         const QRect place = asked(m);
-        const bool move = topLeft || bottomRight;
-        if (move && outerSize)
-            moveFrame(window_, place.topLeft()); // see setOuterGeometry
         if (outerSize)
             window_->resize(clientSize(place.size(), m));
-        if (move)
+        if (topLeft || bottomRight)
             moveFrame(window_, place.topLeft());
         placed();
         applying_ = false;
@@ -242,9 +239,11 @@ void setOuterGeometry(QWidget* window, const QRect& outer)
         watch.topLeft = outer.topLeft();
         watch.outerSize = outer.size();
     }
-    // Moved both before and after the resize: on some platforms a resize takes the
-    // position Qt had before the move went through.
-    moveFrame(window, outer.topLeft());
+    // A framed window is moved both before and after the resize: on some platforms a
+    // resize takes the position Qt had before the move went through. One not framed is
+    // moved only after it, or the resize would undo the frame placement asked of it.
+    if (frameKnown(window))
+        moveFrame(window, outer.topLeft());
     window->resize(clientSize(outer.size(), expectedMargins(window)));
     moveFrame(window, outer.topLeft());
     watch.placed();
