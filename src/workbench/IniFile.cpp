@@ -25,7 +25,8 @@ QString sectionName(const QString& line)
 IniFile::IniFile(QString path) : path_(std::move(path))
 {
     // A missing file is no error: every value takes its default. So does anything that
-    // is not a regular file, or one too big to be ours; save() then writes a fresh one.
+    // is not a regular file (save() then refuses it), or a file too big to be ours (save()
+    // then writes a fresh one).
     QFile file(path_);
     if (!QFileInfo(path_).isFile() || !file.open(QIODevice::ReadOnly))
         return;
@@ -164,7 +165,12 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 bool IniFile::save() const
 {
-    // Unbuffered: a short write (a full disk) shows here, and the old file stays.
+    // Only over a regular file, or where there is none: the new file is renamed over the
+    // old one, which would replace a device or a pipe (through a link, too: the link is
+    // followed). Unbuffered: a short write (a full disk) shows here, and the old file stays.
+    const QFileInfo target(path_);
+    if (target.exists() && !target.isFile())
+        return false;
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
         return false;

@@ -30,7 +30,8 @@ public:
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
 
-    // Writes every line to the file; false when it could not be written.
+    // Writes every line to the file; false when it could not be written, or when what
+    // stands at the path (a link followed) is not a regular file: a device or a pipe.
     bool save() const;
 
     // The reading rule for one value, on its own.

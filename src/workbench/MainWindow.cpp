@@ -16,6 +16,7 @@
 #include "machine/Machine.h"
 #include "workbench/AboutBox.h"
 #include "workbench/ConfigurationPage.h"
+#include "workbench/DialogStacking.h"
 #include "workbench/Dialogs.h"
 #include "workbench/ExercisePanel.h"
 #include "workbench/IniFile.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     createTimers();
     connectCommands();
 
+    new DialogStacking(this);
     helpWindow_ = new HelpWindow(this);
     connect(this, &MainWindow::helpForSelection, helpWindow_, &HelpWindow::showForSelection);
     connect(this, &MainWindow::helpContents, helpWindow_, &HelpWindow::showContents);

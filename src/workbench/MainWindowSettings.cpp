@@ -1,6 +1,6 @@
 // Reading the settings at the first activation and writing them at exit. Window places
-// are the outer top-left corner and the window's size; a place on no screen at all is
-// brought onto one.
+// are outer places, frame included (WindowPlacement); a stored place the user could not
+// reach, or of an unusable size, is brought onto a screen first (ScreenPlacement).
 #include <QCheckBox>
 
 #include "machine/Machine.h"
@@ -9,6 +9,7 @@
 #include "workbench/KeyboardWindow.h"
 #include "workbench/MainWindow.h"
 #include "workbench/ScreenPlacement.h"
+#include "workbench/WindowPlacement.h"
 #include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench {
@@ -42,10 +43,14 @@ Place readPlace(const IniFile& ini, const QString& section, const QStringList& k
             ini.readInteger(section, keys[2], defaults.width), ini.readInteger(section, keys[3], defaults.height)};
 }
 
+ScreenRect outerOf(Place p)
+{
+    return {p.left, p.top, p.width, p.height};
+}
+
 void applyPlace(QWidget* w, Place p)
 {
-    w->resize(p.width, p.height);
-    w->move(ontoVisibleScreen({p.left, p.top}, w->size()));
+    setOuterGeometry(w, reachablePlace(w, outerOf(p)));
 }
 
 // An interval of 0 or less would have a timer fire on every pass of the event loop;
@@ -65,7 +70,7 @@ void writePlace(IniFile& ini, const QString& section, const QStringList& keys, c
 
 QRect placeOf(const QWidget* w)
 {
-    return QRect(w->pos(), w->size());
+    return outerGeometry(w);
 }
 
 } // namespace
@@ -88,26 +93,37 @@ void MainWindow::readSettings()
         ini, ramSection,
         {QStringLiteral("normalT"), QStringLiteral("normalL"), QStringLiteral("normalW"), QStringLiteral("normalH")},
         {134, 265, 375, 300});
-    const QSize normalSize(normal.width, normal.height);
-    ram->applyPlacement(QRect(ontoVisibleScreen({normal.left, normal.top}, normalSize), normalSize));
-    ram->setNormalPlacement(ram->frameGeometry());
+    ram->applyPlacement(reachablePlace(ram, outerOf(normal)));
+    ram->setNormalPlacement(outerGeometry(ram));
     const Place source = readPlace(
         ini, ramSection,
         {QStringLiteral("sourceT"), QStringLiteral("sourceL"), QStringLiteral("sourceW"), QStringLiteral("sourceH")},
         {134, 0, 640, 300});
-    const QSize sourceSize(source.width, source.height);
-    ram->setSourcePlacement(QRect(ontoVisibleScreen({source.left, source.top}, sourceSize), sourceSize));
+    ram->setSourcePlacement(reachablePlace(ram, outerOf(source)));
 
     applyPlace(peripheral(PeripheralWindow::Vdu),
                readPlace(ini, QStringLiteral("Vdu"), windowKeys, {390, 440, 200, 90}));
 
-    // By default each device window's lower right corner stands at (640, 480).
+    // By default each device window's lower right corner stands at (640, 480). Its frame
+    // is only known once it is shown: that is when the corner is put exactly in place.
+    const QPoint corner(640, 480);
     for (const DeviceSection& d : kDeviceSections) {
         QWidget* w = peripheral(d.window);
         const QString section = QString::fromLatin1(d.section);
-        const int top = ini.readInteger(section, kTop, 480 - w->height());
-        const int left = ini.readInteger(section, kLeft, 640 - w->width());
-        w->move(ontoVisibleScreen({left, top}, w->size()));
+        const QRect guess = outerGeometry(w);
+        int top = 0;
+        int left = 0;
+        const bool hasTop = IniFile::parseInteger(ini.readString(section, kTop), &top);
+        const bool hasLeft = IniFile::parseInteger(ini.readString(section, kLeft), &left);
+        if (!hasTop && !hasLeft) {
+            setOuterBottomRight(w, corner);
+            continue;
+        }
+        if (!hasTop)
+            top = corner.y() - guess.height();
+        if (!hasLeft)
+            left = corner.x() - guess.width();
+        setOuterPosition(w, ontoVisibleScreen({left, top}, guess.size()));
     }
 
     machine_->setClockInterval(
@@ -149,9 +165,9 @@ bool MainWindow::writeSettings()
         ramView()->sourcePlacement());
     writePlace(ini, QStringLiteral("Vdu"), windowKeys, placeOf(peripheral(PeripheralWindow::Vdu)));
     for (const DeviceSection& d : kDeviceSections) {
-        const QWidget* w = peripheral(d.window);
-        ini.writeInteger(QString::fromLatin1(d.section), kTop, w->y());
-        ini.writeInteger(QString::fromLatin1(d.section), kLeft, w->x());
+        const QRect place = outerGeometry(peripheral(d.window));
+        ini.writeInteger(QString::fromLatin1(d.section), kTop, place.y());
+        ini.writeInteger(QString::fromLatin1(d.section), kLeft, place.x());
     }
     ini.writeInteger(QStringLiteral("CPU_Clock"), QStringLiteral("Interval"), machine_->clockInterval());
     ini.writeInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), machine_->hardwareTimerInterval());

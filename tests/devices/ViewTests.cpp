@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "DeviceRig.h"
+#include "workbench/WindowPlacement.h"
 #include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench::test {
@@ -124,7 +125,9 @@ void ViewTests::ramViewTabsAndPlacements()
     QCOMPARE(ram.normalPlacement(), QRect(265, 134, 375, 300));
     QCOMPARE(ram.sourcePlacement(), QRect(0, 134, 640, 300));
     ram.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ram));
 
+    // Placements are outer places, frame included.
     const QRect normal(100, 50, 400, 320), source(10, 60, 600, 280);
     ram.setNormalPlacement(normal);
     ram.setSourcePlacement(source);
@@ -140,13 +143,13 @@ void ViewTests::ramViewTabsAndPlacements()
         ram.selectTab(c.tab);
         QCOMPARE(ram.currentTab(), c.tab);
         QCOMPARE(ram.windowTitle(), QString(c.caption));
-        QCOMPARE(QRect(ram.pos(), ram.size()), c.placement);
+        QCOMPARE(outerGeometry(&ram), c.placement);
     }
 
     // Clicking a tab does what the main window's buttons do.
     ram.tabBar()->setCurrentIndex(0);
     QCOMPARE(ram.windowTitle(), QString("RAM Hexadecimal View"));
-    QCOMPARE(QRect(ram.pos(), ram.size()), normal);
+    QCOMPARE(outerGeometry(&ram), normal);
 
     // A move alone is caught by the placement clock.
     ram.move(120, 70);

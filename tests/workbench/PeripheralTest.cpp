@@ -13,6 +13,7 @@
 #include "workbench/TopPanel.h"
 #include "workbench/devices/DeviceWindows.h"
 #include "workbench/help/HelpWindow.h"
+#include "workbench/WindowPlacement.h"
 
 namespace bytebench::test {
 
@@ -90,7 +91,7 @@ private slots:
         QTRY_COMPARE(ram->currentTab(), 2);
         QVERIFY(!ram->isVisible());
         QCOMPARE(ram->windowTitle(), QStringLiteral("RAM SourceCode View"));
-        QCOMPARE(ram->size(), QSize(600, 280));
+        QCOMPARE(outerGeometry(ram).size(), QSize(600, 280));
         wb.click(PanelButton::ShowRam);
         QVERIFY(ram->isVisible());
         QCOMPARE(ram->currentTab(), 2);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -32,6 +33,8 @@
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
 #include "workbench/devices/DeviceWindows.h"
+#include "workbench/ScreenPlacement.h"
+#include "workbench/WindowPlacement.h"
 
 namespace bytebench::test {
 
@@ -289,7 +292,7 @@ private slots:
         QFETCH(QByteArray, content);
         Workbench wb({}, QString::fromLatin1(content));
         MainWindow& w = wb.window();
-        QCOMPARE(QRect(w.pos(), w.size()), QRect(0, 0, 640, 480));
+        QCOMPARE(outerGeometry(&w), QRect(0, 0, 640, 480));
         QCOMPARE(wb.machine().clockInterval(), 1000);
         QCOMPARE(wb.machine().hardwareTimerInterval(), 5000);
         QVERIFY(w.configurationPage()->checkBoxCLO()->isChecked());
@@ -337,6 +340,79 @@ private slots:
             QCOMPARE(readFile(wb.settingsPath()), old);
     }
 
+    void settingsAreWrittenOnlyOverARegularFile_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link to a device") << true;
+        QTest::newRow("a pipe") << false;
+    }
+    void settingsAreWrittenOnlyOverARegularFile()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bench.INI"));
+        if (link)
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        // Nothing is read from either, so the start does not wait on the pipe.
+        ScriptedDialogs dialogs;
+        MainWindow w({path, {}, &dialogs});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.close());
+        QCOMPARE(dialogs.told, QStringList{"Unable to write to " + QDir::toNativeSeparators(path)});
+        const QFileInfo after(path);
+        if (link) {
+            QVERIFY(after.isSymLink());
+            QCOMPARE(after.symLinkTarget(), QStringLiteral("/dev/null"));
+        }
+        QVERIFY(after.exists() && !after.isFile());
+        QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
+    }
+
+    // Sizes and places no window could use come up sane, and what is written back comes
+    // up the same on the next start: nothing creeps.
+    void unusableSizesAreMadeSaneAndStay_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("width 0") << "[MainWindow]\nWidth=0\nHeight=0\n[Vdu]\nWidth=0\nHeight=0\n";
+        QTest::newRow("the largest int") << "[MainWindow]\nWidth=2147483647\nHeight=2147483647\n[RamHexWindow]\n"
+                                             "normalW=2147483647\nnormalH=2147483647\nsourceW=2147483647\n";
+        QTest::newRow("negative top") << "[MainWindow]\nTop=-50\nLeft=10\n[Vdu]\nTop=-5\n[TLight]\nTop=-100\n";
+        QTest::newRow("negative size") << "[MainWindow]\nWidth=-640\nHeight=-2147483648\n";
+    }
+    void unusableSizesAreMadeSaneAndStay()
+    {
+        QFETCH(QString, settings);
+        QByteArray written;
+        {
+            Workbench wb({}, settings);
+            MainWindow& w = wb.window();
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QList<QRect> places{outerGeometry(&w), w.ramView()->normalPlacement(), w.ramView()->sourcePlacement()};
+            for (int i = 0; i < kPeripheralWindowCount; ++i)
+                places << outerGeometry(w.peripheral(static_cast<PeripheralWindow>(i)));
+            for (const QRect& place : places) {
+                const QString text = QStringLiteral("%1,%2 %3x%4")
+                                         .arg(place.x())
+                                         .arg(place.y())
+                                         .arg(place.width())
+                                         .arg(place.height());
+                QVERIFY2(place.width() >= kSmallestClient.width() && place.height() >= kSmallestClient.height(),
+                         qPrintable(text));
+                QVERIFY2(place.width() <= screen.width() && place.height() <= screen.height(), qPrintable(text));
+                QVERIFY2(place.top() >= screen.top() && place.top() + kMinVisible <= screen.bottom() + 1,
+                         qPrintable(text));
+            }
+            wb.close();
+            written = readFile(wb.settingsPath());
+        }
+        Workbench again({}, QString::fromLatin1(written));
+        again.close();
+        QCOMPARE(readFile(again.settingsPath()), written);
+    }
+
     void placesOffEveryScreenAreBroughtBack_data()
     {
         QTest::addColumn<int>("top");
@@ -359,12 +435,16 @@ private slots:
             windows << w.peripheral(static_cast<PeripheralWindow>(i));
         QList<QRect> places{w.ramView()->sourcePlacement()};
         for (QWidget* window : windows)
-            places << QRect(window->pos(), window->size());
+            places << outerGeometry(window);
         for (const QRect& place : places) {
             if (kept)
                 QCOMPARE(place.topLeft(), QPoint(left, top));
             else
-                QVERIFY2(screen.contains(place), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                // On the screen with its title bar; a fixed-size window whose frame is not
+                // known yet may stand out past the edge by the width of that frame.
+                QVERIFY2(fitsArea({place.x(), place.y(), place.width(), place.height()}, QSize(1, 1),
+                                  {screen.x(), screen.y(), screen.width(), screen.height()}),
+                         qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                                 .arg(place.x())
                                                                 .arg(place.y())
                                                                 .arg(place.width())

@@ -16,6 +16,7 @@
 #include "workbench/KeyboardWindow.h"
 #include "workbench/StatusLine.h"
 #include "workbench/TopPanel.h"
+#include "workbench/WindowPlacement.h"
 #include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench::test {
@@ -65,8 +66,8 @@ private slots:
         {
             Workbench wb;
             MainWindow& w = wb.window();
-            QCOMPARE(w.pos(), QPoint(0, 0));
-            QCOMPARE(w.size(), QSize(640, 480));
+            // Places are outer places, frame included.
+            QCOMPARE(outerGeometry(&w), QRect(0, 0, 640, 480));
             QCOMPARE(w.windowTitle(), QStringLiteral("Untitled"));
             QCOMPARE(wb.machine().clockInterval(), 1000);
             QCOMPARE(wb.machine().hardwareTimerInterval(), 5000);
@@ -76,12 +77,13 @@ private slots:
             QVERIFY(w.configurationPage()->checkBoxCLO()->isChecked());
             QVERIFY(!w.printPause());
             // The status line stays as wide as the panel less two pixels.
+            const QSize client = w.size();
             w.resize(800, 520);
             QTRY_COMPARE(w.topPanel()->statusLine()->width(), w.topPanel()->width() - 2);
             QCOMPARE(w.topPanel()->width(), 800);
-            w.resize(640, 480);
+            w.resize(client);
             const QWidget* lights = w.peripheral(PeripheralWindow::TrafficLights);
-            QCOMPARE(lights->pos(), QPoint(640 - lights->width(), 480 - lights->height()));
+            QCOMPARE(outerGeometry(lights).bottomRight(), QPoint(639, 479));
             wb.close();
             QFile file(wb.settingsPath());
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -120,8 +122,7 @@ private slots:
                                  hwTimer + QStringLiteral("\n[OneWindowAtATime]\nShow=0\n[PrintPause]\nPause=7\n");
         Workbench wb({}, settings);
         MainWindow& w = wb.window();
-        QCOMPARE(w.pos(), QPoint(30, 20));
-        QCOMPARE(w.size(), QSize(700, 500));
+        QCOMPARE(outerGeometry(&w), QRect(30, 20, 700, 500));
         QCOMPARE(wb.machine().clockInterval(), 64);
         QCOMPARE(wb.machine().hardwareTimerInterval(), interval);
         QCOMPARE(w.timerHW()->interval(), interval);

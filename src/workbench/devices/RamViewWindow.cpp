@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "machine/Machine.h"
+#include "workbench/WindowPlacement.h"
 
 namespace bytebench {
 
@@ -45,8 +46,7 @@ RamViewWindow::RamViewWindow(Machine& machine, QWidget* parent)
     connect(placementTimer_, &QTimer::timeout, this, &RamViewWindow::recordPlacement);
     placementTimer_->start();
 
-    move(265, 135);
-    resize(375, 301);
+    setOuterGeometry(this, QRect(265, 135, 375, 301));
 }
 
 QPoint RamViewWindow::gridPoint(int i, int j) const
@@ -82,13 +82,12 @@ void RamViewWindow::tabChanged(int tab)
 
 void RamViewWindow::applyPlacement(const QRect& r)
 {
-    move(r.x(), r.y());
-    resize(r.width(), r.height());
+    setOuterGeometry(this, r);
 }
 
 void RamViewWindow::recordPlacement()
 {
-    const QRect placement(pos(), size());
+    const QRect placement = outerGeometry(this);
     if (currentTab() == kSourceTab)
         sourcePlacement_ = placement;
     else

@@ -20,8 +20,8 @@ public:
     int currentTab() const;
     // The hidden X/Y/Z buttons of the main window: tab, placement, caption, redraw.
     void selectTab(int tab);
-    // A placement is the window's top-left corner with its frame (x = left, y = top) and
-    // its size as resize() takes it, the same convention as every window in the settings.
+    // A placement is the window's outer place: its frame's top-left corner (x = left,
+    // y = top) and its frame's size, the same convention as every window in the settings.
     QRect normalPlacement() const { return normalPlacement_; }
     QRect sourcePlacement() const { return sourcePlacement_; }
     void setNormalPlacement(const QRect& r) { normalPlacement_ = r; }

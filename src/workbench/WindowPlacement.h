@@ -1,0 +1,35 @@
+#pragma once
+// Outer places of top-level windows. A window's place is its frame's top-left corner and
+// its frame's size, but Qt sizes a window by its client area, and the frame is only
+// known once the window manager has framed the window. Until then these functions take
+// the frame of the window's parent window as the likely one, and correct the window when
+// its own frame becomes known (shortly after it is first shown). Without a window manager
+// the frame is empty and the outer place is the client place.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include "workbench/ScreenPlacement.h"
+
+class QWidget;
+
+namespace bytebench {
+
+// The smallest client size any window is given from a stored place.
+inline constexpr QSize kSmallestClient{64, 32};
+
+// The window's outer place: its frame once known; before that, the place asked for.
+QRect outerGeometry(const QWidget* window);
+
+// Puts the frame's top-left corner at outer's and makes the frame outer's size.
+void setOuterGeometry(QWidget* window, const QRect& outer);
+// Puts the frame's top-left corner at topLeft; the size stays.
+void setOuterPosition(QWidget* window, QPoint topLeft);
+// Puts the frame's lower right corner at corner (the frame ends just before it).
+void setOuterBottomRight(QWidget* window, QPoint corner);
+
+// A stored outer place made usable on the application's screens (see ontoVisibleScreen)
+// for this window: at least its minimum size, or kSmallestClient, with its frame.
+QRect reachablePlace(const QWidget* window, const ScreenRect& stored);
+
+} // namespace bytebench
