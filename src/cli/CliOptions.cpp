@@ -9,12 +9,14 @@ namespace bytebench::cli {
 
 const char* const kUsage =
     "usage: bytebench-cli assemble FILE [--json] | run FILE [--json] [--max-steps N] [--keys TEXT] "
-    "[--clock-ms MS] [--hw-timer-ms MS] [--trace] | --help | --version";
+    "[--clock-ms MS] [--hw-timer-ms MS] [--trace] [--break LINE]... [--watch-cell ADDR[-ADDR]]... "
+    "[--watch-port N]... | --help | --version";
 
 const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs without the workbench.
 
   bytebench-cli assemble FILE [--json]
   bytebench-cli run FILE [--json] [--max-steps N] [--keys TEXT] [--clock-ms MS] [--hw-timer-ms MS] [--trace]
+                   [--break LINE]... [--watch-cell ADDR[-ADDR]]... [--watch-port N]...
   bytebench-cli --help | --version
 
 FILE is read exactly as the workbench opens it (a lone CR or LF ends a line).
@@ -37,17 +39,25 @@ run       Presses Run on a workbench that has just opened FILE, then lets virtua
                     N IP=hh OP=hh AL=hh BL=hh CL=hh DL=hh SP=hh SR=hh
                   N counts from 1; IP and OP are the address and opcode of the instruction
                   executed; the registers are their values after it (hex, upper case).
+  --break LINE    stop before executing the instruction assembled from source line LINE
+                  (1-based; repeatable; a line without an instruction never stops)
+  --watch-cell ADDR[-ADDR]  stop after a step that writes a cell in the range (hex, e.g.
+                  C0 or C0-CF; repeatable)
+  --watch-port N  stop after an IN or OUT on port N (hex 0..F; repeatable)
 
 Stop reasons and exit codes:
   halt 0 | error 1 (an error report, assembly errors included) | divide-by-zero 1 |
   escape 3 (Esc in the keyboard wait) | snake-edge 3 | keys-exhausted 3 (IN 00 with no key
-  left; the IN is not executed) | step-limit 3 | unreadable file or bad arguments 2.
+  left; the IN is not executed) | step-limit 3 | breakpoint 3 | watch 3 | unreadable file or
+  bad arguments 2.
 
 --json prints one JSON object instead: ok, status, errors [{message, line, column, start,
 length}], dialogs, selection {start, length}, list, ram (256 x "HH" or null), registers
 {AL, BL, CL, DL, IP, SP, SR}; run adds stop, steps, timeMs and devices {trafficLights,
 sevenSegment {left, right}, heater {on, temperature}, snake {x, y}, stepper {pattern,
-angle}, vdu (4 rows of 16), visible (window captions)}.
+angle}, vdu (4 rows of 16), visible (window captions)}; after a breakpoint or watch stop,
+fired {kind "breakpoint", line, address | kind "watch-cell", address | kind "watch-port",
+port, direction "in" or "out"}.
 )";
 
 namespace {
@@ -144,6 +154,10 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv)
             if (!keys)
                 return std::nullopt;
             options.keys = std::move(*keys);
+        } else if (bool bad = false; run && hasValue && parseDebugOption(arg, argv[i + 1], options.debug, bad)) {
+            if (bad)
+                return std::nullopt;
+            ++i;
         } else if (arg.starts_with("--") || haveFile) {
             return std::nullopt;
         } else {

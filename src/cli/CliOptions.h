@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/DebugOptions.h"
+
 namespace bytebench::cli {
 
 enum class Command { Assemble, Run, Help, Version };
@@ -18,6 +20,7 @@ struct CliOptions {
     std::string keys; // decoded: one byte per key
     int clockMs = 1000;
     int hwTimerMs = 5000;
+    DebugOptions debug; // --break, --watch-cell, --watch-port
 };
 
 // nullopt: the arguments are bad (the caller prints kUsage and exits with 2).

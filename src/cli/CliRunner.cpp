@@ -1,6 +1,7 @@
 // The two commands of bytebench-cli and their plain output.
 #include "cli/CliRunner.h"
 
+#include <optional>
 #include <cinttypes>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include "cli/CliFrontend.h"
 #include "cli/CliOptions.h"
+#include "debugger/Debugger.h"
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
 #include "machine/SourceText.h"
@@ -79,7 +81,14 @@ int assembleCommand(const CliOptions& options, Machine& machine, const CliFronte
 
 int runCommand(const CliOptions& options, Machine& machine, const CliFrontend& frontend, std::FILE* out, std::FILE* err)
 {
-    const RunOutcome outcome = runInVirtualTime(machine, options, options.trace ? err : nullptr);
+    std::optional<Debugger> debugger; // none unless asked for: the plain run
+    if (options.debug.any()) {
+        debugger.emplace(machine);
+        applyDebugOptions(options.debug, *debugger);
+    }
+    RunOutcome outcome = runInVirtualTime(machine, options, options.trace ? err : nullptr);
+    if (debugger && (outcome.stop == "breakpoint" || outcome.stop == "watch"))
+        outcome.fired = &debugger->lastEvent();
     if (options.json) {
         writeLine(out, jsonReport(machine, frontend, outcome.assembled, &outcome));
     } else {

@@ -91,6 +91,8 @@ std::string_view stopName(StopReason reason)
     case StopReason::Escape: return "escape";
     case StopReason::SnakeEdge: return "snake-edge";
     case StopReason::KeysExhausted: return "keys-exhausted";
+    case StopReason::Breakpoint: return "breakpoint";
+    case StopReason::Watch: return "watch";
     case StopReason::None: break;
     }
     return "error"; // the run never started: "Nothing to assemble."
@@ -152,8 +154,8 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
         if (usesPort03(machine, ip, opcode))
             heater.catchUp(now);
         machine.clockTick();
-        if (machine.lastStop() == StopReason::KeysExhausted)
-            break; // the IN waits for a key that never comes: not an executed step
+        if (machine.lastStop() == StopReason::KeysExhausted || machine.lastStop() == StopReason::Breakpoint)
+            break; // the IN waits for a key that never comes, or a breakpoint: no step executed
         if (trace)
             traceStep(trace, machine.stepCount() - firstStep, ip, opcode, machine);
     }
