@@ -25,6 +25,7 @@
 #include "workbench/StatusLine.h"
 #include "workbench/ToolIcons.h"
 #include "workbench/TopPanel.h"
+#include "workbench/debug/DebugController.h"
 #include "workbench/devices/DeviceWindows.h"
 #include "workbench/help/HelpWindow.h"
 #include "workbench/printing/TextPrinter.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     createPeripheralWindows();
     createTimers();
     connectCommands();
+    debug_ = std::make_unique<DebugController>(*this);
 
     helpWindow_ = new HelpWindow(this);
     connect(this, &MainWindow::helpForSelection, helpWindow_, &HelpWindow::showForSelection);
