@@ -226,5 +226,42 @@ TEST(Debugger, CellWatchNamesTheCellAndIgnoresTheTimersPush)
     EXPECT_EQ(debugger.lastEvent().address, 0x40);
 }
 
+// The workbench always has a debugger attached: with nothing set it must change nothing.
+TEST(Debugger, AnIdleDebuggerChangesNothing)
+{
+    const std::string counter = crlf({
+        "\tJMP\tStart", "\tDB\t50", "Start:", "\tSTI", "L:", "\tIN\t00", "\tMOV\t[C0],AL",
+        "\tOUT\t01", "\tPUSH\tAL", "\tCALL\t40", "\tINC\tBL", "\tCMP\tBL,9", "\tJNZ\tL", "\tHALT",
+        "\tORG\t40", "\tPOP\tCL", "\tPUSH\tCL", "\tRET", "\tORG\t50", "\tINC\tDL", "\tIRET", "\tEND"});
+    for (const std::string& source : {kLoop, kCallAndInterrupt, counter}) {
+        for (const bool silent : {false, true}) {
+            Rig plain, watched;
+            Debugger debugger(watched.m);
+            for (Rig* rig : {&plain, &watched}) {
+                rig->fe.keys = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'};
+                ASSERT_TRUE(rig->assemble(source));
+                rig->m.run();
+                for (int tick = 0; tick < 400 && rig->m.running(); ++tick) {
+                    if (tick % 5 == 4)
+                        rig->m.hardwareTimerTick();
+                    if (!silent || rig->m.runSilently(3) == 0)
+                        rig->m.clockTick();
+                }
+            }
+            for (int code = 0; code < kRegisterCount; ++code)
+                EXPECT_EQ(plain.reg(code), watched.reg(code)) << code;
+            for (int a = 0; a < 256; ++a)
+                ASSERT_EQ(plain.m.cell(a)->cellText(), watched.m.cell(a)->cellText()) << a;
+            EXPECT_GE(plain.m.stepCount(), 10U); // every program gets somewhere
+            EXPECT_EQ(plain.m.stepCount(), watched.m.stepCount());
+            EXPECT_EQ(plain.m.lastStop(), watched.m.lastStop());
+            EXPECT_EQ(plain.m.statusCaption(), watched.m.statusCaption());
+            EXPECT_EQ(plain.m.selectionStart(), watched.m.selectionStart());
+            EXPECT_EQ(plain.m.listLines(), watched.m.listLines());
+            EXPECT_EQ(plain.fe.events, watched.fe.events);
+        }
+    }
+}
+
 } // namespace
 } // namespace bytebench::test
