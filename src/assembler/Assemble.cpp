@@ -66,6 +66,8 @@ void Machine::assemble()
         refreshViews();
     }
     flushChanges();
+    if (debugger_)
+        debugger_->assembled();
 }
 
 void Machine::parseTokens()

@@ -9,12 +9,14 @@ namespace bytebench::cli {
 
 const char* const kUsage =
     "usage: bytebench-cli assemble FILE [--json] | run FILE [--json] [--max-steps N] [--keys TEXT] "
-    "[--clock-ms MS] [--hw-timer-ms MS] [--trace] | --help | --version";
+    "[--clock-ms MS] [--hw-timer-ms MS] [--trace] [--break LINE]... [--watch-cell ADDR[-ADDR]]... "
+    "[--watch-port N]... | --help | --version";
 
 const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs without the workbench.
 
   bytebench-cli assemble FILE [--json]
   bytebench-cli run FILE [--json] [--max-steps N] [--keys TEXT] [--clock-ms MS] [--hw-timer-ms MS] [--trace]
+                   [--break LINE]... [--watch-cell ADDR[-ADDR]]... [--watch-port N]...
   bytebench-cli --help | --version
 
 FILE is read exactly as the workbench opens it: a regular file of at most 1 MiB with no
@@ -39,19 +41,26 @@ run       Presses Run on a workbench that has just opened FILE, then lets virtua
                     N IP=hh OP=hh AL=hh BL=hh CL=hh DL=hh SP=hh SR=hh
                   N counts from 1; IP and OP are the address and opcode of the instruction
                   executed; the registers are their values after it (hex, upper case).
+  --break LINE    stop before executing the instruction assembled from source line LINE
+                  (1-based; repeatable; a line without an instruction never stops)
+  --watch-cell ADDR[-ADDR]  stop after a step that writes a cell in the range (hex, e.g.
+                  C0 or C0-CF; repeatable)
+  --watch-port N  stop after an IN or OUT on port N (hex 0..F; repeatable)
 
 Stop reasons and exit codes:
   halt 0 | error 1 (an error report, assembly errors included) | divide-by-zero 1 |
   escape 3 (Esc in the keyboard wait) | snake-edge 3 | keys-exhausted 3 (IN 00 with no key
-  left; the IN is not executed) | step-limit 3 | unreadable file, bad arguments or a
-  report that cannot be written 2.
+  left; the IN is not executed) | step-limit 3 | breakpoint 3 | watch 3 | unreadable
+  file, bad arguments or a report that cannot be written 2.
 
 --json prints one JSON object instead: ok, status, errors [{message, line, column, start,
 length}], dialogs, selection {start, length}, list, ram (256 x "HH" or null), registers
 {AL, BL, CL, DL, IP, SP, SR}; run adds stop, steps, timeMs and devices {trafficLights,
 sevenSegment {left, right}, heater {on, temperature}, snake {x, y}, stepper {pattern,
-angle}, vdu (4 rows of 16), visible (window captions)}; last, version. On exit 2 the
-object is {error, version}. Values may also be given as --max-steps=N and so on.
+angle}, vdu (4 rows of 16), visible (window captions)}; after a breakpoint or watch stop,
+fired {kind "breakpoint", line, address | kind "watch-cell", address | kind "watch-port",
+port, direction "in" or "out"}; last, version. On exit 2 the object is {error, version}.
+Values may also be given as --max-steps=N and so on.
 )";
 
 namespace {
@@ -145,8 +154,9 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv, std:
             }
         }
         const std::string name(arg);
+        const bool isDebug = arg == "--break" || arg == "--watch-cell" || arg == "--watch-port";
         const bool takesValue = arg == "--max-steps" || arg == "--clock-ms" || arg == "--hw-timer-ms" ||
-                                arg == "--keys" || arg == "--events";
+                                arg == "--keys" || arg == "--events" || isDebug;
         if (arg.starts_with("--") && !takesValue && arg != "--json" && arg != "--trace")
             return refuse(reason, "unknown option " + name);
         if (!run && (takesValue || arg == "--trace"))
@@ -178,6 +188,9 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv, std:
             auto keys = decodeKeys(*value, &why);
             if (keys)
                 options.keys = std::move(*keys);
+        } else if (bool bad = false; isDebug && parseDebugOption(arg, *value, options.debug, bad)) {
+            if (bad)
+                why = "not a valid value";
         } else if (haveFile) {
             return refuse(reason, "a second FILE " + name);
         } else {

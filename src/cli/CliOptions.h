@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/DebugOptions.h"
+
 namespace bytebench::cli {
 
 enum class Command { Assemble, Run, Help, Version };
@@ -19,6 +21,7 @@ struct CliOptions {
     int clockMs = 1000;
     int hwTimerMs = 5000;
     std::string events; // run --events FILE: the event log, JSON Lines
+    DebugOptions debug; // --break, --watch-cell, --watch-port
 };
 
 // nullopt: the arguments are bad, and reason (when given) says why, naming the option

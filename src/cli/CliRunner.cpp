@@ -2,6 +2,7 @@
 #include "cli/CliRunner.h"
 
 #include <cerrno>
+#include <optional>
 #include <cinttypes>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include "cli/CliOptions.h"
 #include "cli/Json.h"
 #include "cli/Output.h"
+#include "debugger/Debugger.h"
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
 #include "machine/SourceText.h"
@@ -106,6 +108,11 @@ int assembleCommand(const CliOptions& options, Machine& machine, const CliFronte
 int runCommand(const CliOptions& options, Machine& machine, CliFrontend& frontend, Output& out, Output& err,
                std::FILE* trace, bool& whole)
 {
+    std::optional<Debugger> debugger; // none unless asked for: the plain run
+    if (options.debug.any()) {
+        debugger.emplace(machine);
+        applyDebugOptions(options.debug, *debugger);
+    }
     RunOutcome outcome;
     if (options.events.empty()) {
         outcome = runInVirtualTime(machine, options, trace);
@@ -113,6 +120,8 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
         err.line("Cannot write file " + options.events);
         return kExitUsage;
     }
+    if (debugger && (outcome.stop == "breakpoint" || outcome.stop == "watch"))
+        outcome.fired = &debugger->lastEvent();
     if (options.json) {
         whole = printJson(out, machine, frontend, outcome.assembled, &outcome);
     } else {

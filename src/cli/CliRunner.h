@@ -7,6 +7,7 @@
 
 namespace bytebench {
 class Machine;
+struct DebugEvent;
 }
 
 namespace bytebench::cli {
@@ -30,6 +31,7 @@ struct RunOutcome {
     std::uint64_t steps = 0;
     std::uint64_t timeMs = 0;
     bool assembled = false; // the Assemble inside Run succeeded
+    const DebugEvent* fired = nullptr; // the breakpoint or watch behind stop "breakpoint" or "watch"
 };
 
 // Presses Run and lets virtual time pass until the machine stops or the step limit is

@@ -1,6 +1,7 @@
 // What the CLI prints about a machine: the JSON report and the error lines.
 #include "cli/CliFrontend.h"
 #include "cli/CliRunner.h"
+#include "cli/DebugOptions.h"
 #include "cli/Json.h"
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
@@ -92,6 +93,8 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
         json.key("steps").number(run->steps);
         json.key("timeMs").number(run->timeMs);
         writeDevices(json, machine);
+        if (run->fired)
+            writeFired(json, *run->fired);
     }
     json.key("version").string(BYTEBENCH_VERSION);
     json.endObject();

@@ -7,6 +7,7 @@
 #include "cli/HeaterCatchUp.h"
 #include "machine/Machine.h"
 #include "machine/StatusCatchUp.h"
+#include "exercise/EventRun.h"
 
 namespace bytebench::cli {
 
@@ -79,19 +80,6 @@ void traceStep(std::FILE* trace, std::uint64_t step, int ip, int opcode, const M
                  m.reg(SR) & 0xFF);
 }
 
-std::string_view stopName(StopReason reason)
-{
-    switch (reason) {
-    case StopReason::Halt: return "halt";
-    case StopReason::Error: return "error";
-    case StopReason::DivideByZero: return "divide-by-zero";
-    case StopReason::Escape: return "escape";
-    case StopReason::SnakeEdge: return "snake-edge";
-    case StopReason::KeysExhausted: return "keys-exhausted";
-    case StopReason::None: break;
-    }
-    return "error"; // the run never started: "Nothing to assemble."
-}
 
 } // namespace
 
@@ -158,8 +146,8 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
         if (usesPort03(machine, ip, opcode))
             heater.catchUp(now);
         machine.clockTick();
-        if (machine.lastStop() == StopReason::KeysExhausted)
-            break; // the IN waits for a key that never comes: not an executed step
+        if (machine.lastStop() == StopReason::KeysExhausted || machine.lastStop() == StopReason::Breakpoint)
+            break; // the IN waits for a key that never comes, or a breakpoint: no step executed
         if (trace)
             traceStep(trace, machine.stepCount() - firstStep, ip, opcode, machine);
     }
@@ -169,7 +157,7 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
     if (machine.lastStop() == StopReason::KeysExhausted && outcome.steps > 0)
         --outcome.steps;
     outcome.timeMs = now;
-    outcome.stop = limitReached ? std::string_view("step-limit") : stopName(machine.lastStop());
+    outcome.stop = limitReached ? std::string_view("step-limit") : exercise::stopName(machine.lastStop());
     return outcome;
 }
 

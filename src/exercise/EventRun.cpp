@@ -23,6 +23,8 @@ std::string_view stopName(StopReason reason)
     case StopReason::Escape: return "escape";
     case StopReason::SnakeEdge: return "snake-edge";
     case StopReason::KeysExhausted: return "keys-exhausted";
+    case StopReason::Breakpoint: return "breakpoint";
+    case StopReason::Watch: return "watch";
     case StopReason::None: break;
     }
     return "error"; // the run never started: "Nothing to assemble."

@@ -35,8 +35,10 @@ struct RunResult {
 // Presses Run on the machine, whose front end is `observer`, and lets virtual time pass
 // until the program stops or a limit is reached. Counted from 0 at Run, the CPU clock
 // ticks every clockMs, the hardware timer every hwTimerMs and the heater model every
-// second; at equal times heater, hardware timer, CPU clock. Ends with a Stop event.
-// halt, error, divide-by-zero, escape, snake-edge, keys-exhausted ("error" for none).
+// second and the status-clear timer every second; at equal times heater, status clear,
+// hardware timer, CPU clock. Ends with a Stop event.
+// The stop's name in reports, shared by every headless run: halt, error, divide-by-zero,
+// escape, snake-edge, keys-exhausted, breakpoint, watch ("error" for none).
 std::string_view stopName(StopReason reason);
 
 RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& limits);

@@ -56,6 +56,8 @@ void Machine::writeMemory(int address, int raw)
     markCell(address);
     if (address >= 0xC0)
         showPeripheral(PeripheralWindow::Vdu);
+    if (debugger_)
+        debugger_->cellWritten(address);
 }
 
 void Machine::syncCells()

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "machine/DebugHooks.h"
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
 #include "machine/TokNode.h"
@@ -34,6 +35,8 @@ enum class StopReason : std::uint8_t {
     Escape,
     SnakeEdge,
     KeysExhausted,
+    Breakpoint, // a debugger stopped the run before an instruction
+    Watch,      // a debugger stopped the run after a watched write or port access
 };
 
 class Machine {
@@ -195,6 +198,18 @@ public:
     bool onePeripheralAtATime() const { return onePeripheralAtATime_; }
     void setOnePeripheralAtATime(bool on) { onePeripheralAtATime_ = on; }
 
+    // ---- Debugger (none attached: the machine behaves as if these did not exist) ------
+    void setDebugHooks(DebugHooks* hooks) { debugger_ = hooks; }
+    // Nonzero: a clock tick asks the debugger before executing the instruction there,
+    // and a silent run stops before it.
+    void setStopFlag(int address, std::uint8_t flags) { stopFlags_[address & 0xFF] = flags; }
+    std::uint8_t stopFlag(int address) const { return stopFlags_[address & 0xFF]; }
+    // Ends the run as Stop does, with the reason for the report; a non-empty message
+    // replaces the status line (idle colours), after the current instruction is shown.
+    void debugStop(StopReason reason, const std::string& message);
+    // The text of the last assembly, in the CR LF offsets the records' sourcePos use.
+    const std::string& assembledSource() const { return sourceText_; }
+
 private:
     // ---- Executors (one instruction each; IP at the instruction) -----------------------
     // Defined in the executor headers and inlined into the one dispatch (Step.cpp), where
@@ -351,6 +366,9 @@ private:
     Stepper stepper_;
     std::bitset<kPeripheralWindowCount> visible_;
     bool onePeripheralAtATime_ = true;
+
+    DebugHooks* debugger_ = nullptr;
+    std::array<std::uint8_t, 256> stopFlags_{};
 };
 
 } // namespace bytebench

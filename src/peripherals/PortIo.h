@@ -55,6 +55,8 @@ void Machine::executeInOut(int opcode)
         default: break;
         }
     }
+    if (debugger_ && port < 0x10)
+        debugger_->portUsed(port, opcode == 0xF1);
     writeRegister(IP, ipAddress() + 2, false);
 }
 

@@ -9,6 +9,8 @@ void Machine::enterEditMode()
     setEditorReadOnly(false);
     running_ = false;
     savedRunning_ = false; // a pending keyboard wait must not restart the run
+    if (debugger_)
+        debugger_->runEnded();
 }
 
 void Machine::enterRunMode()
@@ -74,8 +76,25 @@ void Machine::fast()
 
 void Machine::clockTick()
 {
-    if (running_)
-        step();
+    if (!running_)
+        return;
+    if (debugger_ && stopFlags_[ipAddress()] && debugger_->stopBefore(ipAddress()))
+        return;
+    step();
+}
+
+void Machine::debugStop(StopReason reason, const std::string& message)
+{
+    {
+        ChangeScope scope(changeDepth_);
+        enterEditMode();
+        lastStop_ = reason;
+        showCurrentInstruction();
+        if (!message.empty())
+            showStatus(message, StatusStyle::Idle);
+        refreshViews();
+    }
+    flushChanges();
 }
 
 // Out of line, away from the step's own display work, which formats nothing.

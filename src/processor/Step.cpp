@@ -114,6 +114,7 @@ void Machine::step()
         assemble();
     if (nodes_.empty())
         return;
+    int opcode = -1; // none executed
     {
         ChangeScope scope(changeDepth_);
         setEditorReadOnly(true);
@@ -123,12 +124,15 @@ void Machine::step()
         if (!peripheralVisible(PeripheralWindow::RamView))
             showPeripheral(PeripheralWindow::RamView);
         if (mayRun_) {
-            dispatch(engine_.cell(engine_.ip()));
+            opcode = engine_.cell(engine_.ip()) & 0xFF;
+            dispatch(opcode);
             displayCurrentInstruction();
             refreshViews();
         }
     }
     flushChanges();
+    if (debugger_ && opcode >= 0)
+        debugger_->stepped(opcode);
 }
 
 std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
@@ -140,6 +144,9 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
         return (opcode & 0xFE) == 0xF0 && needsDriver(opcode, engine_.cell(ip + 1) & 0xFF);
     };
     if (!running_ || needsAssembly_ || nodes_.empty() || !mayRun_ || maxSteps == 0 || leftToDriver(opcode, ip))
+        return 0;
+    // A debugger's stops are met by clock ticks, one at a time.
+    if (debugger_ && (stopFlags_[ip] || debugger_->needsEveryStep()))
         return 0;
     const std::uint64_t first = engine_.steps;
     {
@@ -167,7 +174,8 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
             } else {
                 break;
             }
-            if (!running_ || (engine_.registers[SR] & stopOnFlags) || --left == 0 || leftToDriver(opcode, ip))
+            if (!running_ || (engine_.registers[SR] & stopOnFlags) || --left == 0 || leftToDriver(opcode, ip) ||
+                stopFlags_[ip])
                 break;
         }
         settleDisplay();

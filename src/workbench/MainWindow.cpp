@@ -27,6 +27,7 @@
 #include "workbench/StatusLine.h"
 #include "workbench/ToolIcons.h"
 #include "workbench/TopPanel.h"
+#include "workbench/debug/DebugController.h"
 #include "workbench/devices/DeviceWindows.h"
 #include "workbench/help/HelpWindow.h"
 #include "workbench/printing/TextPrinter.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     createPeripheralWindows();
     createTimers();
     connectCommands();
+    debug_ = std::make_unique<DebugController>(*this);
 
     new DialogStacking(this);
     helpWindow_ = new HelpWindow(this);

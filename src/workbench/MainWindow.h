@@ -19,6 +19,7 @@ class QTimer;
 namespace bytebench {
 
 class ConfigurationPage;
+class DebugController;
 class HelpWindow;
 class TextPrinter;
 class Dialogs;
@@ -88,6 +89,7 @@ public:
     bool firstActivationDone() const { return !firstActivation_; }
 
     static QString defaultSettingsPath();
+    DebugController* debugController() const { return debug_.get(); }
 
 signals:
     // Hooks for the help system: F1 with the editor's selection (empty: contents),
@@ -182,6 +184,7 @@ private:
     std::unique_ptr<IniFile> settingsFile_;
     std::unique_ptr<Machine> machine_;
     std::unique_ptr<SourceDocument> document_;
+    std::unique_ptr<DebugController> debug_; // after the machine: it goes first
     QStringList arguments_;
     bool firstActivation_ = true;
     bool onePeripheralAtATime_ = true;

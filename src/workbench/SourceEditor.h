@@ -38,6 +38,9 @@ public:
     // Only meaningful when firstNonLatin1() is -1.
     QByteArray fileBytes() const;
 
+    // Room left of the text for a line-number gutter (a child widget of the editor).
+    void setGutterWidth(int width) { setViewportMargins(width, 0, 0, 0); }
+
     // The text with "\n" breaks, one QChar per editor position.
     QString editorText() const;
 

@@ -1,0 +1,215 @@
+#include "workbench/debug/DebugController.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolBar>
+
+#include "debugger/SourceLines.h"
+#include "machine/Machine.h"
+#include "workbench/IniFile.h"
+#include "workbench/MainWindow.h"
+#include "workbench/SourceDocument.h"
+#include "workbench/SourceEditor.h"
+#include "workbench/debug/LineGutter.h"
+#include "workbench/debug/WatchDialog.h"
+
+namespace bytebench {
+
+DebugController::DebugController(MainWindow& window) : window_(window), debugger_(window.machine())
+{
+    gutter_ = new LineGutter(*window_.memoSource());
+    connect(gutter_, &LineGutter::lineClicked, this, [this](int block) { toggleBreakpoint(block); });
+    connect(window_.memoSource()->document(), &QTextDocument::contentsChange, this, [this] {
+        if (markCount_ > 0)
+            syncBreakpoints();
+    });
+    // The caption follows the file name; the text is in place once the event loop is back.
+    connect(&window_, &QWidget::windowTitleChanged, this, [this] {
+        QTimer::singleShot(0, this, &DebugController::fileMaybeChanged);
+    });
+    createActions();
+    fileMaybeChanged();
+}
+
+DebugController::~DebugController()
+{
+    delete gutter_;
+}
+
+void DebugController::createActions()
+{
+    QMenu* menu = window_.menuBar()->addMenu(QStringLiteral("De&bug"));
+    connect(menu, &QMenu::aboutToShow, this, [this] { window_.machine().stop(); });
+    toolBar_ = new QToolBar(QStringLiteral("Debug"), window_.menuBar());
+    toolBar_->setIconSize(QSize(12, 12));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar_->setFocusPolicy(Qt::NoFocus);
+    struct Item {
+        const char* caption;
+        const char* shortName;
+        const char* tip;
+        QKeySequence keys;
+        void (DebugController::*slot)();
+    };
+    const Item items[] = {
+        {"Toggle &Breakpoint", "Break", "Set or clear a breakpoint on the caret's line", QKeySequence(Qt::Key_F8),
+         &DebugController::toggleBreakpointAtCaret},
+        {"Step &Over", "Over", "Run a CALL or INT until it returns to the next instruction",
+         QKeySequence(Qt::Key_F10), &DebugController::stepOver},
+        {"Step O&ut", "Out", "Run until the current subroutine or handler returns",
+         QKeySequence(Qt::SHIFT | Qt::Key_F11), &DebugController::stepOut},
+        {"Run to &Cursor", "To cursor", "Run until the instruction on the caret's line is next",
+         QKeySequence(Qt::Key_F4), &DebugController::runToCursor},
+        {"&Watches...", "Watches", "Stop when the program writes chosen cells or uses chosen ports",
+         QKeySequence(Qt::CTRL | Qt::Key_W), &DebugController::editWatches},
+    };
+    for (const Item& item : items) {
+        QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+        action->setShortcut(item.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const QString tip = QString::fromLatin1(item.tip) + QStringLiteral(" (") +
+                            item.keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+        connect(action, &QAction::triggered, this, item.slot);
+        QAction* button = toolBar_->addAction(QString::fromLatin1(item.shortName));
+        button->setToolTip(tip);
+        connect(button, &QAction::triggered, this, item.slot);
+    }
+    window_.menuBar()->setCornerWidget(toolBar_, Qt::TopRightCorner);
+    toolBar_->show();
+}
+
+bool DebugController::ready() const
+{
+    return !window_.machine().running();
+}
+
+// ---- Breakpoints --------------------------------------------------------------------
+
+void DebugController::toggleBreakpointAtCaret()
+{
+    toggleBreakpoint(window_.memoSource()->textCursor().blockNumber());
+}
+
+void DebugController::toggleBreakpoint(int blockNumber)
+{
+    QTextBlock block = window_.memoSource()->document()->findBlockByNumber(blockNumber);
+    if (!block.isValid())
+        return;
+    if (LineGutter::marked(block)) {
+        block.setUserData(nullptr);
+    } else {
+        if (!isInstructionLine(block.text().toLatin1().toStdString()))
+            return;
+        block.setUserData(new BreakpointMark);
+    }
+    syncBreakpoints();
+}
+
+std::set<int> DebugController::markedLines() const
+{
+    std::set<int> lines;
+    for (QTextBlock b = window_.memoSource()->document()->begin(); b.isValid(); b = b.next())
+        if (LineGutter::marked(b))
+            lines.insert(b.blockNumber() + 1);
+    return lines;
+}
+
+void DebugController::syncBreakpoints()
+{
+    const std::set<int> lines = markedLines();
+    markCount_ = static_cast<int>(lines.size());
+    debugger_.setBreakpoints(lines);
+    if (gutter_)
+        gutter_->update();
+    if (file_.isEmpty() || file_ == SourceDocument::kUntitled)
+        return;
+    QStringList text;
+    for (int line : lines)
+        text << QString::number(line);
+    if (!text.isEmpty() || !window_.settingsFile().readString(kSection, file_).isNull())
+        window_.settingsFile().writeString(kSection, file_, text.join(QLatin1Char(',')));
+}
+
+void DebugController::fileMaybeChanged()
+{
+    const QString file = window_.document()->fileName();
+    if (file == file_)
+        return;
+    file_ = file;
+    restoreFor(file);
+}
+
+// Entries for other files, numbers beyond the text and lines with no instruction
+// are passed over.
+void DebugController::restoreFor(const QString& file)
+{
+    QTextDocument* document = window_.memoSource()->document();
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        if (LineGutter::marked(b))
+            b.setUserData(nullptr);
+    if (file != SourceDocument::kUntitled) {
+        const QString saved = window_.settingsFile().readString(kSection, file);
+        for (const QString& part : saved.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int line = part.trimmed().toInt(&ok);
+            QTextBlock block = ok && line >= 1 ? document->findBlockByNumber(line - 1) : QTextBlock();
+            if (block.isValid() && isInstructionLine(block.text().toLatin1().toStdString()))
+                block.setUserData(new BreakpointMark);
+        }
+    }
+    syncBreakpoints();
+}
+
+// ---- Step commands ------------------------------------------------------------------
+
+void DebugController::stepOver()
+{
+    if (!ready())
+        return;
+    if (!window_.machine().needsAssembly() && debugger_.prepareStepOver())
+        window_.buttonContinuousClick();
+    else
+        window_.buttonStepClick();
+}
+
+void DebugController::stepOut()
+{
+    if (!ready() || window_.machine().needsAssembly() || !window_.machine().mayRun())
+        return;
+    debugger_.prepareStepOut();
+    window_.buttonContinuousClick();
+}
+
+void DebugController::runToCursor()
+{
+    if (!ready())
+        return;
+    Machine& machine = window_.machine();
+    if (machine.needsAssembly())
+        window_.buttonAssembleClick();
+    if (!machine.mayRun())
+        return;
+    if (!debugger_.prepareRunToLine(window_.memoSource()->textCursor().blockNumber() + 1)) {
+        machine.showStatus("No instruction on this line.", StatusStyle::Idle);
+        return;
+    }
+    window_.buttonContinuousClick();
+}
+
+void DebugController::editWatches()
+{
+    window_.machine().stop();
+    WatchDialog dialog(&window_);
+    dialog.setWatches(debugger_.cellWatches(), debugger_.portWatches());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    debugger_.setCellWatches(dialog.cellWatches());
+    debugger_.setPortWatches(dialog.portWatches());
+}
+
+} // namespace bytebench

@@ -1,0 +1,56 @@
+#pragma once
+// The workbench's debugger: the line gutter with its breakpoints, the Debug menu and
+// its small tool bar, the watch dialog, and the breakpoints kept per file in the
+// settings file. It drives the machine through the main window's own commands.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QToolBar>
+#include <set>
+
+#include "debugger/Debugger.h"
+#include "workbench/debug/LineGutter.h"
+
+namespace bytebench {
+
+class MainWindow;
+
+class DebugController : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kSection = QStringLiteral("Breakpoints");
+
+    explicit DebugController(MainWindow& window);
+    ~DebugController() override;
+
+    Debugger& debugger() { return debugger_; }
+    LineGutter* gutter() const { return gutter_; }
+    QToolBar* toolBar() const { return toolBar_; }
+
+    // The commands (also the Debug menu's and the tool bar's actions).
+    void toggleBreakpointAtCaret();
+    void toggleBreakpoint(int blockNumber); // only on a line with an instruction
+    void stepOver();
+    void stepOut();
+    void runToCursor();
+    void editWatches();
+
+    // The 1-based lines of the editor that carry a breakpoint.
+    std::set<int> markedLines() const;
+
+private:
+    void createActions();
+    void syncBreakpoints(); // the editor's marks -> the debugger and the settings
+    void fileMaybeChanged();
+    void restoreFor(const QString& file);
+    bool ready() const; // not running: a step command may start
+
+    MainWindow& window_;
+    Debugger debugger_;
+    QPointer<LineGutter> gutter_;
+    QPointer<QToolBar> toolBar_;
+    QString file_;
+    int markCount_ = 0; // quick answer for the many edits made with no breakpoint at all
+};
+
+} // namespace bytebench
