@@ -84,8 +84,9 @@ public:
     QTimer* timerCPU() const { return timerCPU_; }
     QTimer* timerHW() const { return timerHW_; }
     bool printPause() const { return printPause_; }
-    HelpWindow* helpWindow() const { return helpWindow_; }
-    TextPrinter& printer() { return *printer_; }
+    // Both made on first use.
+    HelpWindow* helpWindow();
+    TextPrinter& printer();
     bool firstActivationDone() const { return !firstActivation_; }
 
     static QString defaultSettingsPath();

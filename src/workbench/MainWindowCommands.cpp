@@ -181,7 +181,7 @@ void MainWindow::menuFileSaveAsClick()
 
 void MainWindow::menuFilePrintSourceClick()
 {
-    printer_->printLines(linesOfText(memoSource_->toPlainText()), memoSource_->font(), windowTitle(), printPause_,
+    printer().printLines(linesOfText(memoSource_->toPlainText()), memoSource_->font(), windowTitle(), printPause_,
                          this);
 }
 
@@ -190,12 +190,12 @@ void MainWindow::menuFilePrintListClick()
     QStringList lines;
     for (const std::string& line : machine_->listLines())
         lines << fromCoreText(line);
-    printer_->printLines(lines, memoList_->font(), windowTitle(), printPause_, this);
+    printer().printLines(lines, memoList_->font(), windowTitle(), printPause_, this);
 }
 
 void MainWindow::menuFilePrintSetupClick()
 {
-    printer_->printSetup(this);
+    printer().printSetup(this);
 }
 
 void MainWindow::menuFileExitClick()
