@@ -1,6 +1,6 @@
 #include "JsonValue.h"
 
-#include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace bytebench::test {
@@ -21,187 +21,115 @@ std::vector<std::string> JsonValue::keys() const
 
 namespace {
 
-class Reader {
+// Builds a JsonValue from nlohmann's SAX events: an independent, strict parser checks
+// what our writer wrote, and numbers keep the text they were written with.
+class Builder : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit Reader(std::string_view text) : s_(text) {}
+    JsonValue root;
+    bool tooWide = false; // a character above U+00FF: our writer never writes one
 
-    bool document(JsonValue& value) { return blanks() && parse(value, 0) && blanks() && pos_ == s_.size(); }
+    bool null() override { return add(JsonValue{}); }
+    bool boolean(bool b) override
+    {
+        JsonValue v;
+        v.kind = JsonValue::Kind::Bool;
+        v.boolean = b;
+        return add(std::move(v));
+    }
+    bool number_integer(number_integer_t n) override { return number(static_cast<double>(n), std::to_string(n)); }
+    bool number_unsigned(number_unsigned_t n) override { return number(static_cast<double>(n), std::to_string(n)); }
+    bool number_float(number_float_t n, const string_t& written) override { return number(n, written); }
+    bool string(string_t& s) override
+    {
+        JsonValue v;
+        v.kind = JsonValue::Kind::String;
+        if (!toBytes(s, v.text))
+            return false;
+        return add(std::move(v));
+    }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return open(JsonValue::Kind::Object); }
+    bool key(string_t& k) override
+    {
+        std::string name;
+        if (!toBytes(k, name))
+            return false;
+        open_.back()->names.push_back(std::move(name));
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(JsonValue::Kind::Array); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    bool blanks()
-    {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
-            ++pos_;
-        return true;
-    }
-    bool literal(std::string_view word)
-    {
-        if (s_.substr(pos_, word.size()) != word)
-            return false;
-        pos_ += word.size();
-        return true;
-    }
-    static int hex(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
+    std::vector<JsonValue*> open_; // the containers being filled, innermost last
+    bool started_ = false;
 
-    bool string(std::string& out)
+    bool number(double n, std::string written)
     {
-        if (!literal("\""))
-            return false;
-        while (pos_ < s_.size()) {
-            const auto c = static_cast<unsigned char>(s_[pos_++]);
-            if (c == '"')
-                return true;
-            if (c < 0x20 || c >= 0x80)
-                return false; // the CLI escapes these; raw ones would be a fault
-            if (c != '\\') {
-                out += static_cast<char>(c);
-                continue;
-            }
-            if (pos_ >= s_.size())
+        JsonValue v;
+        v.kind = JsonValue::Kind::Number;
+        v.number = n;
+        v.text = std::move(written);
+        return add(std::move(v));
+    }
+    // The UTF-8 nlohmann decodes \u00XX to, back to the one byte it stands for.
+    bool toBytes(const std::string& utf8, std::string& bytes)
+    {
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            if (c < 0x80) {
+                bytes += static_cast<char>(c);
+            } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+                bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+            } else {
+                tooWide = true;
                 return false;
-            const char e = s_[pos_++];
-            switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'u': {
-                if (pos_ + 4 > s_.size())
-                    return false;
-                int code = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int d = hex(s_[pos_++]);
-                    if (d < 0)
-                        return false;
-                    code = code * 16 + d;
-                }
-                if (code > 0xFF)
-                    return false; // single-byte text only
-                out += static_cast<char>(code);
-                break;
-            }
-            default: return false;
             }
         }
-        return false;
-    }
-
-    bool number(JsonValue& value)
-    {
-        const std::size_t start = pos_;
-        auto digits = [this] {
-            const std::size_t from = pos_;
-            while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9')
-                ++pos_;
-            return pos_ > from;
-        };
-        if (pos_ < s_.size() && s_[pos_] == '-')
-            ++pos_;
-        if (pos_ < s_.size() && s_[pos_] == '0')
-            ++pos_;
-        else if (!digits())
-            return false;
-        if (pos_ < s_.size() && s_[pos_] == '.') {
-            ++pos_;
-            if (!digits())
-                return false;
-        }
-        if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
-            ++pos_;
-            if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-'))
-                ++pos_;
-            if (!digits())
-                return false;
-        }
-        value.kind = JsonValue::Kind::Number;
-        value.text = std::string(s_.substr(start, pos_ - start));
-        value.number = std::strtod(value.text.c_str(), nullptr);
         return true;
     }
-
-    bool parse(JsonValue& value, int depth)
+    // Puts v where the document stands: the root, or the innermost open container.
+    JsonValue* place(JsonValue v)
     {
-        if (depth > 64 || pos_ >= s_.size())
-            return false;
-        const char c = s_[pos_];
-        if (c == '{') {
-            ++pos_;
-            value.kind = JsonValue::Kind::Object;
-            blanks();
-            if (literal("}"))
-                return true;
-            do {
-                blanks();
-                std::string key;
-                JsonValue member;
-                if (!string(key) || !blanks() || !literal(":") || !blanks() || !parse(member, depth + 1))
-                    return false;
-                value.names.push_back(std::move(key));
-                value.items.push_back(std::move(member));
-                blanks();
-            } while (literal(","));
-            return literal("}");
+        if (open_.empty()) {
+            if (started_)
+                return nullptr;
+            started_ = true;
+            root = std::move(v);
+            return &root;
         }
-        if (c == '[') {
-            ++pos_;
-            value.kind = JsonValue::Kind::Array;
-            blanks();
-            if (literal("]"))
-                return true;
-            do {
-                blanks();
-                JsonValue item;
-                if (!parse(item, depth + 1))
-                    return false;
-                value.items.push_back(std::move(item));
-                blanks();
-            } while (literal(","));
-            return literal("]");
-        }
-        if (c == '"') {
-            value.kind = JsonValue::Kind::String;
-            return string(value.text);
-        }
-        if (literal("true")) {
-            value.kind = JsonValue::Kind::Bool;
-            value.boolean = true;
-            return true;
-        }
-        if (literal("false")) {
-            value.kind = JsonValue::Kind::Bool;
-            return true;
-        }
-        if (literal("null"))
-            return true;
-        return number(value);
+        JsonValue& parent = *open_.back();
+        parent.items.push_back(std::move(v));
+        return &parent.items.back();
     }
-
-    std::string_view s_;
-    std::size_t pos_ = 0;
+    bool add(JsonValue v) { return place(std::move(v)) != nullptr; }
+    bool open(JsonValue::Kind kind)
+    {
+        JsonValue v;
+        v.kind = kind;
+        JsonValue* placed = place(std::move(v));
+        if (!placed)
+            return false;
+        open_.push_back(placed);
+        return true;
+    }
+    bool close()
+    {
+        open_.pop_back();
+        return true;
+    }
 };
 
 } // namespace
 
 std::optional<JsonValue> parseJson(std::string_view text)
 {
-    JsonValue value;
-    Reader reader(text);
-    if (!reader.document(value))
+    Builder builder;
+    if (!nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true) || builder.tooWide)
         return std::nullopt;
-    return value;
+    return std::move(builder.root);
 }
 
 } // namespace bytebench::test

@@ -1,6 +1,7 @@
 #pragma once
-// A strict little JSON reader for the CLI tests: it refuses anything that is not valid
-// JSON, so a test that parses the CLI's output also proves the output is valid.
+// The CLI tests' view of a JSON document, read by nlohmann-json's strict parser (a reader
+// independent of our writer): a test that parses the CLI's output also proves the
+// output is valid JSON.
 #include <cstddef>
 #include <map>
 #include <memory>
