@@ -109,19 +109,10 @@ public:
     {
         if (!node.is_string())
             fail(node, "'" + std::string(key) + "' must be a string");
-        const std::string& utf8 = node.as_string()->get();
-        std::string bytes;
-        for (std::size_t i = 0; i < utf8.size(); ++i) {
-            const auto c = static_cast<unsigned char>(utf8[i]);
-            if (c < 0x80) {
-                bytes += static_cast<char>(c);
-            } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-                bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-            } else {
-                fail(node, "'" + std::string(key) + "' holds a character beyond U+00FF, which the machine cannot show");
-            }
-        }
-        return bytes;
+        std::optional<std::string> bytes = latin1FromUtf8(node.as_string()->get());
+        if (!bytes)
+            fail(node, "'" + std::string(key) + "' holds a character beyond U+00FF, which the machine cannot show");
+        return std::move(*bytes);
     }
     static std::int64_t integerOf(const toml::node& node, std::string_view key, std::int64_t least, std::int64_t most)
     {

@@ -2,6 +2,22 @@
 
 namespace bytebench {
 
+std::optional<std::string> latin1FromUtf8(std::string_view utf8)
+{
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80)
+            bytes += static_cast<char>(c);
+        else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size())
+            bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        else
+            return std::nullopt;
+    }
+    return bytes;
+}
+
 std::size_t firstLineLongerThan(std::string_view bytes, std::size_t limit)
 {
     std::size_t line = 1;

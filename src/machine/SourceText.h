@@ -3,6 +3,7 @@
 // Editors that hold one character per line break convert positions through here,
 // in both directions, in this one place.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ inline constexpr std::size_t kMaxSourceLineLength = 64 * 1024;
 // The number (from 1) of the first line longer than `limit` characters, or 0. A line
 // ends at CR LF, a lone CR or a lone LF, as the editor breaks it.
 std::size_t firstLineLongerThan(std::string_view bytes, std::size_t limit);
+
+// UTF-8 text taken down to the machine's single bytes (U+0000..U+00FF); nullopt when it
+// holds a character beyond U+00FF.
+std::optional<std::string> latin1FromUtf8(std::string_view utf8);
 
 // Bytes of a file as the editor shows them: a lone CR or a lone LF becomes CR LF,
 // every other byte stays as it is.

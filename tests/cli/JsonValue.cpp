@@ -1,6 +1,8 @@
 #include "JsonValue.h"
 
 #include <nlohmann/json.hpp>
+
+#include "machine/SourceText.h"
 #include <stdexcept>
 
 namespace bytebench::test {
@@ -77,18 +79,11 @@ private:
     // The UTF-8 nlohmann decodes \u00XX to, back to the one byte it stands for.
     bool toBytes(const std::string& utf8, std::string& bytes)
     {
-        for (std::size_t i = 0; i < utf8.size(); ++i) {
-            const auto c = static_cast<unsigned char>(utf8[i]);
-            if (c < 0x80) {
-                bytes += static_cast<char>(c);
-            } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-                bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-            } else {
-                tooWide = true;
-                return false;
-            }
-        }
-        return true;
+        std::optional<std::string> latin1 = latin1FromUtf8(utf8);
+        tooWide = tooWide || !latin1;
+        if (latin1)
+            bytes = std::move(*latin1);
+        return latin1.has_value();
     }
     // Puts v where the document stands: the root, or the innermost open container.
     JsonValue* place(JsonValue v)
