@@ -58,6 +58,12 @@ void SourceEditor::contentsChanged(int /*from*/, int removed, int added)
 {
     if (removed == 0 && added == 0)
         return;
+    // Colouring reports its blocks as changed, with the same length removed and added,
+    // but leaves the text and its revision as they were: that is no edit.
+    const int revision = document()->revision();
+    if (removed == added && revision == seenRevision_)
+        return;
+    seenRevision_ = revision;
     cacheValid_ = false;
     if (!loading_)
         userModified_ = true;
@@ -96,12 +102,23 @@ void SourceEditor::selectCoreRange(int crLfStart, int crLfLength)
     ensureCursorVisible();
 }
 
+QColor SourceEditor::lockedColour(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor button = palette.color(QPalette::Button);
+    constexpr int kLeast = 16; // lightness steps that still read as a different colour
+    if (qAbs(base.lightness() - button.lightness()) >= kLeast)
+        return button;
+    const int lightness = base.lightness() >= 128 ? base.lightness() - 2 * kLeast : base.lightness() + 2 * kLeast;
+    return QColor::fromHsl(button.hslHue(), button.hslSaturation(), lightness);
+}
+
 void SourceEditor::setLocked(bool locked)
 {
     setReadOnly(locked);
     QPalette p = palette();
     const QPalette system = QApplication::palette(this);
-    const QColor background = locked ? system.color(QPalette::Button) : system.color(QPalette::Base);
+    const QColor background = locked ? lockedColour(system) : system.color(QPalette::Base);
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(group, QPalette::Base, background);
     setPalette(p);

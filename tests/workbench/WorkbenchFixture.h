@@ -77,5 +77,6 @@ QObject* makeSettingsTest();
 QObject* makePeripheralTest();
 QObject* makeRobustnessTest();
 QObject* makeLargeInputTest();
+QObject* makeReadingTest();
 
 } // namespace bytebench::test

@@ -43,7 +43,8 @@ int main(int argc, char* argv[])
     int failures = 0;
     for (auto make : {bytebench::test::makeRunControlTest, bytebench::test::makeDocumentTest,
                       bytebench::test::makeSettingsTest, bytebench::test::makePeripheralTest,
-                      bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest}) {
+                      bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest,
+                      bytebench::test::makeReadingTest}) {
         std::unique_ptr<QObject> test(make());
         QStringList arguments = options;
         for (const QByteArray& name : names) {

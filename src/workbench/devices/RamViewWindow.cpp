@@ -1,5 +1,6 @@
 #include "workbench/devices/RamViewWindow.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QTabBar>
 #include <QTimer>
@@ -31,7 +32,15 @@ RamViewWindow::RamViewWindow(Machine& machine, QWidget* parent)
     setAutoFillBackground(true);
 
     tabPanel_->setAutoFillBackground(true);
-    tabPanel_->setPalette(QPalette()); // the panel keeps the ordinary face colour
+    // The panel keeps the ordinary face and text colours, not the window's white: each
+    // role is set so that none is taken from the window (white captions on white under
+    // a dark palette).
+    QPalette face = QApplication::palette();
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText}) {
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            face.setColor(group, role, QApplication::palette().color(group, role));
+    }
+    tabPanel_->setPalette(face);
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);
     tabs_->addTab("Hexadecimal &X");
