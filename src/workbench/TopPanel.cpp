@@ -65,8 +65,6 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent)
 {
     registers_ = new RegisterPanel(this);
     statusLine_ = new StatusLine(this);
-    // Three rows of command buttons; a big theme font makes them, and so the panel, taller.
-    setFixedHeight(kHeight + 3 * (commandRowHeight() - kRowHeight));
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(2, 2, 2, 0);
@@ -83,6 +81,8 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent)
     column->addWidget(statusLine_);
 
     makeTabButtons();
+    // The usual height, unless a big theme font makes the command rows taller.
+    setFixedHeight(qMax(kHeight, column->minimumSize().height()));
 }
 
 QWidget* TopPanel::makeToolGrid()

@@ -116,7 +116,7 @@ void RamViewWindow::resizeEvent(QResizeEvent* event)
 void RamViewWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(0, 0, grid_.render(machine_, currentTab(), size(), kPanelHeight));
+    p.drawImage(0, 0, grid_.render(machine_, currentTab(), size(), kPanelHeight, devicePixelRatioF()));
 }
 
 } // namespace bytebench
