@@ -2,6 +2,7 @@
 // interval on the speed buttons, the locked editor's colour, zoom, and which keys the
 // keyboard wait takes.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QFile>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 #include "machine/Machine.h"
 #include "workbench/AsmHighlighter.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/StatusLine.h"
 #include "workbench/TopPanel.h"
 
 Q_DECLARE_METATYPE(QList<bytebench::AsmSpan>)
@@ -181,6 +183,32 @@ private slots:
         // Read back: an out-of-range stored level is held to the range.
         Workbench again({}, QStringLiteral("[Zoom]\nLevel=99\n"));
         QCOMPARE(again.window().zoomLevel(), MainWindow::kZoomMax);
+    }
+
+    // A big theme font: the command captions fit their buttons and the status line
+    // keeps its full height.
+    void bigFontKeepsCaptionsWhole()
+    {
+        const QFont usual = QApplication::font();
+        QFont big = usual;
+        big.setPointSize(16);
+        QApplication::setFont(big);
+        {
+            Workbench wb;
+            QCoreApplication::processEvents();
+            TopPanel* panel = wb.window().topPanel();
+            for (PanelButton b : {PanelButton::Assemble, PanelButton::Continue, PanelButton::Reset, PanelButton::ShowRam}) {
+                QAbstractButton* button = panel->button(b);
+                QString caption = button->text();
+                caption.remove(u'&');
+                QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(caption) + 8, qPrintable(caption));
+                QVERIFY(button->height() >= button->fontMetrics().height());
+            }
+            QWidget* status = panel->statusLine();
+            QVERIFY(status->height() >= status->fontMetrics().height());
+            QVERIFY(status->geometry().bottom() <= panel->height());
+        }
+        QApplication::setFont(usual);
     }
 };
 
