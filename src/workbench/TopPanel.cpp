@@ -81,8 +81,24 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent)
     column->addWidget(statusLine_);
 
     makeTabButtons();
-    // The usual height, unless a big theme font makes the command rows taller.
-    setFixedHeight(qMax(kHeight, column->minimumSize().height()));
+    fitHeight();
+}
+
+void TopPanel::fitHeight()
+{
+    // The usual height, unless a big theme font makes the rows taller.
+    const int needed = qMax(kHeight, layout()->minimumSize().height());
+    if (needed != height() || minimumHeight() != needed)
+        setFixedHeight(needed);
+}
+
+bool TopPanel::event(QEvent* event)
+{
+    // Theme fonts may arrive after the panel is made: fit again when the rows change.
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitHeight();
+    return done;
 }
 
 QWidget* TopPanel::makeToolGrid()

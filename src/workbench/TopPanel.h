@@ -56,7 +56,11 @@ public:
     static QString clockCaption(int intervalMs);
     void showClockInterval(int intervalMs);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void fitHeight();
     int commandRowHeight() const;
     QWidget* makeToolGrid();
     QWidget* makeCommandGrid();
