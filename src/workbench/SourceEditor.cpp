@@ -58,12 +58,6 @@ void SourceEditor::contentsChanged(int /*from*/, int removed, int added)
 {
     if (removed == 0 && added == 0)
         return;
-    // Colouring reports its blocks as changed, with the same length removed and added,
-    // but leaves the text and its revision as they were: that is no edit.
-    const int revision = document()->revision();
-    if (removed == added && revision == seenRevision_)
-        return;
-    seenRevision_ = revision;
     cacheValid_ = false;
     if (!loading_)
         userModified_ = true;

@@ -63,7 +63,6 @@ private:
 
     bool loading_ = false;
     bool userModified_ = false;
-    int seenRevision_ = -1; // the document's revision at the last edit
     mutable bool cacheValid_ = false;
     mutable std::string crLfCache_;
 };

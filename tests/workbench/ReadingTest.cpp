@@ -101,6 +101,12 @@ private slots:
         QCOMPARE(seen.changes, expected.changes);
         QCOMPARE(seen.text, std::string(file.constData()));
         QVERIFY(!coloured.document()->firstBlock().layout()->formats().isEmpty());
+        // Colouring everything again (a palette turning dark) is no edit either.
+        coloured.loadBytes(file);
+        QSignalSpy again(&coloured, &SourceEditor::sourceChanged);
+        highlighter.rehighlight();
+        QCOMPARE(again.count(), 0);
+        QVERIFY(!coloured.userModified());
     }
 
     void clockIntervalIsShownOnEveryChange()
