@@ -47,13 +47,23 @@ void KeyboardWindow::fitPrompt()
     label1_->setFont(font);
 }
 
-int KeyboardWindow::characterOf(const QString& text, int key)
+int KeyboardWindow::characterOf(const QString& text, int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_Escape)
         return kEscKey;
     if (text.size() != 1 || text.at(0).unicode() > 0xFF)
         return -1;
-    return text.at(0).unicode();
+    const int code = text.at(0).unicode();
+    const bool control = code < 0x20 || code == 0x7F;
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    if (alt && !ctrl)
+        return -1; // Alt+T: a menu or accelerator key, never the letter
+    if (ctrl && !alt && !control)
+        return -1; // Ctrl+1 and the like
+    if (ctrl && alt && control)
+        return -1;
+    return code;
 }
 
 int KeyboardWindow::waitForKey()
@@ -84,7 +94,7 @@ void KeyboardWindow::keyPressEvent(QKeyEvent* event)
         emit helpRequested(kHelpContext);
         return;
     }
-    const int code = characterOf(event->text(), event->key());
+    const int code = characterOf(event->text(), event->key(), event->modifiers());
     if (!loop_.isRunning() || code < 0) {
         event->ignore();
         return;

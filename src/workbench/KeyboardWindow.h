@@ -22,8 +22,10 @@ public:
     QLabel* prompt() const { return label1_; }
 
     // A key code as this window reads it: the character code 00..FF, or -1 for a key
-    // that produces no single-byte character.
-    static int characterOf(const QString& text, int key);
+    // that produces no single-byte character. With Alt held, or Ctrl held over a
+    // printable character, the window system has made no character of the key (Qt
+    // still reports the bare letter); Ctrl with Alt is taken as AltGr.
+    static int characterOf(const QString& text, int key, Qt::KeyboardModifiers modifiers = {});
 
     // The Width and Height read from the settings: the window cannot change its size,
     // so these are what is written back.

@@ -15,6 +15,7 @@
 
 #include "machine/Machine.h"
 #include "workbench/AboutBox.h"
+#include "workbench/AsmHighlighter.h"
 #include "workbench/ConfigurationPage.h"
 #include "workbench/DialogStacking.h"
 #include "workbench/Dialogs.h"
@@ -137,8 +138,10 @@ void MainWindow::createPanels()
     memoList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette grey = memoList_->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        grey.setColor(group, QPalette::Base, QApplication::palette().color(QPalette::Button));
+        grey.setColor(group, QPalette::Base, SourceEditor::lockedColour(QApplication::palette()));
     memoList_->setPalette(grey);
+    new AsmHighlighter(memoSource_->document(), memoSource_);
+    new AsmHighlighter(memoList_->document(), memoList_);
     configuration_ = new ConfigurationPage;
     configuration_->setFont(fixedPitchFont());
     tabbedNotebook_->addTab(memoSource_, QStringLiteral("So&urce"));
@@ -172,6 +175,7 @@ void MainWindow::createMenus()
             action->setShortcut(item.keys);
             actions_[static_cast<std::size_t>(item.command)] = action;
         }
+        return menu;
     };
     const Item separator{MenuCommand::FileNew, nullptr, {}};
     addMenu("&File", {{MenuCommand::FileNew, "&New", {}},
@@ -188,13 +192,14 @@ void MainWindow::createMenus()
     addMenu("&Edit", {{MenuCommand::EditCopy, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
                       {MenuCommand::EditCut, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
                       {MenuCommand::EditPaste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)}});
-    addMenu("&View", {{MenuCommand::ViewVdu, "&VDU", {}},
+    QMenu* view = addMenu("&View", {{MenuCommand::ViewVdu, "&VDU", {}},
                       {MenuCommand::ViewTrafficLights, "&Traffic Lights", {}},
                       {MenuCommand::ViewSevenSegment, "Seven Segment &Displays", {}},
                       {MenuCommand::ViewHeater, "&Heater and Thermostat", {}},
                       {MenuCommand::ViewMaze, "&Maze", {}},
                       {MenuCommand::ViewStepper, "&Stepper Motor", {}},
                       {MenuCommand::ViewRam, "&Ram", {}}});
+    createZoomActions(view);
     addMenu("&Help", {{MenuCommand::HelpContents, "&Contents", {}}, separator, {MenuCommand::HelpAbout, "&About", {}}});
 }
 

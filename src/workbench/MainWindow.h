@@ -14,6 +14,7 @@
 class QAction;
 class QPlainTextEdit;
 class QTabWidget;
+class QMenu;
 class QTimer;
 
 namespace bytebench {
@@ -88,6 +89,15 @@ public:
     HelpWindow* helpWindow();
     TextPrinter& printer();
     bool firstActivationDone() const { return !firstActivation_; }
+
+    // Zoom of the editor and list text for a projector: steps of a quarter of the
+    // usual size, from kZoomMin to kZoomMax; 0 is the usual size. Kept in the
+    // settings file under "Zoom" "Level".
+    static constexpr int kZoomMin = -1;
+    static constexpr int kZoomMax = 8;
+    int zoomLevel() const { return zoomLevel_; }
+    void setZoomLevel(int level);
+    QAction* zoomAction(int which) const { return zoomActions_[static_cast<std::size_t>(which)]; }
 
     static QString defaultSettingsPath();
     DebugController* debugController() const { return debug_.get(); }
@@ -179,6 +189,9 @@ private:
     void flushList();
     void readSettings();
     bool writeSettings();
+    void createZoomActions(QMenu* view);
+    void readZoomSetting(const IniFile& ini);
+    void writeZoomSetting(IniFile& ini) const;
 
     Dialogs* dialogs_ = nullptr;
     std::unique_ptr<Dialogs> ownDialogs_;
@@ -188,6 +201,8 @@ private:
     std::unique_ptr<DebugController> debug_; // after the machine: it goes first
     QStringList arguments_;
     bool firstActivation_ = true;
+    int zoomLevel_ = 0;
+    std::array<QAction*, 3> zoomActions_{}; // in, out, reset
     bool onePeripheralAtATime_ = true;
     bool printPause_ = false;
     // Display changes of clock steps faster than a frame wait for the frame timer.

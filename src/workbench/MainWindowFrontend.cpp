@@ -197,6 +197,7 @@ void MainWindow::clockIntervalChanged()
     // The settings never give 0 or less; should anything else, the timer still waits 1 ms.
     timerCPU_->start(qMax(1, machine_->clockInterval()));
     clockTicks_ = -1;
+    topPanel_->showClockInterval(machine_->clockInterval());
 }
 
 void MainWindow::hardwareTimerIntervalChanged()

@@ -143,6 +143,8 @@ void MainWindow::readSettings()
         positiveOr(ini.readInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), 5000), 5000));
     configuration_->showHardwareTimerInterval(machine_->hardwareTimerInterval());
 
+    readZoomSetting(ini);
+
     firstActivation_ = false;
 }
 
@@ -173,6 +175,7 @@ bool MainWindow::writeSettings()
     ini.writeInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), machine_->hardwareTimerInterval());
     ini.writeBool(QStringLiteral("OneWindowAtATime"), QStringLiteral("Show"), onePeripheralAtATime_);
     ini.writeBool(QStringLiteral("PrintPause"), QStringLiteral("Pause"), printPause_);
+    writeZoomSetting(ini);
     return ini.save();
 }
 

@@ -82,7 +82,9 @@ void RegisterPanel::showRegister(const Machine& machine, int code)
     if (lit != lit_[i]) {
         QPalette p = labels_[i]->palette();
         p.setColor(QPalette::Window, lit ? highlightColour() : faceColour());
-        p.setColor(QPalette::WindowText, Qt::black);
+        // The fixed highlight keeps black text; the face follows the palette, dark or light.
+        p.setColor(QPalette::WindowText,
+                   lit ? QColor(Qt::black) : QApplication::palette().color(QPalette::ButtonText));
         labels_[i]->setPalette(p);
         lit_[i] = lit;
     }

@@ -96,12 +96,23 @@ void SourceEditor::selectCoreRange(int crLfStart, int crLfLength)
     ensureCursorVisible();
 }
 
+QColor SourceEditor::lockedColour(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor button = palette.color(QPalette::Button);
+    constexpr int kLeast = 16; // lightness steps that still read as a different colour
+    if (qAbs(base.lightness() - button.lightness()) >= kLeast)
+        return button;
+    const int lightness = base.lightness() >= 128 ? base.lightness() - 2 * kLeast : base.lightness() + 2 * kLeast;
+    return QColor::fromHsl(button.hslHue(), button.hslSaturation(), lightness);
+}
+
 void SourceEditor::setLocked(bool locked)
 {
     setReadOnly(locked);
     QPalette p = palette();
     const QPalette system = QApplication::palette(this);
-    const QColor background = locked ? system.color(QPalette::Button) : system.color(QPalette::Base);
+    const QColor background = locked ? lockedColour(system) : system.color(QPalette::Base);
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(group, QPalette::Base, background);
     setPalette(p);

@@ -24,6 +24,9 @@ public:
     // Read-only with the button-face colour, or editable with the window colour.
     void setLocked(bool locked);
     bool isLocked() const { return isReadOnly(); }
+    // The button-face colour of a palette, moved away from its text-base colour where
+    // the two are too close to tell a locked editor from an open one.
+    static QColor lockedColour(const QPalette& palette);
 
     // The unsaved-changes mark: set by every edit, cleared only by setUserModified.
     bool userModified() const { return userModified_; }

@@ -48,7 +48,9 @@ QColor StatusLine::backgroundOf(StatusStyle style)
 QColor StatusLine::textColourOf(StatusStyle style)
 {
     switch (style) {
-    case StatusStyle::Idle: return toQColor(kBlack);
+    // The idle line has the palette's face, so it takes the palette's text colour too
+    // (black on a light face, as ever; light on a dark one).
+    case StatusStyle::Idle: return QApplication::palette().color(QPalette::ButtonText);
     case StatusStyle::Error: return toQColor(kYellow);
     case StatusStyle::Halted: return toQColor(kRed);
     case StatusStyle::Progress: return toQColor(kYellow);

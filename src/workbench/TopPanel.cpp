@@ -1,5 +1,6 @@
 #include "workbench/TopPanel.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -55,9 +56,13 @@ constexpr int kRowHeight = 23;
 
 } // namespace
 
+int TopPanel::commandRowHeight() const
+{
+    return qMax(kRowHeight, QFontMetrics(font()).height() + 8);
+}
+
 TopPanel::TopPanel(QWidget* parent) : QWidget(parent)
 {
-    setFixedHeight(kHeight);
     registers_ = new RegisterPanel(this);
     statusLine_ = new StatusLine(this);
 
@@ -76,6 +81,24 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent)
     column->addWidget(statusLine_);
 
     makeTabButtons();
+    fitHeight();
+}
+
+void TopPanel::fitHeight()
+{
+    // The usual height, unless a big theme font makes the rows taller.
+    const int needed = qMax(kHeight, layout()->minimumSize().height());
+    if (needed != height() || minimumHeight() != needed)
+        setFixedHeight(needed);
+}
+
+bool TopPanel::event(QEvent* event)
+{
+    // Theme fonts may arrive after the panel is made: fit again when the rows change.
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitHeight();
+    return done;
 }
 
 QWidget* TopPanel::makeToolGrid()
@@ -109,8 +132,12 @@ QWidget* TopPanel::makeCommandGrid()
     for (const CommandEntry& entry : kCommands) {
         auto* button = new QPushButton(QString::fromLatin1(entry.caption), box);
         button->setToolTip(QString::fromLatin1(entry.hint));
-        button->setFixedHeight(kRowHeight);
-        button->setMinimumWidth(40);
+        // The usual row height and width, more when the theme's font needs it.
+        const QFontMetrics metrics(button->font());
+        QString shown = QString::fromLatin1(entry.caption);
+        shown.remove(u'&');
+        button->setFixedHeight(commandRowHeight());
+        button->setMinimumWidth(qMax(40, metrics.horizontalAdvance(shown) + 10));
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setAutoDefault(false);
         buttons_[static_cast<std::size_t>(entry.id)] = button;
@@ -132,6 +159,20 @@ QWidget* TopPanel::makeCommandGrid()
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 1);
     return box;
+}
+
+QString TopPanel::clockCaption(int intervalMs)
+{
+    return QStringLiteral("Clock %1 ms").arg(intervalMs);
+}
+
+void TopPanel::showClockInterval(int intervalMs)
+{
+    // Slow and Fast otherwise give no sign of what they did.
+    for (const CommandEntry& entry : kCommands) {
+        if (entry.id == PanelButton::Slow || entry.id == PanelButton::Fast)
+            button(entry.id)->setToolTip(QString::fromLatin1(entry.hint) + u'\n' + clockCaption(intervalMs));
+    }
 }
 
 void TopPanel::makeTabButtons()

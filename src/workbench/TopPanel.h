@@ -52,7 +52,16 @@ public:
     RegisterPanel* registers() const { return registers_; }
     StatusLine* statusLine() const { return statusLine_; }
 
+    // The CPU clock's interval under the Slow and Fast hints: "Clock 2 ms".
+    static QString clockCaption(int intervalMs);
+    void showClockInterval(int intervalMs);
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void fitHeight();
+    int commandRowHeight() const;
     QWidget* makeToolGrid();
     QWidget* makeCommandGrid();
     void makeTabButtons();

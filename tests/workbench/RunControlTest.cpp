@@ -257,6 +257,7 @@ private slots:
             QString text;
             int key;
             int code;
+            Qt::KeyboardModifiers modifiers = {};
         };
         const Case cases[] = {
             {QStringLiteral("a"), Qt::Key_A, 0x61},
@@ -267,9 +268,18 @@ private slots:
             {QString(), Qt::Key_Left, -1},
             {QString(), Qt::Key_F5, -1},
             {QString(QChar(0x20AC)), Qt::Key_unknown, -1},
+            // Modifiers: Alt letters are refused, Ctrl control codes taken.
+            {QStringLiteral("t"), Qt::Key_T, -1, Qt::AltModifier},
+            {QStringLiteral("T"), Qt::Key_T, -1, Qt::AltModifier | Qt::ShiftModifier},
+            {QStringLiteral("\x03"), Qt::Key_C, 0x03, Qt::ControlModifier},
+            {QStringLiteral("1"), Qt::Key_1, -1, Qt::ControlModifier},
+            {QStringLiteral("@"), Qt::Key_At, 0x40, Qt::ControlModifier | Qt::AltModifier},
+            {QStringLiteral("\x14"), Qt::Key_T, -1, Qt::ControlModifier | Qt::AltModifier},
+            {QStringLiteral("A"), Qt::Key_A, 0x41, Qt::ShiftModifier},
+            {QString(), Qt::Key_Escape, 0x1B, Qt::AltModifier},
         };
         for (const Case& c : cases)
-            QCOMPARE(KeyboardWindow::characterOf(c.text, c.key), c.code);
+            QCOMPARE(KeyboardWindow::characterOf(c.text, c.key, c.modifiers), c.code);
     }
 
     void editKeysFollowThePageAndTheMode()

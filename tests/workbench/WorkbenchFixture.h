@@ -78,5 +78,6 @@ QObject* makePeripheralTest();
 QObject* makeRobustnessTest();
 QObject* makeLargeInputTest();
 QObject* makeDebugTest();
+QObject* makeReadingTest();
 
 } // namespace bytebench::test

@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
     for (auto make : {bytebench::test::makeRunControlTest, bytebench::test::makeDocumentTest,
                       bytebench::test::makeSettingsTest, bytebench::test::makePeripheralTest,
                       bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest,
-                      bytebench::test::makeDebugTest}) {
+                      bytebench::test::makeDebugTest, bytebench::test::makeReadingTest}) {
         std::unique_ptr<QObject> test(make());
         QStringList arguments = options;
         for (const QByteArray& name : names) {

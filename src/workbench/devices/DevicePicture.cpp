@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QtMath>
 #include <iterator>
 
 namespace bytebench {
@@ -38,6 +39,11 @@ QLabel* DevicePictureWindow::addPortLabel(int left, int top)
 void DevicePictureWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // The picture is drawn pixel for pixel; on a screen scaled by a fraction, filtering
+    // keeps its edges even instead of doubling every other pixel row.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != qFloor(ratio))
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(0, 0, picture_);
 }
 

@@ -76,13 +76,16 @@ void RamGrid::drawCell(QPainter& p, int address)
                   : QColor(Qt::white));
 }
 
-const QImage& RamGrid::render(const Machine& machine, int tab, QSize client, int top)
+const QImage& RamGrid::render(const Machine& machine, int tab, QSize client, int top, qreal ratio)
 {
     const int cellWidth = client.width() / 17, cellHeight = (client.height() - top) / 17;
-    const bool whole =
-        image_.size() != client || tab != tab_ || top != top_ || cellWidth != cellWidth_ || cellHeight != cellHeight_;
+    // Drawn at the screen's own pixel ratio, so that text stays sharp on a scaled screen.
+    const QSize pixels = (QSizeF(client) * ratio).toSize();
+    const bool whole = image_.size() != pixels || image_.devicePixelRatio() != ratio || tab != tab_ ||
+                       top != top_ || cellWidth != cellWidth_ || cellHeight != cellHeight_;
     if (whole) {
-        image_ = QImage(client, QImage::Format_RGB32);
+        image_ = QImage(pixels, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio);
         tab_ = tab;
         top_ = top;
         cellWidth_ = cellWidth;

@@ -19,7 +19,7 @@ public:
     // The image of the whole client area (white where nothing is drawn), up to date
     // with the machine: headings at row and column 0 from `top` down, cell 16 r + c at
     // position (c + 1, r + 1), cells `cellWidth` by `cellHeight`.
-    const QImage& render(const Machine& machine, int tab, QSize client, int top);
+    const QImage& render(const Machine& machine, int tab, QSize client, int top, qreal ratio = 1.0);
     static QFont font(bool bold);
 
 private:

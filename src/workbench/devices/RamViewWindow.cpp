@@ -1,5 +1,6 @@
 #include "workbench/devices/RamViewWindow.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QTabBar>
 #include <QTimer>
@@ -32,7 +33,15 @@ RamViewWindow::RamViewWindow(Machine& machine, QWidget* parent)
     setAutoFillBackground(true);
 
     tabPanel_->setAutoFillBackground(true);
-    tabPanel_->setPalette(QPalette()); // the panel keeps the ordinary face colour
+    // The panel keeps the ordinary face and text colours, not the window's white: each
+    // role is set so that none is taken from the window (white captions on white under
+    // a dark palette).
+    QPalette face = QApplication::palette();
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText}) {
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            face.setColor(group, role, QApplication::palette().color(group, role));
+    }
+    tabPanel_->setPalette(face);
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);
     tabs_->addTab("Hexadecimal &X");
@@ -106,7 +115,7 @@ void RamViewWindow::resizeEvent(QResizeEvent* event)
 void RamViewWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(0, 0, grid_.render(machine_, currentTab(), size(), kPanelHeight));
+    p.drawImage(0, 0, grid_.render(machine_, currentTab(), size(), kPanelHeight, devicePixelRatioF()));
 }
 
 } // namespace bytebench
