@@ -167,10 +167,15 @@ protected:
         if (applying_ || !window_->isVisible() || !frameKnown(window_))
             return;
         lastFrame = marginsOf(window_);
-        if (pending()) {
-            apply(*lastFrame);
+        if (!pending())
+            return;
+        // The window manager's answers come in pieces (the frame's extents, then the
+        // position of the framed window): the request is done only once the frame stands
+        // exactly where it was asked, and is applied again until then.
+        if (window_->frameGeometry() == asked(*lastFrame))
             clear();
-        }
+        else
+            apply(*lastFrame);
     }
 
 private:
