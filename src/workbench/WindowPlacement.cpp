@@ -172,10 +172,13 @@ protected:
         // The window manager's answers come in pieces (the frame's extents, then the
         // position of the framed window): the request is done only once the frame stands
         // exactly where it was asked, and is applied again until then.
-        if (window_->frameGeometry() == asked(*lastFrame))
+        // A window manager that keeps the window elsewhere is given up on after a few tries.
+        if (window_->frameGeometry() == asked(*lastFrame) || ++framedTries_ > kMaxFramedTries) {
             clear();
-        else
+            framedTries_ = 0;
+        } else {
             apply(*lastFrame);
+        }
     }
 
 private:
@@ -185,6 +188,8 @@ private:
     QPoint placedAt_;
     QTimer* poll_;
     int polls_ = 0;
+    static constexpr int kMaxFramedTries = 8;
+    int framedTries_ = 0;
 };
 
 // The frame the window has, or will most likely get: its own, now or when last framed,
