@@ -131,11 +131,14 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
             if (ran > 0) {
                 now = tick + (ran - 1) * clockMs;
                 nextClock = tick + ran * clockMs;
-                // Every step of the batch left the status showing its instruction, with a
-                // fresh countdown: the status ticks that fell before its last step changed
-                // nothing that lasts.
-                if (nextStatus <= now)
-                    nextStatus += ((now - nextStatus) / kStatusPeriodMs + 1) * kStatusPeriodMs;
+                // Every step of the batch but perhaps the last showed its instruction with
+                // a fresh countdown, so the status ticks before the last step that showed
+                // changed nothing that lasts. A last step that left IP on a cell without
+                // source showed nothing: the ticks since the step before it count.
+                const std::uint64_t shownAt = machine.cellHasSource(machine.ipAddress()) ? now : now - clockMs;
+                if (nextStatus <= shownAt)
+                    nextStatus += ((shownAt - nextStatus) / kStatusPeriodMs + 1) * kStatusPeriodMs;
+                catchUpStatus(machine, now, nextStatus);
                 continue;
             }
         }

@@ -157,6 +157,9 @@ public:
     // restart the status line's countdown, so the status timer may act between ticks.
     // Returns the steps executed; 0 also when the machine is not running.
     std::uint64_t runSilently(std::uint64_t maxSteps);
+    // Whether the cell at address has source text: a step that leaves IP there shows it
+    // on the status line (restarting the line's countdown).
+    bool cellHasSource(int address) const { return engine_.sourced[static_cast<std::size_t>(address & 0xFF)]; }
     void run();           // Run / F9
     void continueRun();   // Continue
     void stop();          // Stop / Esc
