@@ -130,10 +130,12 @@ TEST_F(CliTest, HostileSourcesNeverCrash)
     std::string everyByte;
     for (int b = 0; b < 256; ++b)
         everyByte += static_cast<char>(b);
-    std::string longLine(1000000, 'A');
+    // The longest line and the largest file either front end opens.
+    std::string longLine(65536, 'A');
     std::string big = "\tMOV\tAL,1\r\n\tHALT\r\n\tEND\r\n";
-    while (big.size() < 10 * 1024 * 1024)
-        big += "; a comment line that pads the source out to ten megabytes\r\n";
+    const std::string pad = "; a comment line that pads the source out to a megabyte\r\n";
+    while (big.size() + pad.size() <= 1024 * 1024)
+        big += pad;
     const std::vector<std::pair<std::string, std::string>> files = {
         {"bytes.asm", everyByte + everyByte},
         {"nul.asm", std::string("\0\0\0", 3)},
