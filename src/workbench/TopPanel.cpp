@@ -137,7 +137,7 @@ QWidget* TopPanel::makeCommandGrid()
         QString shown = QString::fromLatin1(entry.caption);
         shown.remove(u'&');
         button->setFixedHeight(commandRowHeight());
-        button->setMinimumWidth(qMax(40, metrics.horizontalAdvance(shown) + 10));
+        button->setMinimumWidth(qMax(40, metrics.horizontalAdvance(shown) + 8));
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setAutoDefault(false);
         buttons_[static_cast<std::size_t>(entry.id)] = button;
