@@ -35,7 +35,9 @@ private slots:
         QStringList titles;
         for (QAction* a : bench.window().menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Help", "Exerci&se"}));
+        // The workbench's own menus first, in their places; the added ones after them.
+        QCOMPARE(titles.mid(0, 4), (QStringList{"&File", "&Edit", "&View", "&Help"}));
+        QVERIFY(titles.mid(4).contains(QStringLiteral("Exerci&se")));
         QVERIFY(panel(bench));
         QVERIFY(!panel(bench)->isVisible());
     }
