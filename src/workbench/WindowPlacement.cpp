@@ -171,12 +171,19 @@ protected:
             return;
         // The window manager's answers come in pieces (the frame's extents, then the
         // position of the framed window): the request is done only once the frame stands
-        // exactly where it was asked, and is applied again until then.
-        // A window manager that keeps the window elsewhere is given up on after a few tries.
-        if (window_->frameGeometry() == asked(*lastFrame) || ++framedTries_ > kMaxFramedTries) {
+        // exactly where it was asked. A frame that is still moving is looked at again
+        // later; one that has settled elsewhere is asked again, a few times at most (a
+        // window manager may keep the window where it wants it).
+        const QRect frame = window_->frameGeometry();
+        if (frame == asked(*lastFrame) || framedTries_ >= kMaxFramedTries) {
             clear();
             framedTries_ = 0;
+            lastSeen_.reset();
+        } else if (lastSeen_ != frame) {
+            lastSeen_ = frame;
         } else {
+            ++framedTries_;
+            lastSeen_.reset();
             apply(*lastFrame);
         }
     }
@@ -190,6 +197,7 @@ private:
     int polls_ = 0;
     static constexpr int kMaxFramedTries = 8;
     int framedTries_ = 0;
+    std::optional<QRect> lastSeen_; // the frame at the last look, while it may still move
 };
 
 // The frame the window has, or will most likely get: its own, now or when last framed,
