@@ -43,6 +43,7 @@ quit() {
     box=$(timeout 10 xdotool search --sync --pid "$pid" --name '^Warning$' | head -n1)
     [ -n "$box" ] || fail "quitting asked nothing about the unsaved text"
     xdotool windowactivate --sync "$box"
+    sleep 0.5
     xdotool key --clearmodifiers alt+n
   fi
   for _ in $(seq 100); do
@@ -63,6 +64,7 @@ xdotool key --clearmodifiers alt+a
 dialog=$(timeout 10 xdotool search --sync --pid "$pid" --name '^Save Source FIle$' | head -n1)
 [ -n "$dialog" ] || fail "Assemble did not offer to save the untitled text"
 xdotool windowactivate --sync "$dialog"
+sleep 0.5 # keys sent at the moment focus moves may land in the window it left
 xdotool key --clearmodifiers Escape
 sleep 0.5
 quit ask
