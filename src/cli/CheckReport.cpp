@@ -69,9 +69,9 @@ std::string xmlEscaped(std::string_view text)
     return out;
 }
 
-std::string failureLine(const exercise::CheckSpec& spec, const CheckOutcome& c)
+std::string failureLine(const exercise::CheckRule& rule, const CheckOutcome& c)
 {
-    std::string text = exercise::checkTitle(spec) + ": " + spec.message + " (" + c.result.detail;
+    std::string text = exercise::checkTitle(rule) + ": " + rule.message + " (" + c.result.detail;
     if (c.line > 0)
         text += "; line " + std::to_string(c.line);
     return text + ")";
@@ -93,13 +93,13 @@ std::string submissionJson(const Exercise& ex, const SubmissionResult& r)
     json.key("assembled").boolean(r.assembled);
     json.key("checks").beginArray();
     for (std::size_t i = 0; i < r.checks.size(); ++i) {
-        const exercise::CheckSpec& spec = ex.checks[i];
+        const exercise::CheckRule& rule = ex.checks[i];
         const CheckOutcome& c = r.checks[i];
         json.beginObject();
-        json.key("kind").string(kindName(spec.kind));
-        json.key("name").string(exercise::checkTitle(spec));
+        json.key("kind").string(kindName(rule.kind));
+        json.key("name").string(exercise::checkTitle(rule));
         json.key("passed").boolean(c.result.verdict == Verdict::Passed);
-        json.key("message").string(spec.message);
+        json.key("message").string(rule.message);
         json.key("detail").string(c.result.detail);
         json.key("step").number(c.result.step);
         json.key("timeMs").number(c.result.timeMs);

@@ -48,7 +48,7 @@ const char* matchName(PortMatch m)
 
 } // namespace
 
-std::string checkTitle(const CheckSpec& s)
+std::string checkTitle(const CheckRule& s)
 {
     if (!s.name.empty())
         return s.name;
@@ -101,7 +101,7 @@ std::string checkTitle(const CheckSpec& s)
     return t;
 }
 
-Check::Check(const CheckSpec& spec) : spec_(spec) {}
+Check::Check(const CheckRule& rule) : rule_(rule) {}
 
 void Check::start(const Machine& machine)
 {
@@ -116,7 +116,7 @@ void Check::start(const Machine& machine)
 
 bool Check::pastDeadline(std::uint64_t step, std::uint64_t timeMs) const
 {
-    return (spec_.withinSteps && step > spec_.withinSteps) || (spec_.beforeMs && timeMs > spec_.beforeMs);
+    return (rule_.withinSteps && step > rule_.withinSteps) || (rule_.beforeMs && timeMs > rule_.beforeMs);
 }
 
 void Check::decide(bool passed, const Event* at, std::string detail)
@@ -160,16 +160,16 @@ void Check::event(const Event& e)
     if (decided())
         return;
     if (pastDeadline(e.step, e.timeMs)) {
-        fail(&e, spec_.withinSteps && e.step > spec_.withinSteps
-                     ? "not done within " + std::to_string(spec_.withinSteps) + " steps"
-                     : "not done before " + std::to_string(spec_.beforeMs) + " ms");
+        fail(&e, rule_.withinSteps && e.step > rule_.withinSteps
+                     ? "not done within " + std::to_string(rule_.withinSteps) + " steps"
+                     : "not done before " + std::to_string(rule_.beforeMs) + " ms");
         return;
     }
     switch (e.kind) {
     case EventKind::Stop:
-        if (spec_.kind == CheckKind::Stop) {
+        if (rule_.kind == CheckKind::Stop) {
             bool ok = false;
-            for (const std::string& r : spec_.stops)
+            for (const std::string& r : rule_.stops)
                 ok = ok || r == e.text;
             decide(ok, &e, "stopped by " + e.text);
         } else {
@@ -177,7 +177,7 @@ void Check::event(const Event& e)
         }
         break;
     case EventKind::PortWrite:
-        if (spec_.kind == CheckKind::Port && e.port == spec_.port)
+        if (rule_.kind == CheckKind::Port && e.port == rule_.port)
             portWrite(e);
         break;
     default: deviceEvent(e); break;
@@ -192,23 +192,23 @@ bool Check::gapOk(const Event& e, std::uint64_t lastStep, std::uint64_t lastMs, 
               std::to_string(bound) + ")";
         return false;
     };
-    if (spec_.minGapSteps && steps < spec_.minGapSteps)
-        return bad("write came", steps, "at least", spec_.minGapSteps, "steps");
-    if (spec_.maxGapSteps && steps > spec_.maxGapSteps)
-        return bad("write came", steps, "at most", spec_.maxGapSteps, "steps");
-    if (spec_.minGapMs && ms < spec_.minGapMs)
-        return bad("write came", ms, "at least", spec_.minGapMs, "ms");
-    if (spec_.maxGapMs && ms > spec_.maxGapMs)
-        return bad("write came", ms, "at most", spec_.maxGapMs, "ms");
+    if (rule_.minGapSteps && steps < rule_.minGapSteps)
+        return bad("write came", steps, "at least", rule_.minGapSteps, "steps");
+    if (rule_.maxGapSteps && steps > rule_.maxGapSteps)
+        return bad("write came", steps, "at most", rule_.maxGapSteps, "steps");
+    if (rule_.minGapMs && ms < rule_.minGapMs)
+        return bad("write came", ms, "at least", rule_.minGapMs, "ms");
+    if (rule_.maxGapMs && ms > rule_.maxGapMs)
+        return bad("write came", ms, "at most", rule_.maxGapMs, "ms");
     return true;
 }
 
 void Check::portWrite(const Event& e)
 {
-    const auto& seq = spec_.bytes;
+    const auto& seq = rule_.bytes;
     const std::uint64_t index = writes_++;
     std::string why;
-    if (spec_.match == PortMatch::Contains) {
+    if (rule_.match == PortMatch::Contains) {
         // The window holds the longest run of writes that can still begin the sequence.
         if (!window_.empty() && !gapOk(e, window_.back().step, window_.back().timeMs, why))
             window_.clear();
@@ -231,7 +231,7 @@ void Check::portWrite(const Event& e)
     }
     lastStep_ = e.step;
     lastMs_ = e.timeMs;
-    if (spec_.match == PortMatch::Exact && index >= seq.size()) {
+    if (rule_.match == PortMatch::Exact && index >= seq.size()) {
         fail(&e, "write " + std::to_string(index + 1) + " (" + hex2(e.value) + ") is one too many; expected " +
                      std::to_string(seq.size()));
         return;
@@ -241,22 +241,22 @@ void Check::portWrite(const Event& e)
         fail(&e, "write " + std::to_string(index + 1) + " was " + hex2(e.value) + ", expected " + hex2(expected));
         return;
     }
-    if (spec_.match == PortMatch::Start && index + 1 == seq.size())
+    if (rule_.match == PortMatch::Start && index + 1 == seq.size())
         pass(&e, seq.size() == 1 ? std::string("the first write is right")
                                  : "the first " + std::to_string(seq.size()) + " writes are right");
 }
 
 void Check::finishPort(const RunEnd&)
 {
-    const std::uint64_t n = spec_.bytes.size();
+    const std::uint64_t n = rule_.bytes.size();
     const std::string seen = std::to_string(writes_) + (writes_ == 1 ? " write" : " writes") + " to port " +
-                             hex2(spec_.port);
-    switch (spec_.match) {
+                             hex2(rule_.port);
+    switch (rule_.match) {
     case PortMatch::Exact: decide(writes_ == n, nullptr, seen + ", expected " + std::to_string(n)); break;
     case PortMatch::Start: fail(nullptr, "only " + seen + ", expected at least " + std::to_string(n)); break;
     case PortMatch::Contains: fail(nullptr, seen + ", never these in a row"); break;
     case PortMatch::Cycle: {
-        const std::uint64_t needed = n * static_cast<std::uint64_t>(spec_.cycles);
+        const std::uint64_t needed = n * static_cast<std::uint64_t>(rule_.cycles);
         decide(writes_ >= needed, nullptr,
                writes_ >= needed ? seen + ", all in order" : "only " + seen + ", expected at least " + std::to_string(needed));
         break;
@@ -270,7 +270,7 @@ void Check::finish(const Machine& machine, const RunEnd& end)
         return;
     result_.step = end.steps;
     result_.timeMs = end.timeMs;
-    switch (spec_.kind) {
+    switch (rule_.kind) {
     case CheckKind::Stop: fail(nullptr, "stopped by " + end.stop); break;
     case CheckKind::Register:
     case CheckKind::Flag:
@@ -282,18 +282,18 @@ void Check::finish(const Machine& machine, const RunEnd& end)
 
 void Check::finishEndState(const Machine& machine, const RunEnd&)
 {
-    if (spec_.kind == CheckKind::Register) {
-        const int got = machine.reg(spec_.reg) & 0xFF;
-        decide(got == spec_.expected, nullptr,
-               std::string(registerName(spec_.reg)) + " is " + hex2(got) + ", expected " + hex2(spec_.expected));
-    } else if (spec_.kind == CheckKind::Flag) {
-        const bool set = (machine.reg(SR) & spec_.reg) != 0;
-        decide(set == spec_.flagSet, nullptr, std::string(flagName(spec_.reg)) + (set ? " is set" : " is clear"));
+    if (rule_.kind == CheckKind::Register) {
+        const int got = machine.reg(rule_.reg) & 0xFF;
+        decide(got == rule_.expected, nullptr,
+               std::string(registerName(rule_.reg)) + " is " + hex2(got) + ", expected " + hex2(rule_.expected));
+    } else if (rule_.kind == CheckKind::Flag) {
+        const bool set = (machine.reg(SR) & rule_.reg) != 0;
+        decide(set == rule_.flagSet, nullptr, std::string(flagName(rule_.reg)) + (set ? " is set" : " is clear"));
     } else {
         std::vector<std::uint8_t> got;
-        for (std::size_t i = 0; i < spec_.bytes.size(); ++i)
-            got.push_back(static_cast<std::uint8_t>(machine.cellValue(spec_.address + static_cast<int>(i))));
-        decide(got == spec_.bytes, nullptr, "RAM " + hex2(spec_.address) + " holds " + byteList(got));
+        for (std::size_t i = 0; i < rule_.bytes.size(); ++i)
+            got.push_back(static_cast<std::uint8_t>(machine.cellValue(rule_.address + static_cast<int>(i))));
+        decide(got == rule_.bytes, nullptr, "RAM " + hex2(rule_.address) + " holds " + byteList(got));
     }
 }
 

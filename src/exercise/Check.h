@@ -35,7 +35,7 @@ struct RunEnd {
 
 class Check : public EventSink {
 public:
-    explicit Check(const CheckSpec& spec);
+    explicit Check(const CheckRule& rule);
 
     // Right after Run has assembled the program, before the first step.
     void start(const Machine& machine);
@@ -43,7 +43,7 @@ public:
     // After the last event; decides every check still pending.
     void finish(const Machine& machine, const RunEnd& end);
 
-    const CheckSpec& spec() const { return spec_; }
+    const CheckRule& rule() const { return rule_; }
     const CheckResult& result() const { return result_; }
     bool decided() const { return result_.verdict != Verdict::Pending; }
 
@@ -61,7 +61,7 @@ private:
     void finishEndState(const Machine& machine, const RunEnd& end);
     void finishDevice(const Machine& machine, const RunEnd& end);
 
-    CheckSpec spec_;
+    CheckRule rule_;
     CheckResult result_;
 
     // Port: writes seen and the last one's time; the window for "contains".
@@ -87,6 +87,6 @@ private:
 char digitShown(std::uint8_t pattern);
 
 // A short description of what the check checks, for tables and the panel.
-std::string checkTitle(const CheckSpec& spec);
+std::string checkTitle(const CheckRule& rule);
 
 } // namespace bytebench::exercise

@@ -70,13 +70,13 @@ char digitShown(std::uint8_t pattern)
 
 void Check::deviceEvent(const Event& e)
 {
-    switch (spec_.kind) {
+    switch (rule_.kind) {
     case CheckKind::Vdu:
         if (e.kind != EventKind::Vdu)
             return;
         screen_[e.port - 0xC0] = e.value;
-        if (spec_.when == When::Ever &&
-            std::equal(spec_.text.begin(), spec_.text.end(), screen_.begin() + spec_.row * 16 + spec_.column,
+        if (rule_.when == When::Ever &&
+            std::equal(rule_.text.begin(), rule_.text.end(), screen_.begin() + rule_.row * 16 + rule_.column,
                        [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
             pass(&e, "shown from step " + std::to_string(e.step));
         return;
@@ -84,7 +84,7 @@ void Check::deviceEvent(const Event& e)
         if (e.kind != EventKind::Device || e.device != DeviceId::Heater)
             return;
         temperature_ = e.temperature;
-        if (e.timeMs >= spec_.afterMs && (temperature_ < spec_.minTemperature || temperature_ > spec_.maxTemperature)) {
+        if (e.timeMs >= rule_.afterMs && (temperature_ < rule_.minTemperature || temperature_ > rule_.maxTemperature)) {
             char text[80];
             std::snprintf(text, sizeof text, "%.2f C at %llu ms", temperature_,
                           static_cast<unsigned long long>(e.timeMs));
@@ -94,33 +94,33 @@ void Check::deviceEvent(const Event& e)
     case CheckKind::Snake:
         if (e.kind == EventKind::Device && e.device == DeviceId::Snake)
             snakeMove(e);
-        else if (e.kind == EventKind::Stop && e.text == "snake-edge" && spec_.avoidWalls)
+        else if (e.kind == EventKind::Stop && e.text == "snake-edge" && rule_.avoidWalls)
             fail(&e, "the head hit the edge of the field at " + position(snakeX_, snakeY_));
         return;
     case CheckKind::Stepper:
         if (e.kind != EventKind::Device || e.device != DeviceId::Stepper)
             return;
         angle_ = e.b;
-        if (spec_.when == When::Ever && angle_ == spec_.angle)
+        if (rule_.when == When::Ever && angle_ == rule_.angle)
             pass(&e, "at " + std::to_string(angle_) + " degrees from step " + std::to_string(e.step));
         return;
     case CheckKind::SevenSegment: {
         if (e.kind != EventKind::Device || e.device != DeviceId::SevenSegment)
             return;
         std::string shown;
-        if (spec_.digit != "right")
+        if (rule_.digit != "right")
             shown += digitShown(static_cast<std::uint8_t>(e.a));
-        if (spec_.digit != "left")
+        if (rule_.digit != "left")
             shown += digitShown(static_cast<std::uint8_t>(e.b));
-        if (shown == spec_.sequence[matched_] && ++matched_ == spec_.sequence.size())
+        if (shown == rule_.sequence[matched_] && ++matched_ == rule_.sequence.size())
             pass(&e, "all " + std::to_string(matched_) + " shown in order");
         return;
     }
     case CheckKind::Interrupts:
-        if (e.kind != EventKind::Interrupt || (spec_.source == "timer" && e.a != 1) ||
-            (spec_.source == "software" && e.a != 0))
+        if (e.kind != EventKind::Interrupt || (rule_.source == "timer" && e.a != 1) ||
+            (rule_.source == "software" && e.a != 0))
             return;
-        if (static_cast<int>(++matched_) >= spec_.minCount)
+        if (static_cast<int>(++matched_) >= rule_.minCount)
             pass(&e, std::to_string(matched_) + " taken");
         return;
     default: return;
@@ -138,11 +138,11 @@ void Check::snakeMove(const Event& e)
     const int dx = e.a > snakeX_ ? 1 : e.a < snakeX_ ? -1 : 0;
     const int dy = e.b > snakeY_ ? 1 : e.b < snakeY_ ? -1 : 0;
     for (;;) {
-        if (spec_.avoidWalls && touchesWall(snakeX_, snakeY_)) {
+        if (rule_.avoidWalls && touchesWall(snakeX_, snakeY_)) {
             fail(&e, "the head touched a wall at " + position(snakeX_, snakeY_));
             return;
         }
-        if (snakeX_ / 40 == spec_.squareX && snakeY_ / 40 == spec_.squareY) {
+        if (snakeX_ / 40 == rule_.squareX && snakeY_ / 40 == rule_.squareY) {
             pass(&e, "reached at " + position(snakeX_, snakeY_));
             return;
         }
@@ -155,38 +155,38 @@ void Check::snakeMove(const Event& e)
 
 void Check::finishDevice(const Machine& machine, const RunEnd& end)
 {
-    switch (spec_.kind) {
+    switch (rule_.kind) {
     case CheckKind::Vdu: {
         std::uint8_t row[16];
         for (int i = 0; i < 16; ++i)
-            row[i] = static_cast<std::uint8_t>(machine.cellValue(0xC0 + spec_.row * 16 + i));
-        const int at = 0xC0 + spec_.row * 16 + spec_.column;
-        bool ok = spec_.when == When::End;
-        for (std::size_t i = 0; ok && i < spec_.text.size(); ++i)
-            ok = static_cast<std::uint8_t>(spec_.text[i]) == (machine.cellValue(at + static_cast<int>(i)) & 0xFF);
-        decide(ok, nullptr, (spec_.when == When::Ever ? "never shown; " : "") + std::string("row ") +
-                                std::to_string(spec_.row) + " reads \"" + printable(row, 16) + "\" at the end");
+            row[i] = static_cast<std::uint8_t>(machine.cellValue(0xC0 + rule_.row * 16 + i));
+        const int at = 0xC0 + rule_.row * 16 + rule_.column;
+        bool ok = rule_.when == When::End;
+        for (std::size_t i = 0; ok && i < rule_.text.size(); ++i)
+            ok = static_cast<std::uint8_t>(rule_.text[i]) == (machine.cellValue(at + static_cast<int>(i)) & 0xFF);
+        decide(ok, nullptr, (rule_.when == When::Ever ? "never shown; " : "") + std::string("row ") +
+                                std::to_string(rule_.row) + " reads \"" + printable(row, 16) + "\" at the end");
         break;
     }
     case CheckKind::Heater: {
-        if (end.timeMs < spec_.afterMs) {
+        if (end.timeMs < rule_.afterMs) {
             fail(nullptr, "the run ended at " + std::to_string(end.timeMs) + " ms, before the settling time");
             break;
         }
         const double t = machine.heater().temperature;
         char text[96];
         std::snprintf(text, sizeof text, "%.2f C at the end (%llu ms)", t, static_cast<unsigned long long>(end.timeMs));
-        decide(t >= spec_.minTemperature && t <= spec_.maxTemperature, nullptr, text);
+        decide(t >= rule_.minTemperature && t <= rule_.maxTemperature, nullptr, text);
         break;
     }
     case CheckKind::Snake: fail(nullptr, "the head ended at " + position(snakeX_, snakeY_)); break;
     case CheckKind::Stepper:
-        decide(spec_.when == When::End && angle_ == spec_.angle, nullptr,
+        decide(rule_.when == When::End && angle_ == rule_.angle, nullptr,
                "the rotor ended at " + std::to_string(angle_) + " degrees");
         break;
     case CheckKind::SevenSegment:
-        fail(nullptr, "shown up to entry " + std::to_string(matched_) + " of " + std::to_string(spec_.sequence.size()) +
-                          "; stuck before \"" + spec_.sequence[matched_] + "\"");
+        fail(nullptr, "shown up to entry " + std::to_string(matched_) + " of " + std::to_string(rule_.sequence.size()) +
+                          "; stuck before \"" + rule_.sequence[matched_] + "\"");
         break;
     case CheckKind::Interrupts: fail(nullptr, std::to_string(matched_) + " taken"); break;
     default: break;

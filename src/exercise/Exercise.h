@@ -26,7 +26,7 @@ enum class CheckKind : std::uint8_t {
 enum class PortMatch : std::uint8_t { Exact, Start, Contains, Cycle };
 enum class When : std::uint8_t { End, Ever };
 
-struct CheckSpec {
+struct CheckRule {
     CheckKind kind = CheckKind::Stop;
     std::string message;   // shown when the check fails
     std::string name;      // what it checks, in a few words (generated when absent)
@@ -79,7 +79,7 @@ struct Exercise {
     std::string keys;          // what IN 00 reads, one byte per key
     std::uint64_t maxSteps = 100000;
     std::uint64_t maxTimeMs = 0; // 0: no bound
-    std::vector<CheckSpec> checks;
+    std::vector<CheckRule> checks;
 };
 
 // FILE:LINE:COL: error: MESSAGE, as compilers write it.

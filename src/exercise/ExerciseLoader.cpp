@@ -158,7 +158,7 @@ int registerCode(const toml::node& node)
     fail(node, "'register' must be one of AL, BL, CL, DL, IP, SP, SR; got '" + name + "'");
 }
 
-void readStops(Table& t, CheckSpec& c)
+void readStops(Table& t, CheckRule& c)
 {
     static constexpr std::string_view kReasons[] = {"halt",           "error",      "divide-by-zero",
                                                     "escape",         "snake-edge", "keys-exhausted",
@@ -184,7 +184,7 @@ void readStops(Table& t, CheckSpec& c)
     }
 }
 
-void readSequence(Table& t, CheckSpec& c)
+void readSequence(Table& t, CheckRule& c)
 {
     c.digit = t.choice("digit", "both", {"left", "right", "both"});
     const std::size_t width = c.digit == "both" ? 2 : 1;
@@ -200,7 +200,7 @@ void readSequence(Table& t, CheckSpec& c)
         fail(seq, "'sequence' must not be empty");
 }
 
-void readKindKeys(Table& t, CheckSpec& c)
+void readKindKeys(Table& t, CheckRule& c)
 {
     constexpr std::int64_t kBig = INT64_MAX;
     switch (c.kind) {
@@ -285,10 +285,10 @@ void readKindKeys(Table& t, CheckSpec& c)
     }
 }
 
-CheckSpec readCheck(const toml::table& table, int index)
+CheckRule readCheck(const toml::table& table, int index)
 {
     Table t(table, "check " + std::to_string(index));
-    CheckSpec c;
+    CheckRule c;
     c.line = static_cast<int>(table.source().begin.line);
     static constexpr std::pair<std::string_view, CheckKind> kKinds[] = {
         {"stop", CheckKind::Stop},       {"register", CheckKind::Register},

@@ -20,8 +20,8 @@ void CheckFan::event(const Event& e)
 LiveChecks::LiveChecks(Frontend& inner, const Exercise& exercise, std::function<std::uint64_t()> nowMs)
     : Observer(&inner, static_cast<CheckFan&>(*this)), exercise_(exercise), nowMs_(std::move(nowMs))
 {
-    for (const CheckSpec& spec : exercise_.checks)
-        checks_.emplace_back(spec);
+    for (const CheckRule& rule : exercise_.checks)
+        checks_.emplace_back(rule);
 }
 
 void LiveChecks::watch(const Machine& machine)
@@ -40,8 +40,8 @@ std::uint64_t LiveChecks::steps() const
 void LiveChecks::restart()
 {
     checks_.clear();
-    for (const CheckSpec& spec : exercise_.checks)
-        checks_.emplace_back(spec);
+    for (const CheckRule& rule : exercise_.checks)
+        checks_.emplace_back(rule);
     baseSteps_ = seenSteps_ = machine_->stepCount();
     startMs_ = nowMs_();
     live_ = true;

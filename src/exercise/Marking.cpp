@@ -22,8 +22,8 @@ public:
     CheckSet(const Exercise& exercise, EventSink* extra) : extra_(extra)
     {
         checks_.reserve(exercise.checks.size());
-        for (const CheckSpec& spec : exercise.checks)
-            checks_.emplace_back(spec);
+        for (const CheckRule& rule : exercise.checks)
+            checks_.emplace_back(rule);
     }
     void started(const Machine& machine) override
     {

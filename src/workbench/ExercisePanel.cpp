@@ -182,7 +182,7 @@ void ExercisePanel::showLive()
     if (checkList_->count() != static_cast<int>(checks.size())) {
         checkList_->clear();
         for (const exercise::Check& c : checks)
-            checkList_->addItem(fromCoreText(exercise::checkTitle(c.spec())));
+            checkList_->addItem(fromCoreText(exercise::checkTitle(c.rule())));
     }
     const Machine& machine = window_.machine();
     for (std::size_t i = 0; i < checks.size(); ++i) {
@@ -210,17 +210,17 @@ void ExercisePanel::showChecked()
 
 void ExercisePanel::paintItem(QListWidgetItem* item, const CheckResult& result, int sourcePos, int sourceLen)
 {
-    const exercise::CheckSpec& spec = exercise_->checks[static_cast<std::size_t>(checkList_->row(item))];
-    QString tip = fromCoreText(spec.message);
+    const exercise::CheckRule& rule = exercise_->checks[static_cast<std::size_t>(checkList_->row(item))];
+    QString tip = fromCoreText(rule.message);
     if (result.verdict == Verdict::Pending) {
         item->setBackground(QBrush());
     } else {
         item->setBackground(result.verdict == Verdict::Passed ? kPassed : kFailed);
         tip += QStringLiteral("\n") + fromCoreText(result.detail);
     }
-    QString text = fromCoreText(exercise::checkTitle(spec));
+    QString text = fromCoreText(exercise::checkTitle(rule));
     if (result.verdict == Verdict::Failed)
-        text += QStringLiteral("\n") + fromCoreText(spec.message) + QStringLiteral(" (") + fromCoreText(result.detail) +
+        text += QStringLiteral("\n") + fromCoreText(rule.message) + QStringLiteral(" (") + fromCoreText(result.detail) +
                 QStringLiteral(")");
     item->setText(text);
     item->setToolTip(tip);

@@ -44,7 +44,7 @@ message = "warm"
     EXPECT_EQ(ex.maxSteps, 1234u);
     EXPECT_EQ(ex.maxTimeMs, 99000u);
     ASSERT_EQ(ex.checks.size(), 2u);
-    const CheckSpec& port = ex.checks[0];
+    const CheckRule& port = ex.checks[0];
     EXPECT_EQ(port.kind, CheckKind::Port);
     EXPECT_EQ(port.line, 12);
     EXPECT_EQ(port.bytes, (std::vector<std::uint8_t>{0x30, 0x50}));
