@@ -105,7 +105,6 @@ public:
     }
     void writeMemory(int address, int raw);
     void resetCPU();
-    int fetchOpcode() const { return cellValue(ipAddress()); }
     int fetchOperand1() const { return cellValue(ipAddress() + 1); }
     int fetchOperand2() const { return cellValue(ipAddress() + 2); }
     static bool isValidRegister(int code) { return static_cast<std::uint16_t>(code) <= 3; }

@@ -72,6 +72,16 @@ void assembleCase(const char* name, const std::string& source)
     std::fflush(stdout);
 }
 
+// The share of a core the window keeps busy while nothing happens for idleMs.
+double busyShareWhileIdle(int idleMs)
+{
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(idleMs);
+    return (cpuSeconds() - cpuBefore) / (msSince(clock) / 1000.0);
+}
+
 // A line of `bytes` characters in the focused editor, caret blinking: the time to show
 // it with the caret at its end, then the share of a core it keeps busy over a few seconds of idling.
 void longLineCase(const char* name, int bytes, int idleMs)
@@ -86,10 +96,7 @@ void longLineCase(const char* name, int bytes, int idleMs)
     wb.window().memoSource()->moveCursor(QTextCursor::End); // as after Ctrl+End
     QCoreApplication::processEvents();
     const double shown = msSince(clock);
-    const double cpuBefore = cpuSeconds();
-    clock.restart();
-    QTest::qWait(idleMs);
-    const double busy = (cpuSeconds() - cpuBefore) / (msSince(clock) / 1000.0);
+    const double busy = busyShareWhileIdle(idleMs);
     // Keys typed at the end of the line, each shown before the next.
     constexpr int kKeys = 10;
     clock.restart();
@@ -123,10 +130,7 @@ void openCase(const char* name, const std::string& bytes, int idleMs)
     wb.window().memoSource()->moveCursor(QTextCursor::End);
     QCoreApplication::processEvents();
     const double shown = msSince(clock);
-    const double cpuBefore = cpuSeconds();
-    clock.restart();
-    QTest::qWait(idleMs);
-    const double busy = (cpuSeconds() - cpuBefore) / (msSince(clock) / 1000.0);
+    const double busy = busyShareWhileIdle(idleMs);
     const QString told =
         wb.dialogs().told.isEmpty() ? QStringLiteral("opened") : wb.dialogs().told.first().section(u':', 1).trimmed();
     std::printf("%-14s %9zu bytes  Open %9.0f ms  idle with focus: %5.1f %% of a core  %s\n", name, bytes.size(), shown,
