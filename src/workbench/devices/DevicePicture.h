@@ -24,6 +24,10 @@ class DevicePictureWindow : public PeripheralWindowBase {
     Q_OBJECT
 public:
     const QImage& picture() const { return picture_; }
+    // The whole picture and its labels drawn again from the model as it is now, for a
+    // model whose state was put back (stepping back in time) rather than changed by an
+    // output: what a window draws step by step may then be wrong.
+    virtual void redraw() = 0;
 
 protected:
     DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext, QColor background,

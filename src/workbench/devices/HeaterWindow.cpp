@@ -139,6 +139,19 @@ void HeaterWindow::deviceChanged()
     }
 }
 
+void HeaterWindow::redraw()
+{
+    // An earlier state may be one from before the first switch or the first tick: the
+    // label blank, the tube empty and the reading's window white.
+    picture_.fill(kTeal);
+    drawBackground();
+    drawnTemperature_ = -1.0;
+    labelOnOff->setText(QString());
+    labelOnOff->setAutoFillBackground(false);
+    deviceChanged();
+    update();
+}
+
 void HeaterWindow::drawThermometer()
 {
     const Heater& heater = machine_.heater();

@@ -9,6 +9,7 @@ class HeaterWindow : public DevicePictureWindow {
     Q_OBJECT
 public:
     explicit HeaterWindow(Machine& machine, QWidget* parent = nullptr);
+    void redraw() override;
     void deviceChanged(); // after an OUT 03 or a model tick
 
     // The thermometer column is two pixels wide, x 169..170: the rows from kColumnBase

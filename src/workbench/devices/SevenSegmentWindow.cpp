@@ -141,6 +141,11 @@ void SevenSegmentWindow::deviceChanged()
     update();
 }
 
+void SevenSegmentWindow::redraw()
+{
+    deviceChanged(); // both digits and the label are drawn each time
+}
+
 void SevenSegmentWindow::showSevenSegment()
 {
     const SevenSegment& device = machine_.sevenSegment();

@@ -10,6 +10,7 @@ class SevenSegmentWindow : public DevicePictureWindow {
     Q_OBJECT
 public:
     explicit SevenSegmentWindow(Machine& machine, QWidget* parent = nullptr);
+    void redraw() override;
     void deviceChanged(); // after an OUT 02
 
     // One-pixel line of a segment from (x1, y1) towards (x2, y2), the end point not

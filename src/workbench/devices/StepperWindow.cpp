@@ -50,6 +50,13 @@ StepperWindow::StepperWindow(Machine& machine, QWidget* parent)
     : DevicePictureWindow(machine, PeripheralWindow::Stepper, 7, Qt::black, QSize(200, 218),
                           QSize(200, 218), parent)
 {
+    redraw();
+}
+
+// The dial, the coils and the rotor at rest, then, once the motor has been driven, the
+// last output; a step draws only what changes.
+void StepperWindow::redraw()
+{
     {
         QPainter p;
         draw::beginExact(p, picture_);
@@ -69,10 +76,11 @@ StepperWindow::StepperWindow(Machine& machine, QWidget* parent)
             p.drawLine(top.x(), top.y(), top.x(), centreX + 20 - 1);
         }
     }
-    if (machine_.stepper().everOutput) { // outputs made before this window existed
+    if (machine_.stepper().everOutput) {
         drawRotor(1, kTeal);
         stepMotor();
     }
+    update();
 }
 
 void StepperWindow::deviceChanged()

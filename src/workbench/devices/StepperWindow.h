@@ -10,6 +10,7 @@ class StepperWindow : public DevicePictureWindow {
     Q_OBJECT
 public:
     explicit StepperWindow(Machine& machine, QWidget* parent = nullptr);
+    void redraw() override;
     void deviceChanged(); // after an OUT 05
 
     static constexpr int centreX = 100, centreY = 100, dialRadius = 66;

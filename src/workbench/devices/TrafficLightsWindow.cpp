@@ -106,6 +106,11 @@ void TrafficLightsWindow::deviceChanged()
     update();
 }
 
+void TrafficLightsWindow::redraw()
+{
+    deviceChanged(); // every lamp and the label are drawn each time
+}
+
 void TrafficLightsWindow::showLights()
 {
     const TrafficLights& lights = machine_.trafficLights();

@@ -8,6 +8,7 @@ class TrafficLightsWindow : public DevicePictureWindow {
     Q_OBJECT
 public:
     explicit TrafficLightsWindow(Machine& machine, QWidget* parent = nullptr);
+    void redraw() override;
     void deviceChanged(); // after an OUT 01
 
 private:
