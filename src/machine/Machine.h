@@ -21,23 +21,11 @@
 #include "machine/DebugHooks.h"
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
+#include "machine/RunState.h"
 #include "machine/TokNode.h"
 #include "peripherals/Devices.h"
 
 namespace bytebench {
-
-// Why continuous running (or a step) stopped, for the headless runner's report.
-enum class StopReason : std::uint8_t {
-    None,
-    Halt,
-    Error,
-    DivideByZero,
-    Escape,
-    SnakeEdge,
-    KeysExhausted,
-    Breakpoint, // a debugger stopped the run before an instruction
-    Watch,      // a debugger stopped the run after a watched write or port access
-};
 
 class Machine {
 public:
@@ -212,6 +200,34 @@ public:
     // The text of the last assembly, in the CR LF offsets the records' sourcePos use.
     const std::string& assembledSource() const { return sourceText_; }
 
+    // ---- Run state and its recorder (debugger/Rewind) ---------------------------------
+    // The run state as a value. A silent batch's pending display is included as it
+    // will be shown.
+    void captureRunState(RunState& out) const;
+    // Puts the machine in the state captured, stopped (edit mode), and tells the front
+    // end that everything changed: all registers, cells, the status line and selection
+    // (machineChanged), every device (deviceChanged), the list file (listCleared, then
+    // listLineAppended for every line) and the views (refreshViews). A streamed list file
+    // (setListFileStreamed) only takes back the lines it still holds.
+    void restoreRunState(const RunState& in);
+    // None attached (null): the machine runs as if this did not exist.
+    void setRunRecorder(RunRecorder* recorder) { recorder_ = recorder; }
+    RunRecorder* runRecorder() const { return recorder_; }
+    // A replay that must show nothing: detachForReplay swaps in `silent` as the front
+    // end and takes the debugger and the recorder off; reattach puts them back, with
+    // the window visibility, the editor's mode and the running flag as they were before.
+    struct Attachments {
+        Frontend* frontend = nullptr;
+        DebugHooks* debugger = nullptr;
+        RunRecorder* recorder = nullptr;
+        std::bitset<kPeripheralWindowCount> visible;
+        bool editorReadOnly = false;
+        bool running = false;
+        bool savedRunning = false;
+    };
+    Attachments detachForReplay(Frontend& silent);
+    void reattach(const Attachments& saved);
+
 private:
     // ---- Executors (one instruction each; IP at the instruction) -----------------------
     // Defined in the executor headers and inlined into the one dispatch (Step.cpp), where
@@ -370,6 +386,9 @@ private:
     bool onePeripheralAtATime_ = true;
 
     DebugHooks* debugger_ = nullptr;
+    RunRecorder* recorder_ = nullptr;
+    std::uint64_t listAssembledLines_ = 0; // the list's length when the assembly ended
+    std::uint64_t listHandedOver_ = 0;     // streamed lines the machine has forgotten
     std::array<std::uint8_t, 256> stopFlags_{};
 };
 

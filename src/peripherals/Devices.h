@@ -11,6 +11,7 @@ struct TrafficLights {
     std::uint8_t lastByte = 0;
     void output(std::uint8_t al) { lastByte = al; }
     bool lampOn(int bit) const { return (lastByte >> bit) & 1U; }
+    friend bool operator==(const TrafficLights&, const TrafficLights&) = default;
 };
 
 // Port 02: bit 0 selects the digit (1 right, 0 left); the digit keeps the whole byte.
@@ -26,6 +27,7 @@ struct SevenSegment {
         else
             leftDigitPattern = al;
     }
+    friend bool operator==(const SevenSegment&, const SevenSegment&) = default;
 };
 
 // Port 03: bit 7 of OUT switches the heater; IN reads the thermostat (22 degrees or more).
@@ -43,6 +45,7 @@ struct Heater {
     int columnHeight() const;
     // "   21.75 C   ": the text drawn at (100, 175), independent of the locale.
     std::string temperatureText() const;
+    friend bool operator==(const Heater&, const Heater&) = default;
 };
 
 // Port 04: a head moving 0..15 pixels per output inside x 7..193, y 7..194.
@@ -64,6 +67,7 @@ struct Snake {
     void reset() { x = y = kStart; }
     // The live bit line of the legend: " 0    0    0    0   0 0 0 0".
     static std::string bitsText(std::uint8_t al);
+    friend bool operator==(const Snake&, const Snake&) = default;
 };
 
 // Port 05: four coils; the rotor follows legal successors of the last accepted pattern.
@@ -78,6 +82,7 @@ struct Stepper {
     static bool accepts(int newPattern, int previousPattern);
     // Rotor angle of a pattern in degrees: 0, -5, ... -35 along the half-step cycle.
     static int rotorDegrees(int pattern);
+    friend bool operator==(const Stepper&, const Stepper&) = default;
 };
 
 } // namespace bytebench

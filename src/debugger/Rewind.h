@@ -1,0 +1,89 @@
+#pragma once
+// Step Back, Step Forward and Back to previous stop: a journal of the machine's run that
+// winds it back and forward exactly, devices included.
+//
+// The machine is deterministic given the order of its inputs, so the journal keeps a full
+// RunState every so many steps (a checkpoint) and, between them, a log of the inputs that
+// are not steps, each stamped with the step count at which it came: timer interrupts,
+// heater ticks, status-line ticks, keys read by IN 00, CPU Reset. A state the log cannot
+// explain (a stop, Run, Continue, a status text set by the front end) is taken as a
+// checkpoint of its own before the next input. Going to an earlier position restores the
+// newest checkpoint at or before it and replays the log to it, with a silent front end,
+// no debugger, and keys taken from the log.
+//
+// Positions are step boundaries: the state just before a step executes, after every
+// input that came before it. The live end is the boundary the machine stands at when
+// nothing has been wound back. Stepping back N and forward N gives the state byte for
+// byte. A live step, Run, Continue or CPU Reset from a wound-back position drops the
+// recorded future; ticks while wound back are not recorded (Step Forward puts back what
+// was recorded). Assemble and New forget the journal.
+//
+// Memory: a checkpoint is about 3.5 KB, one per kCheckpointSteps steps (and one per
+// stop), the log a few bytes per input: about 4 MB per million steps of a running loop.
+// Beyond keepSteps steps behind the live end the oldest checkpoints and their log are
+// dropped whole.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace bytebench {
+
+class Machine;
+class RewindJournal;
+
+// Steps since each timer last acted, at the current position (for a front end that
+// re-phases its timers after a rewind). A timer that has not acted since the oldest
+// recorded position counts from there.
+struct TimerPhase {
+    std::uint64_t stepsSinceTimer = 0, stepsSinceHeater = 0, stepsSinceStatusTick = 0;
+};
+
+class Rewind {
+public:
+    // Steps between two regular checkpoints: the longest replay a Step Back costs.
+    static constexpr std::uint64_t kCheckpointSteps = 1024;
+
+    // Attaches itself to the machine as its recorder and records from now on.
+    explicit Rewind(Machine& machine, std::uint64_t keepSteps = 1'000'000);
+    ~Rewind();
+    Rewind(const Rewind&) = delete;
+    Rewind& operator=(const Rewind&) = delete;
+
+    // Off: detached from the machine (it runs as without a recorder) and forgets all.
+    void setRecording(bool on);
+    bool recording() const;
+    // Forgets everything recorded; the present state becomes the oldest position. For a
+    // front end that changed the CPU state in a way the log cannot explain.
+    void clear();
+
+    bool canStepBack() const;
+    bool canStepForward() const;
+    // To the previous boundary. False: nothing recorded before this position.
+    bool stepBack();
+    // Replays one recorded step and the inputs after it, to the next boundary. False: the
+    // machine stands at the live end.
+    bool stepForward();
+    // Up to n steps back at once (one restore and one replay); answers the steps wound
+    // back, fewer than n when fewer are recorded.
+    std::uint64_t stepBackBy(std::uint64_t n);
+    // To the boundary of the newest recorded stop (a run or Step that came to rest)
+    // before the current position. False: none recorded.
+    bool backToPreviousStop();
+    // Forward to the live end. False: already there.
+    bool toLiveEnd();
+
+    // How far behind the live end the machine now is, in steps.
+    std::uint64_t stepsBack() const;
+    // Steps that can be wound back from the live end.
+    std::uint64_t recordedSteps() const;
+    // The step count (Machine::stepCount()) at the current position.
+    std::uint64_t position() const;
+    TimerPhase phase() const;
+    std::size_t memoryBytes() const;
+    std::uint64_t keepSteps() const;
+
+private:
+    std::unique_ptr<RewindJournal> journal_;
+};
+
+} // namespace bytebench
