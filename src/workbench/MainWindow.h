@@ -7,8 +7,11 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "debugger/Rewind.h"
 #include "machine/Frontend.h"
 
 class QAction;
@@ -101,6 +104,10 @@ public:
 
     static QString defaultSettingsPath();
     DebugController* debugController() const { return debug_.get(); }
+    // Runs `move`, which winds the machine back or forward (true: it moved), and then
+    // shows the state it stands in as a whole: every view and device picture is drawn
+    // again from the machine, as nothing shown step by step can be trusted.
+    void showRestored(const std::function<bool()>& move);
 
 signals:
     // Hooks for the help system: F1 with the editor's selection (empty: contents),
@@ -184,6 +191,13 @@ private:
     // Hardware-timer and heater ticks whose moment is at or before momentNs, in order.
     void runTimersDueBy(qint64 momentNs);
     qint64 hardwareTimerPeriodNs() const;
+    // A run resumed from a step gone back to: each timer's next tick comes after as many
+    // steps as it came in the recorded run.
+    void applyTimerPhase(const TimerPhase& phase, qint64 nowNs);
+    void restartTimerAt(QTimer* timer, qint64 dueNs, qint64 nowNs);
+    bool woundBack() const;
+    void rewindActionsChanged();
+    void showWholeState();
     bool deferDisplay() const;
     void showDeferred();
     void flushList();
@@ -211,12 +225,15 @@ private:
     static constexpr int kListPage = 1;
     static constexpr qint64 kMaxCatchUp = 8; // clock ticks taken at once at most
     static constexpr qint64 kHeaterPeriodNs = 1000000000;
+    static constexpr int kStatusPeriodMs = 1000;
     bool inClockTick_ = false;
     QElapsedTimer timeline_;  // the moments of all ticks, in ns since the window was made
     qint64 clockStartNs_ = 0; // the moment of the run's first tick
     qint64 clockTicks_ = -1;  // the last tick of this run taken; -1 while not running
     qint64 hwDueNs_ = 0;      // the next hardware-timer tick's moment
     qint64 heaterDueNs_ = 0;  // the next heater tick's moment
+    std::optional<TimerPhase> resumePhase_; // taken by the run's first clock tick
+    bool restoring_ = false;                // the machine is being wound back or forward
     bool viewsDeferred_ = false;
     Changes deferred_;
     QTimer* frameTimer_ = nullptr;

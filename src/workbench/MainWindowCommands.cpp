@@ -16,6 +16,8 @@
 #include "workbench/CoreText.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
+#include "workbench/debug/DebugController.h"
+#include "workbench/debug/RewindController.h"
 #include "workbench/devices/DeviceWindows.h"
 #include "workbench/printing/PageLayout.h"
 #include "workbench/printing/TextPrinter.h"
@@ -80,7 +82,10 @@ void MainWindow::connectCommands()
 
     connect(tabbedNotebook_, &QTabWidget::currentChanged, this, &MainWindow::tabbedNotebookClick);
     // Only a change of the text itself is an edit; moving the selection emits nothing.
-    connect(memoSource_, &SourceEditor::sourceChanged, this, [this] { machine_->sourceEdited(); });
+    connect(memoSource_, &SourceEditor::sourceChanged, this, [this] {
+        machine_->sourceEdited();
+        rewindActionsChanged(); // the recorded run belongs to the text as it was
+    });
     connect(configuration_, &ConfigurationPage::trackBarTimerChange, this,
             [this](int seconds) { machine_->setHardwareTimerInterval(seconds * 1000); });
     connect(configuration_->checkBoxCLO(), &QAbstractButton::toggled, this, [this](bool on) {
@@ -108,13 +113,18 @@ void MainWindow::buttonEditClick()
 void MainWindow::buttonAssembleClick()
 {
     machine_->assemble();
+    rewindActionsChanged();
 }
 void MainWindow::buttonStepClick()
 {
+    // A step recorded after the one gone back to is replayed, not executed anew.
+    if (debug_->rewind().stepReplays())
+        return;
     machine_->step();
 }
 void MainWindow::buttonRunClick()
 {
+    resumePhase_ = debug_->rewind().phaseIfWoundBack();
     machine_->run();
 }
 void MainWindow::buttonStopClick()
@@ -123,11 +133,13 @@ void MainWindow::buttonStopClick()
 }
 void MainWindow::buttonContinuousClick()
 {
+    resumePhase_ = debug_->rewind().phaseIfWoundBack();
     machine_->continueRun();
 }
 void MainWindow::buttonResetClick()
 {
     machine_->cpuReset();
+    rewindActionsChanged();
 }
 void MainWindow::buttonSlowClick()
 {
@@ -162,6 +174,7 @@ void MainWindow::showPeripheral(PeripheralWindow w)
 void MainWindow::menuFileNewClick()
 {
     document_->newSource();
+    rewindActionsChanged();
 }
 void MainWindow::menuFileOpenClick()
 {

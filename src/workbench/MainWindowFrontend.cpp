@@ -16,6 +16,8 @@
 #include "workbench/SourceEditor.h"
 #include "workbench/StatusLine.h"
 #include "workbench/TopPanel.h"
+#include "workbench/debug/DebugController.h"
+#include "workbench/debug/RewindController.h"
 #include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench {
@@ -33,6 +35,7 @@ bool MainWindow::saveSource()
 void MainWindow::setEditorReadOnly(bool readOnly)
 {
     memoSource_->setLocked(readOnly);
+    rewindActionsChanged(); // a run started or ended
 }
 
 void MainWindow::showSourcePage()
@@ -117,6 +120,8 @@ void MainWindow::machineChanged(const Changes& changes)
     // A fast run changes the display more often than a screen can show it: the
     // changes of its steps are gathered and shown once per frame.
     // Cells need nothing here: the memory views repaint through refreshViews().
+    if (restoring_)
+        return; // shown whole afterwards
     deferred_.registers |= changes.registers;
     deferred_.status = deferred_.status || changes.status;
     deferred_.selection = deferred_.selection || changes.selection;
@@ -146,6 +151,38 @@ void MainWindow::showDeferred()
         viewsDeferred_ = false;
         refreshViews();
     }
+    rewindActionsChanged();
+}
+
+void MainWindow::showRestored(const std::function<bool()>& move)
+{
+    restoring_ = true;
+    const bool moved = move();
+    restoring_ = false;
+    if (moved)
+        showWholeState();
+}
+
+void MainWindow::showWholeState()
+{
+    deferred_ = Changes{};
+    deferred_.registers = 0xFF;
+    deferred_.status = true;
+    deferred_.selection = true;
+    listReplace_ = true;
+    listShown_ = 0;
+    showDeferred();
+    for (int w = 0; w < kDeviceGroupCount; ++w) {
+        if (auto* device = qobject_cast<DevicePictureWindow*>(peripheral(static_cast<PeripheralWindow>(w))))
+            device->redraw();
+    }
+    refreshViews();
+}
+
+void MainWindow::rewindActionsChanged()
+{
+    if (debug_)
+        debug_->rewind().updateActions();
 }
 
 void MainWindow::peripheralVisibilityChanged(PeripheralWindow w, bool visible)
@@ -164,6 +201,8 @@ void MainWindow::peripheralVisibilityChanged(PeripheralWindow w, bool visible)
 
 void MainWindow::deviceChanged(Device d)
 {
+    if (restoring_)
+        return; // drawn whole afterwards
     switch (d) {
     case Device::TrafficLights:
         static_cast<TrafficLightsWindow*>(peripheral(PeripheralWindow::TrafficLights))->deviceChanged();
@@ -179,6 +218,8 @@ void MainWindow::deviceChanged(Device d)
 
 void MainWindow::refreshViews()
 {
+    if (restoring_)
+        return;
     if (deferDisplay()) {
         viewsDeferred_ = true;
         if (!frameTimer_->isActive())

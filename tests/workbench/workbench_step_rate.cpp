@@ -1,13 +1,15 @@
 // Steps per second of a continuous run at the shortest clock (2 ms) with the RAM view
 // and the VDU visible, through the real main window; then how many steps still run
-// after Stop and Esc are posted. Run offscreen or under xvfb-run:
-//   QT_QPA_PLATFORM=offscreen ./workbench_step_rate [seconds]
+// after Stop and Esc are posted. The run is recorded for stepping back unless
+// --no-recording is given. Run offscreen or under xvfb-run:
+//   QT_QPA_PLATFORM=offscreen ./workbench_step_rate [seconds] [--no-recording]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "WorkbenchFixture.h"
@@ -56,7 +58,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    test::Workbench wb;
+    const bool recording = !(argc > 2 && std::strcmp(argv[2], "--no-recording") == 0);
+    test::Workbench wb({}, recording ? QString() : QStringLiteral("[Rewind]\nRecording=0\n"));
     // A loop that writes RAM and the screen, so the RAM view and the VDU change all the time.
     wb.type(QStringLiteral("; step-rate loop\n"
                            "Start:\n"
@@ -85,8 +88,8 @@ int main(int argc, char* argv[])
     loop.exec();
     const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double rate = static_cast<double>(wb.machine().stepCount() - first) / elapsed;
-    std::printf("clock %d ms, RAM view and VDU visible, %.1f s: %.1f steps/s\n", wb.machine().clockInterval(),
-                elapsed, rate);
+    std::printf("clock %d ms, RAM view and VDU visible, recording %s, %.1f s: %.1f steps/s\n",
+                wb.machine().clockInterval(), recording ? "on" : "off", elapsed, rate);
 
     const Response stop = respond(wb, [&] { wb.click(PanelButton::Stop); });
     const Response esc = respond(wb, [&] {

@@ -14,6 +14,7 @@
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/debug/LineGutter.h"
+#include "workbench/debug/RewindController.h"
 #include "workbench/debug/WatchDialog.h"
 
 namespace bytebench {
@@ -79,6 +80,7 @@ void DebugController::createActions()
         button->setToolTip(tip);
         connect(button, &QAction::triggered, this, item.slot);
     }
+    rewind_ = std::make_unique<RewindController>(window_, *menu, *toolBar_);
     window_.menuBar()->setCornerWidget(toolBar_, Qt::TopRightCorner);
     toolBar_->show();
 }

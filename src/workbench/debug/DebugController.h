@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QToolBar>
+#include <memory>
 #include <set>
 
 #include "debugger/Debugger.h"
@@ -14,6 +15,7 @@
 namespace bytebench {
 
 class MainWindow;
+class RewindController;
 
 class DebugController : public QObject {
     Q_OBJECT
@@ -26,6 +28,7 @@ public:
     Debugger& debugger() { return debugger_; }
     LineGutter* gutter() const { return gutter_; }
     QToolBar* toolBar() const { return toolBar_; }
+    RewindController& rewind() const { return *rewind_; }
 
     // The commands (also the Debug menu's and the tool bar's actions).
     void toggleBreakpointAtCaret();
@@ -51,6 +54,7 @@ private:
     QPointer<QToolBar> toolBar_;
     QString file_;
     int markCount_ = 0; // quick answer for the many edits made with no breakpoint at all
+    std::unique_ptr<RewindController> rewind_;
 };
 
 } // namespace bytebench

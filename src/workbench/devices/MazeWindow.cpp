@@ -122,7 +122,9 @@ void MazeWindow::deviceChanged()
 {
     const Move move = moveOf(machine_.stepCount(), machine_.snake());
     paintMove(picture_, move);
-    forgetMovesAfter(move.step - 1);
+    future_.clear(); // a live step: whatever was recorded after it is gone
+    while (!moves_.empty() && moves_.back().step >= move.step)
+        moves_.pop_back();
     moves_.push_back(move);
     if (moves_.size() >= bakeAt_)
         bakeOldMoves();
@@ -141,25 +143,26 @@ void MazeWindow::bakeOldMoves()
     bakeAt_ = moves_.size() + kBakeBatch;
 }
 
-void MazeWindow::forgetMovesAfter(std::uint64_t step)
-{
-    while (!moves_.empty() && moves_.back().step > step)
-        moves_.pop_back();
-}
-
 void MazeWindow::redraw()
 {
     const std::uint64_t step = machine_.stepCount();
-    auto end = std::find_if(moves_.begin(), moves_.end(), [step](const Move& m) { return m.step > step; });
+    while (!moves_.empty() && moves_.back().step > step) {
+        future_.push_back(moves_.back());
+        moves_.pop_back();
+    }
+    while (!future_.empty() && future_.back().step <= step) {
+        moves_.push_back(future_.back());
+        future_.pop_back();
+    }
     // A reset draws the whole maze anew: nothing before the last one matters.
-    auto first = end;
+    auto first = moves_.end();
     while (first != moves_.begin() && !std::prev(first)->reset)
         --first;
     if (first != moves_.begin())
         --first;
     else
         picture_ = base_.copy();
-    for (auto m = first; m != end; ++m)
+    for (auto m = first; m != moves_.end(); ++m)
         paintMove(picture_, *m);
     update();
 }

@@ -1,0 +1,147 @@
+#include "workbench/debug/RewindController.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+#include "machine/Machine.h"
+#include "workbench/IniFile.h"
+#include "workbench/KeyboardWindow.h"
+#include "workbench/MainWindow.h"
+#include "workbench/devices/MazeWindow.h"
+
+namespace bytebench {
+
+RewindController::RewindController(MainWindow& window, QMenu& menu, QToolBar& toolBar)
+    : window_(window), rewind_(window.machine())
+{
+    createActions(menu, toolBar);
+    auto* maze = static_cast<MazeWindow*>(window_.peripheral(PeripheralWindow::Maze));
+    maze->setOldestReachable([this] {
+        const std::uint64_t live = rewind_.position() + rewind_.stepsBack();
+        return rewind_.recording() ? live - rewind_.recordedSteps() : live;
+    });
+    // Only a choice the user made is written: a settings file stays as it was until then.
+    const bool on = window_.settingsFile().readBool(kSection, kRecordingKey, true);
+    action(Command::Recording)->setChecked(on);
+    rewind_.setRecording(on);
+    connect(action(Command::Recording), &QAction::toggled, this, &RewindController::setRecording);
+}
+
+RewindController::~RewindController()
+{
+    // The main window may have taken its tool windows down already.
+    if (auto* maze = static_cast<MazeWindow*>(window_.peripheral(PeripheralWindow::Maze)))
+        maze->setOldestReachable({});
+}
+
+void RewindController::createActions(QMenu& menu, QToolBar& toolBar)
+{
+    struct Item {
+        Command command;
+        const char* caption;
+        const char* shortName;
+        const char* tip;
+        QKeySequence keys;
+        void (RewindController::*slot)();
+    };
+    const Item items[] = {
+        {Command::StepBack, "Step Bac&k", "Back", "Go back one step: the state before the last instruction",
+         QKeySequence(Qt::Key_F6), &RewindController::stepBack},
+        {Command::StepForward, "Step &Forward", "Forward", "Replay the next recorded step",
+         QKeySequence(Qt::Key_F7), &RewindController::stepForward},
+        {Command::BackToPreviousStop, "Back to &Previous Stop", "Last stop",
+         "Go back to where the program came to rest before", QKeySequence(Qt::SHIFT | Qt::Key_F6),
+         &RewindController::backToPreviousStop},
+    };
+    menu.addSeparator();
+    for (const Item& item : items) {
+        auto* action = new QAction(QString::fromLatin1(item.caption), this);
+        action->setIconText(QString::fromLatin1(item.shortName));
+        action->setShortcut(item.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const QString tip = QString::fromLatin1(item.tip) + QStringLiteral(" (") +
+                            item.keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, item.slot);
+        menu.addAction(action);
+        toolBar.addAction(action);
+        actions_[static_cast<std::size_t>(item.command)] = action;
+    }
+    QAction* recording = menu.addAction(QStringLiteral("&Record Steps"));
+    recording->setCheckable(true);
+    recording->setStatusTip(QStringLiteral("Record the run so that it can be stepped back"));
+    actions_[static_cast<std::size_t>(Command::Recording)] = recording;
+}
+
+void RewindController::setRecording(bool on)
+{
+    QAction* item = action(Command::Recording);
+    if (item->isChecked() != on) {
+        item->setChecked(on); // comes back here through toggled()
+        return;
+    }
+    rewind_.setRecording(on);
+    window_.settingsFile().writeBool(kSection, kRecordingKey, on);
+    updateActions();
+}
+
+bool RewindController::stopped() const
+{
+    Machine& machine = window_.machine();
+    return !machine.running() && !machine.needsAssembly() && !window_.keyboardWindow()->waiting();
+}
+
+void RewindController::updateActions()
+{
+    const bool ready = stopped();
+    action(Command::StepBack)->setEnabled(ready && rewind_.canStepBack());
+    action(Command::StepForward)->setEnabled(ready && rewind_.canStepForward());
+    action(Command::BackToPreviousStop)->setEnabled(ready && rewind_.canStepBack());
+}
+
+void RewindController::move(bool (Rewind::*command)())
+{
+    if (!stopped())
+        return;
+    // At the live end nothing lies ahead: moves the maze put aside belong to a future
+    // that a live step has since replaced.
+    if (!woundBack())
+        static_cast<MazeWindow*>(window_.peripheral(PeripheralWindow::Maze))->forgetFuture();
+    window_.showRestored([this, command] { return (rewind_.*command)(); });
+    updateActions();
+}
+
+void RewindController::stepBack()
+{
+    move(&Rewind::stepBack);
+}
+
+void RewindController::stepForward()
+{
+    move(&Rewind::stepForward);
+}
+
+void RewindController::backToPreviousStop()
+{
+    move(&Rewind::backToPreviousStop);
+}
+
+bool RewindController::stepReplays()
+{
+    if (!stopped() || !rewind_.canStepForward())
+        return false;
+    stepForward();
+    return true;
+}
+
+std::optional<TimerPhase> RewindController::phaseIfWoundBack() const
+{
+    if (!woundBack())
+        return std::nullopt;
+    return rewind_.phase();
+}
+
+} // namespace bytebench
