@@ -66,6 +66,9 @@ void Machine::assemble()
         refreshViews();
     }
     flushChanges();
+    listAssembledLines_ = listHandedOver_ + listLines_.size();
+    if (recorder_)
+        recorder_->cleared();
     if (debugger_)
         debugger_->assembled();
 }
@@ -121,6 +124,7 @@ void Machine::parseTokens()
         word = ~std::uint64_t{0};
     labels_.clear();
     listLines_.clear();
+    listHandedOver_ = 0;
     frontend_->listCleared();
     addListLine("; LIST FILE");
     addListLine(";");

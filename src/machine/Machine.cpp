@@ -37,6 +37,8 @@ void Machine::freeAllNodes()
     nodes_.clear();
     for (auto& word : pending_.cells)
         word = ~std::uint64_t{0};
+    if (recorder_)
+        recorder_->cleared();
 }
 
 void Machine::writeMemory(int address, int raw)

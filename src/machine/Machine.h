@@ -106,7 +106,11 @@ public:
     // Inline: the headless runner's virtual time calls it before nearly every step.
     void statusTimerTick()
     {
-        if (statusCountdown_ > 0 && --statusCountdown_ == 0)
+        if (statusCountdown_ <= 0)
+            return;
+        if (recorder_)
+            recorder_->statusTick();
+        if (--statusCountdown_ == 0)
             clearStatusLine();
     }
 
@@ -214,7 +218,8 @@ public:
     void setRunRecorder(RunRecorder* recorder) { recorder_ = recorder; }
     RunRecorder* runRecorder() const { return recorder_; }
     // A replay that must show nothing: detachForReplay swaps in `silent` as the front
-    // end and takes the debugger and the recorder off; reattach puts them back, with
+    // end and takes the debugger and the recorder off, and lets steps run the assembly
+    // in memory even when the source has been edited since; reattach puts all back, with
     // the window visibility, the editor's mode and the running flag as they were before.
     struct Attachments {
         Frontend* frontend = nullptr;
@@ -224,6 +229,7 @@ public:
         bool editorReadOnly = false;
         bool running = false;
         bool savedRunning = false;
+        bool needsAssembly = false;
     };
     Attachments detachForReplay(Frontend& silent);
     void reattach(const Attachments& saved);
@@ -311,6 +317,7 @@ private:
     void syncCells(); // the engine's copy of the cell bytes, after an assembly
     void markCell(int address) { pending_.cells[address >> 6] |= std::uint64_t{1} << (address & 63); }
     void appendStatusPhase(std::string_view phase);
+    void setStatus(std::string message, StatusStyle style); // showStatus, unrecorded
     void listAppendToLast(std::string_view text);
 
     // Encoders.

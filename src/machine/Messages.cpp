@@ -34,6 +34,14 @@ void Machine::listAppendToLast(std::string_view text)
 
 void Machine::showStatus(std::string message, StatusStyle style)
 {
+    // Outside a step or command, a text set from outside: nothing a replay brings back.
+    if (recorder_ && changeDepth_ == 0)
+        recorder_->edited();
+    setStatus(std::move(message), style);
+}
+
+void Machine::setStatus(std::string message, StatusStyle style)
+{
     settleDisplay();
     statusCountdown_ = 10;
     statusStyle_ = style;
@@ -60,7 +68,7 @@ std::string Machine::statusCaption() const
 
 void Machine::clearStatusLine()
 {
-    showStatus(std::string(), StatusStyle::Idle);
+    setStatus(std::string(), StatusStyle::Idle);
 }
 
 void Machine::reportError(std::string_view message, const TokNode* token)
@@ -74,6 +82,7 @@ void Machine::reportError(std::string_view message, const TokNode* token)
     if (listStreamed_ && listLines_.size() > 1) {
         const std::size_t final = listLines_.size() - 1;
         frontend_->listLinesFinal(listLines_.data(), final);
+        listHandedOver_ += final;
         listLines_.erase(listLines_.begin(), listLines_.begin() + static_cast<std::ptrdiff_t>(final));
     }
     showStatus(std::string(message), StatusStyle::Error);

@@ -102,13 +102,14 @@ public:
     // During a step: what the keyboard wait of IN 00 got (a key, Esc, or kNoKey).
     virtual void keyRead(int key) = 0;
 
-    // The run state changed in a way no replay of steps and ticks brings back (a stop,
-    // Run, Continue, a status text set from outside, a restore). The recorder takes the
-    // state as it stands before the next input.
+    // The run state changed in a way no replay of steps and ticks brings back (Run,
+    // Continue, Edit, a debugger's stop, a status text set from outside, a restore). The
+    // recorder takes the state as it stands before the next input.
     virtual void edited() = 0;
-    // A run or a Step came to rest: the machine is not running now.
+    // A run or a Step came to rest: the machine is not running now. A mark only; what
+    // the stop changed is reported as edited() where a replay would not bring it back.
     virtual void stopped() = 0;
-    // Assemble or New: the cells the history speaks of are gone.
+    // Assemble, New, or the records freed: the cells the history speaks of are gone.
     virtual void cleared() = 0;
 };
 

@@ -10,6 +10,8 @@ bool Machine::keyboardWait()
     running_ = false; // neither the clock nor the timer acts during the wait
     flushChanges();
     const int key = frontend_->readKey();
+    if (recorder_)
+        recorder_->keyRead(key);
     if (key == kNoKey) {
         savedRunning_ = false;
         lastStop_ = StopReason::KeysExhausted;
@@ -28,6 +30,8 @@ void Machine::hardwareTimerTick()
 {
     if (!running_ || !(engine_.registers[SR] & FlagI))
         return;
+    if (recorder_)
+        recorder_->timerInterrupt();
     writeMemory(spAddress(), engine_.registers[IP]);
     writeRegister(IP, cellValue(0x02) & 0xFF, false);
     if (spAddress() != 0)
@@ -46,12 +50,16 @@ void Machine::setHardwareTimerInterval(int ms)
 
 void Machine::heaterTick()
 {
+    if (recorder_)
+        recorder_->heaterTick();
     heater_.tick();
     frontend_->deviceChanged(Device::Heater);
 }
 
 void Machine::setHeaterTicked(const Heater& state)
 {
+    if (recorder_)
+        recorder_->heaterSet(state);
     heater_ = state;
     frontend_->deviceChanged(Device::Heater);
 }

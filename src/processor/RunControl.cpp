@@ -9,6 +9,8 @@ void Machine::enterEditMode()
     setEditorReadOnly(false);
     running_ = false;
     savedRunning_ = false; // a pending keyboard wait must not restart the run
+    if (recorder_)
+        recorder_->stopped();
     if (debugger_)
         debugger_->runEnded();
 }
@@ -23,6 +25,8 @@ void Machine::enterRunMode()
 
 void Machine::run()
 {
+    if (recorder_)
+        recorder_->edited();
     lastStop_ = StopReason::None;
     resetCPU();
     setEditorReadOnly(true);
@@ -34,6 +38,8 @@ void Machine::run()
 
 void Machine::continueRun()
 {
+    if (recorder_)
+        recorder_->edited();
     lastStop_ = StopReason::None;
     setEditorReadOnly(true);
     if (needsAssembly_)
@@ -50,6 +56,8 @@ void Machine::stop()
 
 void Machine::cpuReset()
 {
+    if (recorder_)
+        recorder_->cpuReset();
     enterEditMode();
     resetCPU();
     showCurrentInstruction();
@@ -85,6 +93,8 @@ void Machine::clockTick()
 
 void Machine::debugStop(StopReason reason, const std::string& message)
 {
+    if (recorder_)
+        recorder_->edited();
     {
         ChangeScope scope(changeDepth_);
         enterEditMode();
@@ -109,10 +119,14 @@ void Machine::newSource()
     freeAllNodes();
     refreshViews();
     flushChanges();
+    if (recorder_)
+        recorder_->cleared();
 }
 
 void Machine::edit()
 {
+    if (recorder_)
+        recorder_->edited(); // the selection collapses
     hidePeripheral(PeripheralWindow::RamView);
     enterEditMode();
     closeAllDevices();

@@ -1,5 +1,7 @@
 // The execution cycle: the one dispatch over all opcodes, the step, the silent run of
 // many steps, and the current-instruction display that ends each step.
+#include <algorithm>
+
 #include "machine/InstructionTable.h"
 #include "peripherals/PortIo.h"
 #include "processor/Arithmetic.h"
@@ -114,6 +116,9 @@ void Machine::step()
         assemble();
     if (nodes_.empty())
         return;
+    RunRecorder* const recorder = mayRun_ ? recorder_ : nullptr; // steps only when it may run
+    if (recorder)
+        recorder->beforeSteps();
     int opcode = -1; // none executed
     {
         ChangeScope scope(changeDepth_);
@@ -133,6 +138,11 @@ void Machine::step()
     flushChanges();
     if (debugger_ && opcode >= 0)
         debugger_->stepped(opcode);
+    if (recorder) {
+        recorder->stepsDone();
+        if (!running_)
+            recorder->stopped(); // a Step command, or a step that ended the run
+    }
 }
 
 std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
@@ -148,6 +158,8 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
     // A debugger's stops are met by clock ticks, one at a time.
     if (debugger_ && (stopFlags_[ip] || debugger_->needsEveryStep()))
         return 0;
+    if (recorder_)
+        maxSteps = std::min(maxSteps, recorder_->beforeSteps()); // a checkpoint may fall due
     const std::uint64_t first = engine_.steps;
     {
         ChangeScope scope(changeDepth_);
@@ -182,6 +194,11 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
         refreshViews();
     }
     flushChanges();
+    if (recorder_) {
+        recorder_->stepsDone();
+        if (!running_)
+            recorder_->stopped();
+    }
     return engine_.steps - first;
 }
 

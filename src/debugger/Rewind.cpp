@@ -1,0 +1,114 @@
+// Rewind's commands on top of its journal (RewindJournal).
+#include "debugger/Rewind.h"
+
+#include <algorithm>
+
+#include "debugger/RewindJournal.h"
+
+namespace bytebench {
+
+Rewind::Rewind(Machine& machine, std::uint64_t keepSteps)
+    : journal_(std::make_unique<RewindJournal>(machine, keepSteps))
+{
+}
+
+Rewind::~Rewind() = default;
+
+void Rewind::setRecording(bool on)
+{
+    journal_->setRecording(on);
+}
+
+bool Rewind::recording() const
+{
+    return journal_->recording();
+}
+
+void Rewind::clear()
+{
+    journal_->clear();
+}
+
+bool Rewind::canStepBack() const
+{
+    return !journal_->empty() && journal_->position() > journal_->oldest();
+}
+
+bool Rewind::canStepForward() const
+{
+    return journal_->rewound();
+}
+
+bool Rewind::stepBack()
+{
+    return stepBackBy(1) == 1;
+}
+
+bool Rewind::stepForward()
+{
+    if (!canStepForward())
+        return false;
+    journal_->goTo(journal_->position() + 1);
+    return true;
+}
+
+std::uint64_t Rewind::stepBackBy(std::uint64_t n)
+{
+    if (!canStepBack() || n == 0)
+        return 0;
+    const std::uint64_t from = journal_->position();
+    const std::uint64_t back = std::min(n, from - journal_->oldest());
+    journal_->goTo(from - back);
+    return from - journal_->position();
+}
+
+bool Rewind::backToPreviousStop()
+{
+    if (journal_->empty())
+        return false;
+    const std::uint64_t stop = journal_->stopBefore(journal_->position());
+    if (stop == kNeverTicked)
+        return false;
+    journal_->goTo(stop);
+    return true;
+}
+
+bool Rewind::toLiveEnd()
+{
+    if (!journal_->rewound())
+        return false;
+    journal_->goTo(journal_->liveSteps());
+    return true;
+}
+
+std::uint64_t Rewind::stepsBack() const
+{
+    return journal_->liveSteps() - journal_->position();
+}
+
+std::uint64_t Rewind::recordedSteps() const
+{
+    return journal_->empty() ? 0 : journal_->liveSteps() - journal_->oldest();
+}
+
+std::uint64_t Rewind::position() const
+{
+    return journal_->position();
+}
+
+TimerPhase Rewind::phase() const
+{
+    return journal_->phase();
+}
+
+std::size_t Rewind::memoryBytes() const
+{
+    return journal_->memoryBytes();
+}
+
+std::uint64_t Rewind::keepSteps() const
+{
+    return journal_->keepSteps();
+}
+
+} // namespace bytebench

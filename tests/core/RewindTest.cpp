@@ -1,0 +1,254 @@
+// Rewind: random programs run forward under random inputs (clock ticks, silent runs,
+// timer interrupts, heater and status ticks, keys, stops and Continue, CPU Reset), the
+// whole run state taken at every boundary; then wound back to every earlier boundary and
+// forward again to the end, each position compared with what was taken there.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "RandomPrograms.h"
+#include "TestSupport.h"
+#include "debugger/Debugger.h"
+#include "debugger/Rewind.h"
+
+namespace bytebench::test {
+namespace {
+
+RunState stateOf(const Machine& m)
+{
+    RunState s;
+    m.captureRunState(s);
+    return s;
+}
+
+// Drives the machine as a front end would, at random, and keeps the state at every step
+// count it passes (the newest at each: a position is the boundary before the next step).
+class Driver {
+public:
+    Driver(Rig& rig, ProgramGenerator& gen) : rig_(rig), gen_(gen) {}
+    std::map<std::uint64_t, RunState> states;
+
+    void run(int actions)
+    {
+        Machine& m = rig_.m;
+        const std::uint64_t first = m.stepCount();
+        for (int i = 0; i < actions && m.stepCount() - first < kEnough; ++i) {
+            act(m);
+            states[m.stepCount()] = stateOf(m);
+        }
+    }
+
+private:
+    // Steps enough to pass a few checkpoints; more only make the test slower.
+    static constexpr std::uint64_t kEnough = 5 * Rewind::kCheckpointSteps;
+
+    void act(Machine& m)
+    {
+        const int roll = gen_.pick(0, 99);
+        if (!m.running()) {
+            if (roll < 50)
+                m.step(); // the Step button
+            else if (roll < 80)
+                m.continueRun();
+            else if (roll < 85)
+                m.run();
+            else if (roll < 90)
+                m.statusTimerTick();
+            else if (roll < 93)
+                m.heaterTick();
+            else if (roll < 96)
+                m.cpuReset();
+            else if (roll < 98)
+                m.edit();
+            else
+                m.showStatus("Saved x.asm", StatusStyle::Progress);
+            return;
+        }
+        if (roll < 40) {
+            m.clockTick();
+        } else if (roll < 60) {
+            if (m.runSilently(static_cast<std::uint64_t>(gen_.pick(1, 400))) == 0)
+                m.clockTick();
+        } else if (roll < 72) {
+            m.hardwareTimerTick();
+        } else if (roll < 84) {
+            m.statusTimerTick();
+        } else if (roll < 92) {
+            m.heaterTick();
+        } else if (roll < 95) {
+            Heater h = m.heater();
+            for (int n = gen_.pick(2, 40); n > 0; --n)
+                h.tick();
+            m.setHeaterTicked(h); // the headless runner's catch-up
+        } else if (roll < 97) {
+            m.stop();
+        } else if (roll < 98) {
+            m.cpuReset();
+        } else {
+            m.showStatus("Saved x.asm", StatusStyle::Progress);
+        }
+    }
+
+    Rig& rig_;
+    ProgramGenerator& gen_;
+};
+
+void keysFor(Rig& rig, ProgramGenerator& gen)
+{
+    for (int n = 0; n < 400; ++n)
+        rig.fe.keys.push_back(gen.pick(0, 15) == 0 ? kEscKey : gen.pick(0, 255));
+}
+
+TEST(Rewind, WindsBackToEveryBoundaryAndForwardToTheEndOnRandomPrograms)
+{
+    int compared = 0; // programs that ran long enough to say something
+    for (unsigned seed = 1; compared < 40 && seed < 2000; ++seed) {
+        ProgramGenerator gen(seed);
+        Rig rig;
+        if (!rig.assemble(gen.program()))
+            continue;
+        keysFor(rig, gen);
+        Rewind rewind(rig.m);
+        std::optional<Debugger> debugger;
+        if (seed % 3 == 0) { // breakpoints stop runs; a replay must not meet them
+            debugger.emplace(rig.m);
+            debugger->setBreakpoints({gen.pick(1, 20), gen.pick(1, 20)});
+        }
+        Driver driver(rig, gen);
+        driver.run(gen.pick(200, 600));
+        const std::uint64_t end = rig.m.stepCount();
+        const std::uint64_t first = end - rewind.recordedSteps();
+        ASSERT_LE(first, driver.states.begin()->first) << "seed " << seed;
+
+        for (std::uint64_t pos = end; pos > first;) {
+            ASSERT_TRUE(rewind.stepBack()) << "seed " << seed << " at " << pos;
+            --pos;
+            ASSERT_EQ(rewind.position(), pos);
+            ASSERT_EQ(rewind.stepsBack(), end - pos);
+            if (const auto it = driver.states.find(pos); it != driver.states.end()) {
+                ASSERT_TRUE(stateOf(rig.m) == it->second) << "seed " << seed << " back at " << pos;
+            }
+        }
+        EXPECT_FALSE(rewind.stepBack());
+        EXPECT_FALSE(rig.m.running());
+        for (std::uint64_t pos = first; pos < end;) {
+            ASSERT_TRUE(rewind.stepForward()) << "seed " << seed << " at " << pos;
+            ++pos;
+            if (const auto it = driver.states.find(pos); it != driver.states.end()) {
+                ASSERT_TRUE(stateOf(rig.m) == it->second) << "seed " << seed << " forward at " << pos;
+            }
+        }
+        EXPECT_FALSE(rewind.canStepForward());
+        EXPECT_TRUE(stateOf(rig.m) == driver.states.at(end)) << "seed " << seed;
+
+        // Jumps both ways, then a live run from a wound-back position drops the future.
+        for (int jump = 0; jump < 8 && end > first; ++jump) {
+            const auto back = static_cast<std::uint64_t>(gen.pick(1, static_cast<int>(end - first)));
+            rewind.toLiveEnd();
+            ASSERT_EQ(rewind.stepBackBy(back), back);
+            if (const auto it = driver.states.find(end - back); it != driver.states.end()) {
+                ASSERT_TRUE(stateOf(rig.m) == it->second) << "seed " << seed << " jump to " << end - back;
+            }
+        }
+        if (rewind.canStepForward() && rig.m.mayRun()) {
+            const std::uint64_t at = rewind.position();
+            rig.m.step();
+            EXPECT_FALSE(rewind.canStepForward());
+            EXPECT_EQ(rewind.recordedSteps(), at + 1 - first);
+        }
+        if (driver.states.size() >= 100)
+            ++compared;
+    }
+    EXPECT_EQ(compared, 40);
+}
+
+// Runs of a loop that end in HALT: Back to previous stop goes to each halt in turn, the
+// keep limit drops whole old segments, Assemble forgets.
+TEST(Rewind, BackToPreviousStopKeepLimitAndAssemble)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"\tIN\t00", "L:\tINC\tBL", "\tCMP\tBL,F0", "\tJNZ\tL", "\tHALT", "\tEND"})));
+    Rewind rewind(rig.m, 3000);
+    std::vector<std::uint64_t> halts;
+    for (int runs = 0; runs < 40; ++runs) {
+        rig.fe.keys = {'a'};
+        rig.m.run();
+        while (rig.m.running())
+            if (rig.m.runSilently(100000) == 0)
+                rig.m.clockTick();
+        ASSERT_EQ(rig.m.lastStop(), StopReason::Halt);
+        halts.push_back(rig.m.stepCount());
+    }
+    const std::uint64_t end = rig.m.stepCount();
+    EXPECT_GE(rewind.recordedSteps(), 3000U);
+    EXPECT_LT(rewind.recordedSteps(), 3000U + 2 * Rewind::kCheckpointSteps); // trimmed at checkpoints
+    EXPECT_LT(rewind.memoryBytes(), 64U * 1024U); // a few checkpoints, nothing older
+
+    const RunState atEnd = stateOf(rig.m);
+    for (std::size_t back = 2; end - halts[halts.size() - back] < 3000; ++back) {
+        ASSERT_TRUE(rewind.backToPreviousStop());
+        EXPECT_EQ(rewind.position(), halts[halts.size() - back]);
+    }
+    EXPECT_EQ(rewind.stepBackBy(1'000'000), rewind.recordedSteps() - rewind.stepsBack());
+    EXPECT_FALSE(rewind.backToPreviousStop() && rewind.position() < end - rewind.recordedSteps());
+    EXPECT_TRUE(rewind.toLiveEnd());
+    EXPECT_TRUE(stateOf(rig.m) == atEnd);
+
+    // An Esc stop, Continue, a few steps: back at the stop, its registers are back.
+    Rig small;
+    ASSERT_TRUE(small.assemble(crlf({"\tIN\t00", "L:\tINC\tBL", "\tJMP\tL", "\tEND"})));
+    small.fe.keys = {kEscKey};
+    Rewind near(small.m);
+    small.m.run();
+    small.m.clockTick();
+    ASSERT_EQ(small.m.lastStop(), StopReason::Escape);
+    const RunState atEscape = stateOf(small.m);
+    small.m.continueRun();
+    for (int i = 0; i < 50; ++i)
+        small.m.clockTick();
+    ASSERT_TRUE(near.backToPreviousStop());
+    const RunState there = stateOf(small.m);
+    EXPECT_EQ(there.steps, atEscape.steps);
+    EXPECT_EQ(there.registers, atEscape.registers);
+    EXPECT_EQ(there.lastStop, StopReason::None); // Continue came before the next step
+
+    small.m.sourceEdited();
+    small.m.assemble();
+    EXPECT_FALSE(near.canStepBack());
+    EXPECT_EQ(near.recordedSteps(), 0U);
+}
+
+// Wound back over a run-time error: the front end hears of everything again, the error's
+// list lines go and come back, and the machine is stopped with the editor editable.
+TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"\tMOV\tAL,5", "\tOUT\t01", "\tPOP\tBL", "\tEND"})));
+    Rewind rewind(rig.m);
+    rig.m.run();
+    for (int i = 0; i < 3; ++i)
+        rig.m.clockTick();
+    ASSERT_EQ(rig.m.lastStop(), StopReason::Error); // Stack underflow.
+    const std::vector<std::string> withError = rig.m.listLines();
+    rig.fe.clear();
+    ASSERT_TRUE(rewind.stepBack());
+    EXPECT_EQ(rig.m.listLines().size(), withError.size() - 2);
+    EXPECT_EQ(rig.fe.changes.registers, 0x7F);
+    EXPECT_EQ(rig.fe.changes.cells, (std::array<std::uint64_t, 4>{~0ULL, ~0ULL, ~0ULL, ~0ULL}));
+    EXPECT_TRUE(rig.fe.changes.status && rig.fe.changes.selection);
+    EXPECT_EQ(rig.fe.devices.size(), 5U);
+    EXPECT_GE(rig.fe.refreshes, 1);
+    EXPECT_FALSE(rig.m.running());
+    EXPECT_FALSE(rig.m.editorReadOnly());
+    EXPECT_EQ(rig.m.trafficLights().lastByte, 5);
+    ASSERT_TRUE(rewind.stepBack());
+    EXPECT_EQ(rig.m.trafficLights().lastByte, 0);
+    ASSERT_TRUE(rewind.toLiveEnd());
+    EXPECT_EQ(rig.m.listLines(), withError);
+    EXPECT_EQ(rig.m.statusCaption(), " Stack underflow.");
+}
+
+} // namespace
+} // namespace bytebench::test
