@@ -126,6 +126,7 @@ void MainWindow::buttonRunClick()
 {
     resumePhase_ = debug_->rewind().phaseIfWoundBack();
     machine_->run();
+    rewindActionsChanged();
 }
 void MainWindow::buttonStopClick()
 {
@@ -135,6 +136,7 @@ void MainWindow::buttonContinuousClick()
 {
     resumePhase_ = debug_->rewind().phaseIfWoundBack();
     machine_->continueRun();
+    rewindActionsChanged();
 }
 void MainWindow::buttonResetClick()
 {

@@ -142,6 +142,7 @@ private slots:
         // Back to where the last Step came to rest, then a live Continue drops the future.
         rewindOf(wb).backToPreviousStop();
         QCOMPARE(shown(wb), way[kSteps - 1]);
+        wb.fastestClock();
         wb.click(PanelButton::Continue);
         QVERIFY(!enabled(wb, RewindController::Command::StepBack));
         QVERIFY(wb.waitUntilStopped());
@@ -172,6 +173,7 @@ private slots:
             QVERIFY(!enabled(wb, RewindController::Command::StepBack));
             wb.window().buttonStepClick();
             QVERIFY(!enabled(wb, RewindController::Command::StepBack));
+            wb.window().memoSource()->setUserModified(false); // no question at closing
             wb.close();
             settings = IniFile(wb.settingsPath()).readString(RewindController::kSection, RewindController::kRecordingKey);
         }

@@ -71,8 +71,9 @@ TrafficLightsWindow::TrafficLightsWindow(Machine& machine, QWidget* parent)
 {
     drawBackground();
     tlightLabel = addPortLabel(kLabelLeft, kLabelTop);
-    if (machine_.trafficLights().lastByte != 0)
-        showLights();
+    // The lamps' glass covers the edge of the neighbouring openings' rims: drawn from
+    // the start, the picture of dark lamps is the same before and after an OUT 00.
+    showLights();
 }
 
 void TrafficLightsWindow::drawBackground()
