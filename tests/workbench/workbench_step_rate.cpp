@@ -16,6 +16,8 @@
 #include "machine/Machine.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
+#include "workbench/debug/DebugController.h"
+#include "workbench/debug/RewindController.h"
 #include "workbench/devices/DeviceWindows.h"
 
 using namespace bytebench;
@@ -90,6 +92,11 @@ int main(int argc, char* argv[])
     const double rate = static_cast<double>(wb.machine().stepCount() - first) / elapsed;
     std::printf("clock %d ms, RAM view and VDU visible, recording %s, %.1f s: %.1f steps/s\n",
                 wb.machine().clockInterval(), recording ? "on" : "off", elapsed, rate);
+    if (recording) {
+        const Rewind& rewind = wb.window().debugController()->rewind().rewind();
+        std::printf("recorded %llu steps in %.1f KB\n", static_cast<unsigned long long>(rewind.recordedSteps()),
+                    static_cast<double>(rewind.memoryBytes()) / 1024.0);
+    }
 
     const Response stop = respond(wb, [&] { wb.click(PanelButton::Stop); });
     const Response esc = respond(wb, [&] {
