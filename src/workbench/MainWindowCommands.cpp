@@ -131,6 +131,7 @@ void MainWindow::buttonRunClick()
 void MainWindow::buttonStopClick()
 {
     machine_->stop();
+    rewindActionsChanged();
 }
 void MainWindow::buttonContinuousClick()
 {

@@ -35,7 +35,8 @@ bool MainWindow::saveSource()
 void MainWindow::setEditorReadOnly(bool readOnly)
 {
     memoSource_->setLocked(readOnly);
-    rewindActionsChanged(); // a run started or ended
+    // A run started or ended; a stop tells the editor first and ends running after.
+    QMetaObject::invokeMethod(this, &MainWindow::rewindActionsChanged, Qt::QueuedConnection);
 }
 
 void MainWindow::showSourcePage()

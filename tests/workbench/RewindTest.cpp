@@ -166,6 +166,10 @@ private slots:
             QVERIFY(!enabled(wb, RewindController::Command::StepBack)); // a new history
             wb.window().buttonStepClick();
             QVERIFY(enabled(wb, RewindController::Command::StepBack));
+            wb.click(PanelButton::Continue);
+            QVERIFY(!enabled(wb, RewindController::Command::StepBack)); // running
+            wb.click(PanelButton::Stop);
+            QTRY_VERIFY(enabled(wb, RewindController::Command::StepBack));
 
             QAction* recording = rewindOf(wb).action(RewindController::Command::Recording);
             QVERIFY(recording->isChecked());

@@ -43,7 +43,10 @@ DebugController::~DebugController()
 void DebugController::createActions()
 {
     QMenu* menu = window_.menuBar()->addMenu(QStringLiteral("De&bug"));
-    connect(menu, &QMenu::aboutToShow, this, [this] { window_.machine().stop(); });
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        window_.machine().stop();
+        rewind_->updateActions();
+    });
     toolBar_ = new QToolBar(QStringLiteral("Debug"), window_.menuBar());
     toolBar_->setIconSize(QSize(12, 12));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);

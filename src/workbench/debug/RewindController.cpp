@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "machine/Machine.h"
 #include "workbench/IniFile.h"
@@ -11,6 +13,34 @@
 #include "workbench/devices/MazeWindow.h"
 
 namespace bytebench {
+
+namespace {
+
+// The tool bar's pictures: ◀ back, ▶ forward, a bar and ◀◀ back to the last stop. The
+// menu bar has room for pictures only beside the menus and the other commands.
+QIcon commandIcon(RewindController::Command c, QColor ink)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    const auto left = [&p](double x) { p.drawPolygon(QPolygonF{{x, 6}, {x + 5, 1.5}, {x + 5, 10.5}}); };
+    switch (c) {
+    case RewindController::Command::StepBack: left(3); break;
+    case RewindController::Command::StepForward: p.drawPolygon(QPolygonF{{9, 6}, {4, 1.5}, {4, 10.5}}); break;
+    default:
+        p.drawRect(QRectF(1, 1.5, 1.5, 9));
+        left(2.5);
+        left(6.5);
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 RewindController::RewindController(MainWindow& window, QMenu& menu, QToolBar& toolBar)
     : window_(window), rewind_(window.machine())
@@ -55,6 +85,8 @@ void RewindController::createActions(QMenu& menu, QToolBar& toolBar)
          &RewindController::backToPreviousStop},
     };
     menu.addSeparator();
+    toolBar.addSeparator();
+    const QColor ink = toolBar.palette().color(QPalette::ButtonText);
     for (const Item& item : items) {
         auto* action = new QAction(QString::fromLatin1(item.caption), this);
         action->setIconText(QString::fromLatin1(item.shortName));
@@ -68,6 +100,10 @@ void RewindController::createActions(QMenu& menu, QToolBar& toolBar)
         connect(action, &QAction::triggered, this, item.slot);
         menu.addAction(action);
         toolBar.addAction(action);
+        action->setIcon(commandIcon(item.command, ink));
+        action->setIconVisibleInMenu(false);
+        if (auto* button = qobject_cast<QToolButton*>(toolBar.widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         actions_[static_cast<std::size_t>(item.command)] = action;
     }
     QAction* recording = menu.addAction(QStringLiteral("&Record Steps"));
