@@ -125,6 +125,8 @@ void MainWindow::buttonStepClick()
 void MainWindow::buttonRunClick()
 {
     resumePhase_ = debug_->rewind().phaseIfWoundBack();
+    if (resumePhase_)
+        clockTicks_ = -1; // a run of its own, its clock counted from its first tick
     machine_->run();
     rewindActionsChanged();
 }
@@ -136,6 +138,8 @@ void MainWindow::buttonStopClick()
 void MainWindow::buttonContinuousClick()
 {
     resumePhase_ = debug_->rewind().phaseIfWoundBack();
+    if (resumePhase_)
+        clockTicks_ = -1; // a run of its own, its clock counted from its first tick
     machine_->continueRun();
     rewindActionsChanged();
 }
