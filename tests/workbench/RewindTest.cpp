@@ -123,6 +123,8 @@ private slots:
         QVERIFY(!enabled(wb, RewindController::Command::StepForward));
         for (int i = kSteps - 1; i >= 0; --i) {
             rewindOf(wb).stepBack();
+            if (i == 15)
+                QTest::qWait(1100); // wound back, the heater (now on) and the status line wait
             const Shown now = shown(wb);
             QVERIFY2(now == way[i], qPrintable(QStringLiteral("back at %1: %2").arg(i).arg(differences(now, way[i]))));
         }
@@ -149,6 +151,23 @@ private slots:
         QCOMPARE(wb.machine().lastStop(), StopReason::Halt);
         QVERIFY(!rewindOf(wb).rewind().canStepForward());
         QVERIFY(enabled(wb, RewindController::Command::StepBack));
+    }
+
+    void backToPreviousStopAfterAFirstRunGoesToItsStart()
+    {
+        Workbench wb;
+        wb.type(kDevices);
+        wb.fastestClock();
+        wb.click(PanelButton::Run);
+        QVERIFY(wb.waitUntilStopped());
+        QCOMPARE(wb.machine().lastStop(), StopReason::Halt);
+        QVERIFY(enabled(wb, RewindController::Command::BackToPreviousStop));
+        rewindOf(wb).backToPreviousStop();
+        QCOMPARE(wb.machine().ipAddress(), 0);
+        QCOMPARE(wb.machine().reg(AL), 0);
+        QVERIFY(!enabled(wb, RewindController::Command::BackToPreviousStop));
+        rewindOf(wb).stepForward();
+        QCOMPARE(wb.machine().reg(AL), static_cast<int>(static_cast<std::int8_t>(0x84)));
     }
 
     void theCommandsFollowRecordingRunsAndEdits()

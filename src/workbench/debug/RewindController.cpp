@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <limits>
 
 #include "machine/Machine.h"
 #include "workbench/IniFile.h"
@@ -138,7 +139,7 @@ void RewindController::updateActions()
     action(Command::BackToPreviousStop)->setEnabled(ready && rewind_.canStepBack());
 }
 
-void RewindController::move(bool (Rewind::*command)())
+void RewindController::move(const std::function<bool()>& command)
 {
     if (!stopped())
         return;
@@ -146,23 +147,27 @@ void RewindController::move(bool (Rewind::*command)())
     // that a live step has since replaced.
     if (!woundBack())
         static_cast<MazeWindow*>(window_.peripheral(PeripheralWindow::Maze))->forgetFuture();
-    window_.showRestored([this, command] { return (rewind_.*command)(); });
+    window_.showRestored(command);
     updateActions();
 }
 
 void RewindController::stepBack()
 {
-    move(&Rewind::stepBack);
+    move([this] { return rewind_.stepBack(); });
 }
 
 void RewindController::stepForward()
 {
-    move(&Rewind::stepForward);
+    move([this] { return rewind_.stepForward(); });
 }
 
+// With no stop recorded before (a run straight after Assemble), the oldest recorded
+// step: where the program rested before that run.
 void RewindController::backToPreviousStop()
 {
-    move(&Rewind::backToPreviousStop);
+    move([this] {
+        return rewind_.backToPreviousStop() || rewind_.stepBackBy(std::numeric_limits<std::uint64_t>::max()) > 0;
+    });
 }
 
 bool RewindController::stepReplays()

@@ -5,6 +5,7 @@
 // is kept in the settings file's [Rewind] section.
 #include <QObject>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "debugger/Rewind.h"
@@ -48,7 +49,7 @@ public:
 private:
     void createActions(QMenu& menu, QToolBar& toolBar);
     bool stopped() const; // the machine rests and its text is the one recorded
-    void move(bool (Rewind::*command)());
+    void move(const std::function<bool()>& command);
 
     MainWindow& window_;
     Rewind rewind_;
