@@ -17,8 +17,9 @@ namespace bytebench {
 
 namespace {
 
-// The tool bar's pictures: ◀ back, ▶ forward, a bar and ◀◀ back to the last stop. The
-// menu bar has room for pictures only beside the menus and the other commands.
+// The tool bar's pictures: an arrowhead to the left (back), one to the right (forward),
+// and a bar with two to the left (back to the last stop). Beside the menus and the other
+// commands the menu bar has room for pictures only.
 QIcon commandIcon(RewindController::Command c, QColor ink)
 {
     QPixmap pixmap(24, 24);
