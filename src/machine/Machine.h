@@ -394,6 +394,7 @@ private:
 
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;
+    static constexpr std::uint64_t kAllListLines = ~std::uint64_t{0};
     std::uint64_t listAssembledLines_ = 0; // the list's length when the assembly ended
     std::uint64_t listHandedOver_ = 0;     // streamed lines the machine has forgotten
     std::array<std::uint8_t, 256> stopFlags_{};
