@@ -216,6 +216,9 @@ public:
     void restoreRunState(const RunState& in);
     // None attached (null): the machine runs as if this did not exist.
     void setRunRecorder(RunRecorder* recorder) { recorder_ = recorder; }
+    // Inside a step or command: the keyboard wait of IN 00 (whose front end may run an
+    // event loop) is the one place a front end can be called back from then.
+    bool busy() const { return changeDepth_ > 0; }
     RunRecorder* runRecorder() const { return recorder_; }
     // A replay that must show nothing: detachForReplay swaps in `silent` as the front
     // end and takes the debugger and the recorder off, and lets steps run the assembly
