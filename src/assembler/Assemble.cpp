@@ -34,6 +34,7 @@ void Machine::assemble()
         // However many errors the source holds, the front end shows the status line,
         // the selection and the editor's state once, as the command leaves them.
         ChangeScope scope(changeDepth_);
+        listAssembledLines_ = kAllListLines; // every line now is the assembly's
         hidePeripheral(PeripheralWindow::RamView);
         enterEditMode();
         frontend_->saveSource(); // the assembly goes on whether or not this saved

@@ -10,13 +10,13 @@ namespace bytebench::cli {
 const char* const kUsage =
     "usage: bytebench-cli assemble FILE [--json] | run FILE [--json] [--max-steps N] [--keys TEXT] "
     "[--clock-ms MS] [--hw-timer-ms MS] [--trace] [--break LINE]... [--watch-cell ADDR[-ADDR]]... "
-    "[--watch-port N]... | --help | --version";
+    "[--watch-port N]... [--back N] | --help | --version";
 
 const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs without the workbench.
 
   bytebench-cli assemble FILE [--json]
   bytebench-cli run FILE [--json] [--max-steps N] [--keys TEXT] [--clock-ms MS] [--hw-timer-ms MS] [--trace]
-                   [--break LINE]... [--watch-cell ADDR[-ADDR]]... [--watch-port N]...
+                   [--break LINE]... [--watch-cell ADDR[-ADDR]]... [--watch-port N]... [--back N]
   bytebench-cli --help | --version
 
 FILE is read exactly as the workbench opens it: a regular file of at most 1 MiB with no
@@ -46,6 +46,9 @@ run       Presses Run on a workbench that has just opened FILE, then lets virtua
   --watch-cell ADDR[-ADDR]  stop after a step that writes a cell in the range (hex, e.g.
                   C0 or C0-CF; repeatable)
   --watch-port N  stop after an IN or OUT on port N (hex 0..F; repeatable)
+  --back N        record the run; once it has stopped, wind it back N executed steps (as
+                  far as recorded, at least the last 1000000) and report the state there;
+                  stop, steps and the exit code stay those of the run
 
 Stop reasons and exit codes:
   halt 0 | error 1 (an error report, assembly errors included) | divide-by-zero 1 |
@@ -55,9 +58,10 @@ Stop reasons and exit codes:
 
 --json prints one JSON object instead: ok, status, errors [{message, line, column, start,
 length}], dialogs, selection {start, length}, list, ram (256 x "HH" or null), registers
-{AL, BL, CL, DL, IP, SP, SR}; run adds stop, steps, timeMs and devices {trafficLights,
-sevenSegment {left, right}, heater {on, temperature}, snake {x, y}, stepper {pattern,
-angle}, vdu (4 rows of 16), visible (window captions)}; after a breakpoint or watch stop,
+{AL, BL, CL, DL, IP, SP, SR}; run adds stop, steps, timeMs, rewound (with --back: the
+steps wound back) and devices {trafficLights, sevenSegment {left, right}, heater {on,
+temperature}, snake {x, y}, stepper {pattern, angle}, vdu (4 rows of 16), visible (window
+captions)}; after a breakpoint or watch stop,
 fired {kind "breakpoint", line, address | kind "watch-cell", address | kind "watch-port",
 port, direction "in" or "out"}; last, version. On exit 2 the object is {error, version}.
 Values may also be given as --max-steps=N and so on.
@@ -156,7 +160,7 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv, std:
         const std::string name(arg);
         const bool isDebug = arg == "--break" || arg == "--watch-cell" || arg == "--watch-port";
         const bool takesValue = arg == "--max-steps" || arg == "--clock-ms" || arg == "--hw-timer-ms" ||
-                                arg == "--keys" || arg == "--events" || isDebug;
+                                arg == "--keys" || arg == "--events" || arg == "--back" || isDebug;
         if (arg.starts_with("--") && !takesValue && arg != "--json" && arg != "--trace")
             return refuse(reason, "unknown option " + name);
         if (!run && (takesValue || arg == "--trace"))
@@ -179,6 +183,10 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv, std:
             why = parseNumber<int>(*value, options.clockMs, 1, INT_MAX);
         } else if (arg == "--hw-timer-ms") {
             why = parseNumber<int>(*value, options.hwTimerMs, 1, INT_MAX);
+        } else if (arg == "--back") {
+            std::uint64_t back = 0;
+            why = parseNumber<std::uint64_t>(*value, back, 0, UINT64_MAX);
+            options.back = back;
         } else if (arg == "--events") {
             options.events = std::string(*value);
         } else if (arg == "--keys") {

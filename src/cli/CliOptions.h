@@ -22,6 +22,7 @@ struct CliOptions {
     int hwTimerMs = 5000;
     std::string events; // run --events FILE: the event log, JSON Lines
     DebugOptions debug; // --break, --watch-cell, --watch-port
+    std::optional<std::uint64_t> back; // --back N: wind the stopped run back N steps
 };
 
 // nullopt: the arguments are bad, and reason (when given) says why, naming the option

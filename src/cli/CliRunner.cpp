@@ -2,8 +2,8 @@
 #include "cli/CliRunner.h"
 
 #include <cerrno>
-#include <optional>
 #include <cinttypes>
+#include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +15,7 @@
 #include "cli/Json.h"
 #include "cli/Output.h"
 #include "debugger/Debugger.h"
+#include "debugger/Rewind.h"
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
 #include "machine/SourceText.h"
@@ -105,6 +106,16 @@ int assembleCommand(const CliOptions& options, Machine& machine, const CliFronte
     return assembled ? kExitOk : kExitFailed;
 }
 
+// --back: n executed steps back from where the run stopped. An IN 00 that found no key
+// is counted by the machine but not by the report, and changed nothing else: it is wound
+// back over first.
+std::uint64_t windBack(const Machine& machine, Rewind& rewind, std::uint64_t n)
+{
+    if (n == 0 || (machine.lastStop() == StopReason::KeysExhausted && !rewind.stepBack()))
+        return 0;
+    return rewind.stepBackBy(n);
+}
+
 int runCommand(const CliOptions& options, Machine& machine, CliFrontend& frontend, Output& out, Output& err,
                std::FILE* trace, bool& whole)
 {
@@ -113,6 +124,9 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
         debugger.emplace(machine);
         applyDebugOptions(options.debug, *debugger);
     }
+    std::optional<Rewind> rewind; // records only when asked to: the plain run
+    if (options.back)
+        rewind.emplace(machine);
     RunOutcome outcome;
     if (options.events.empty()) {
         outcome = runInVirtualTime(machine, options, trace);
@@ -122,6 +136,8 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
     }
     if (debugger && (outcome.stop == "breakpoint" || outcome.stop == "watch"))
         outcome.fired = &debugger->lastEvent();
+    if (rewind)
+        outcome.rewound = windBack(machine, *rewind, *options.back);
     if (options.json) {
         whole = printJson(out, machine, frontend, outcome.assembled, &outcome);
     } else {
@@ -131,6 +147,8 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
         std::snprintf(text, sizeof text, "stop: %.*s\nsteps: %" PRIu64 "\ntimeMs: %" PRIu64 "\n",
                       static_cast<int>(outcome.stop.size()), outcome.stop.data(), outcome.steps, outcome.timeMs);
         out.write(text);
+        if (outcome.rewound)
+            out.line("rewound: " + std::to_string(*outcome.rewound));
         out.line("registers: AL=" + hexText(machine.reg(AL)) + " BL=" + hexText(machine.reg(BL)) +
                  " CL=" + hexText(machine.reg(CL)) + " DL=" + hexText(machine.reg(DL)) +
                  " IP=" + hexText(machine.reg(IP)) + " SP=" + hexText(machine.reg(SP)) +

@@ -2,6 +2,7 @@
 // bytebench-cli as a library: main() only forwards here, tests and benchmarks call in.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,7 @@ struct RunOutcome {
     std::uint64_t timeMs = 0;
     bool assembled = false; // the Assemble inside Run succeeded
     const DebugEvent* fired = nullptr; // the breakpoint or watch behind stop "breakpoint" or "watch"
+    std::optional<std::uint64_t> rewound; // --back: the steps wound back after the stop
 };
 
 // Presses Run and lets virtual time pass until the machine stops or the step limit is

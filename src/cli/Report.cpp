@@ -92,6 +92,8 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
         json.key("stop").string(run->stop);
         json.key("steps").number(run->steps);
         json.key("timeMs").number(run->timeMs);
+        if (run->rewound)
+            json.key("rewound").number(*run->rewound);
         writeDevices(json, machine);
         if (run->fired)
             writeFired(json, *run->fired);

@@ -31,12 +31,12 @@ void Rewind::clear()
 
 bool Rewind::canStepBack() const
 {
-    return !journal_->empty() && journal_->position() > journal_->oldest();
+    return journal_->movable() && !journal_->empty() && journal_->position() > journal_->oldest();
 }
 
 bool Rewind::canStepForward() const
 {
-    return journal_->rewound();
+    return journal_->movable() && journal_->rewound();
 }
 
 bool Rewind::stepBack()
@@ -64,7 +64,7 @@ std::uint64_t Rewind::stepBackBy(std::uint64_t n)
 
 bool Rewind::backToPreviousStop()
 {
-    if (journal_->empty())
+    if (journal_->empty() || !journal_->movable())
         return false;
     const std::uint64_t stop = journal_->stopBefore(journal_->position());
     if (stop == kNeverTicked)
@@ -75,7 +75,7 @@ bool Rewind::backToPreviousStop()
 
 bool Rewind::toLiveEnd()
 {
-    if (!journal_->rewound())
+    if (!canStepForward())
         return false;
     journal_->goTo(journal_->liveSteps());
     return true;

@@ -56,6 +56,8 @@ public:
     // front end that changed the CPU state in a way the log cannot explain.
     void clear();
 
+    // Both false inside a step (a front end's keyboard wait): every command here then
+    // does nothing.
     bool canStepBack() const;
     bool canStepForward() const;
     // To the previous boundary. False: nothing recorded before this position.

@@ -75,6 +75,8 @@ public:
     std::uint64_t liveSteps() const;
     std::uint64_t position() const;
     bool rewound() const { return rewound_; }
+    // Not in the middle of a step (the keyboard wait): only boundaries are positions.
+    bool movable() const;
     // Puts the machine at the position (oldest() .. liveSteps()).
     void goTo(std::uint64_t position);
     // The newest stop mark before the position, or kNeverTicked.

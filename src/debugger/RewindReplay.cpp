@@ -11,9 +11,14 @@ int ReplayFrontend::readKey()
     return journal_.replayKey();
 }
 
+bool RewindJournal::movable() const
+{
+    return !busy_ && !machine_.busy();
+}
+
 void RewindJournal::goTo(std::uint64_t position)
 {
-    if (checkpoints_.empty() && !rewound_)
+    if ((checkpoints_.empty() && !rewound_) || !movable())
         return;
     if (!rewound_) {
         seal(); // the live end exactly, whatever happened since the last input

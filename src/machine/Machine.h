@@ -216,6 +216,9 @@ public:
     void restoreRunState(const RunState& in);
     // None attached (null): the machine runs as if this did not exist.
     void setRunRecorder(RunRecorder* recorder) { recorder_ = recorder; }
+    // Inside a step or command: the keyboard wait of IN 00 (whose front end may run an
+    // event loop) is the one place a front end can be called back from then.
+    bool busy() const { return changeDepth_ > 0; }
     RunRecorder* runRecorder() const { return recorder_; }
     // A replay that must show nothing: detachForReplay swaps in `silent` as the front
     // end and takes the debugger and the recorder off, and lets steps run the assembly
@@ -394,6 +397,7 @@ private:
 
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;
+    static constexpr std::uint64_t kAllListLines = ~std::uint64_t{0};
     std::uint64_t listAssembledLines_ = 0; // the list's length when the assembly ended
     std::uint64_t listHandedOver_ = 0;     // streamed lines the machine has forgotten
     std::array<std::uint8_t, 256> stopFlags_{};

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "machine/Machine.h"
 
 namespace bytebench {
@@ -80,10 +82,15 @@ void Machine::reportError(std::string_view message, const TokNode* token)
     addListLine(";");
     addListLine("; " + std::string(message));
     if (listStreamed_ && listLines_.size() > 1) {
-        const std::size_t final = listLines_.size() - 1;
-        frontend_->listLinesFinal(listLines_.data(), final);
-        listHandedOver_ += final;
-        listLines_.erase(listLines_.begin(), listLines_.begin() + static_cast<std::ptrdiff_t>(final));
+        // A run's error lines stay (a rewind may take them back): at most two.
+        const std::uint64_t assembly =
+            listAssembledLines_ > listHandedOver_ ? listAssembledLines_ - listHandedOver_ : 0;
+        const auto final = static_cast<std::size_t>(std::min<std::uint64_t>(listLines_.size() - 1, assembly));
+        if (final > 0) {
+            frontend_->listLinesFinal(listLines_.data(), final);
+            listHandedOver_ += final;
+            listLines_.erase(listLines_.begin(), listLines_.begin() + static_cast<std::ptrdiff_t>(final));
+        }
     }
     showStatus(std::string(message), StatusStyle::Error);
     frontend_->errorReported(std::string(message), token);

@@ -250,5 +250,30 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     EXPECT_EQ(rig.m.statusCaption(), " Stack underflow.");
 }
 
+// A front end whose keyboard wait asks for Step Back: no position lies inside a step.
+TEST(Rewind, DoesNothingInsideTheKeyboardWait)
+{
+    struct Impatient : RecordingFrontend {
+        Rewind* rewind = nullptr;
+        bool moved = true;
+        int readKey() override
+        {
+            moved = rewind->canStepBack() || rewind->stepBack() || rewind->backToPreviousStop();
+            return 'k';
+        }
+    } fe;
+    fe.source = crlf({"\tINC\tBL", "\tIN\t00", "\tHALT", "\tEND"});
+    Machine m(&fe);
+    Rewind rewind(m);
+    fe.rewind = &rewind;
+    m.run();
+    while (m.running())
+        m.clockTick();
+    EXPECT_FALSE(fe.moved);
+    EXPECT_EQ(m.reg(AL), 'k');
+    EXPECT_TRUE(rewind.stepBack());
+    EXPECT_EQ(m.reg(AL), 'k'); // before HALT
+}
+
 } // namespace
 } // namespace bytebench::test
