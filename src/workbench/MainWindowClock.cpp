@@ -151,8 +151,7 @@ void MainWindow::applyTimerPhase(const TimerPhase& phase, qint64 nowNs)
     const auto due = [&](std::uint64_t steps, qint64 periodMs) {
         const auto period = static_cast<std::uint64_t>(periodMs);
         const std::uint64_t elapsedMs = (steps % period) * static_cast<std::uint64_t>(clockMs) % period;
-        const qint64 elapsedNs =
-            (static_cast<qint64>(elapsedMs) * 1000000 + clockMs * 500000) % (periodMs * 1000000);
+        const qint64 elapsedNs = (static_cast<qint64>(elapsedMs) * 1000000 + clockMs * 500000) % (periodMs * 1000000);
         return nowNs + periodMs * 1000000 - elapsedNs;
     };
     hwDueNs_ = due(phase.stepsSinceTimer, qMax(1, machine_->hardwareTimerInterval()));

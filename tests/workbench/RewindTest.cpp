@@ -25,16 +25,16 @@ namespace bytebench::test {
 namespace {
 
 // Every device gets outputs, the snake a reset between moves, the screen and RAM writes.
-const QString kDevices = QStringLiteral("\tMOV\tAL,84\n\tOUT\t01\n"         // lights
-                                        "\tMOV\tAL,FB\n\tOUT\t02\n"         // right digit
-                                        "\tMOV\tAL,4F\n\tOUT\t04\n"         // snake down
-                                        "\tMOV\tAL,3\n\tOUT\t05\n"          // stepper
-                                        "\tMOV\tAL,41\n\tMOV\t[C0],AL\n"    // screen
-                                        "\tMOV\tAL,80\n\tOUT\t03\n"         // heater on
-                                        "\tMOV\tAL,1F\n\tOUT\t04\n"         // snake right
-                                        "\tMOV\tAL,FF\n\tOUT\t04\n"         // snake reset
-                                        "\tMOV\tAL,2\n\tOUT\t05\n"          // stepper
-                                        "\tMOV\tAL,48\n\tOUT\t04\n"         // snake down
+const QString kDevices = QStringLiteral("\tMOV\tAL,84\n\tOUT\t01\n"      // lights
+                                        "\tMOV\tAL,FB\n\tOUT\t02\n"      // right digit
+                                        "\tMOV\tAL,4F\n\tOUT\t04\n"      // snake down
+                                        "\tMOV\tAL,3\n\tOUT\t05\n"       // stepper
+                                        "\tMOV\tAL,41\n\tMOV\t[C0],AL\n" // screen
+                                        "\tMOV\tAL,80\n\tOUT\t03\n"      // heater on
+                                        "\tMOV\tAL,1F\n\tOUT\t04\n"      // snake right
+                                        "\tMOV\tAL,FF\n\tOUT\t04\n"      // snake reset
+                                        "\tMOV\tAL,2\n\tOUT\t05\n"       // stepper
+                                        "\tMOV\tAL,48\n\tOUT\t04\n"      // snake down
                                         "\tPUSH\tAL\n\tMOV\t[80],BL\n\tHALT\n\tEND");
 
 // What the main window and its tool windows show.
@@ -137,7 +137,8 @@ private slots:
             else
                 w.buttonStepClick();
             const Shown now = shown(wb);
-            QVERIFY2(now == way[i], qPrintable(QStringLiteral("forward at %1: %2").arg(i).arg(differences(now, way[i]))));
+            QVERIFY2(now == way[i],
+                     qPrintable(QStringLiteral("forward at %1: %2").arg(i).arg(differences(now, way[i]))));
         }
         QVERIFY(!enabled(wb, RewindController::Command::StepForward));
 
@@ -198,7 +199,8 @@ private slots:
             QVERIFY(!enabled(wb, RewindController::Command::StepBack));
             wb.window().memoSource()->setUserModified(false); // no question at closing
             wb.close();
-            settings = IniFile(wb.settingsPath()).readString(RewindController::kSection, RewindController::kRecordingKey);
+            settings =
+                IniFile(wb.settingsPath()).readString(RewindController::kSection, RewindController::kRecordingKey);
         }
         QCOMPARE(settings, QStringLiteral("0"));
         Workbench again({}, QStringLiteral("[Rewind]\nRecording=0\n"));

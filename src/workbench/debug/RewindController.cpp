@@ -80,8 +80,8 @@ void RewindController::createActions(QMenu& menu, QToolBar& toolBar)
     const Item items[] = {
         {Command::StepBack, "Step Bac&k", "Back", "Go back one step: the state before the last instruction",
          QKeySequence(Qt::Key_F6), &RewindController::stepBack},
-        {Command::StepForward, "Step &Forward", "Forward", "Replay the next recorded step",
-         QKeySequence(Qt::Key_F7), &RewindController::stepForward},
+        {Command::StepForward, "Step &Forward", "Forward", "Replay the next recorded step", QKeySequence(Qt::Key_F7),
+         &RewindController::stepForward},
         {Command::BackToPreviousStop, "Back to &Previous Stop", "Last stop",
          "Go back to where the program came to rest before", QKeySequence(Qt::SHIFT | Qt::Key_F6),
          &RewindController::backToPreviousStop},

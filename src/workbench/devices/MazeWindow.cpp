@@ -36,8 +36,7 @@ void bitsLine(QImage& image, std::uint8_t al)
     QPainter p;
     draw::beginExact(p, image);
     p.setFont(legendFont());
-    draw::textAt(p, kLegendX, kBitsLineY, QString::fromStdString(Snake::bitsText(al)), Qt::black,
-                 QColor(255, 255, 0));
+    draw::textAt(p, kLegendX, kBitsLineY, QString::fromStdString(Snake::bitsText(al)), Qt::black, QColor(255, 255, 0));
 }
 
 void resetMaze(QImage& image)
@@ -71,8 +70,7 @@ void resetMaze(QImage& image)
 } // namespace
 
 MazeWindow::MazeWindow(Machine& machine, QWidget* parent)
-    : DevicePictureWindow(machine, PeripheralWindow::Maze, 6, kLime, QSize(200, 271), QSize(200, 271),
-                          parent),
+    : DevicePictureWindow(machine, PeripheralWindow::Maze, 6, kLime, QSize(200, 271), QSize(200, 271), parent),
       bakeAt_(kBakeBatch)
 {
     resetMaze(picture_);
