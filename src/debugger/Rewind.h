@@ -43,7 +43,8 @@ public:
     // Steps between two regular checkpoints: the longest replay a Step Back costs.
     static constexpr std::uint64_t kCheckpointSteps = 1024;
 
-    // Attaches itself to the machine as its recorder and records from now on.
+    // Attaches itself to the machine as its recorder and records from now on. The machine
+    // must outlive it.
     explicit Rewind(Machine& machine, std::uint64_t keepSteps = 1'000'000);
     ~Rewind();
     Rewind(const Rewind&) = delete;
