@@ -18,8 +18,10 @@
 // recorded future; ticks while wound back are not recorded (Step Forward puts back what
 // was recorded). Assemble and New forget the journal.
 //
-// Memory: a checkpoint is about 3.5 KB, one per kCheckpointSteps steps (and one per
-// stop), the log a few bytes per input: about 4 MB per million steps of a running loop.
+// Memory: a checkpoint is about 4.4 KB, one per kCheckpointSteps steps (and one where a
+// stop, Run or Continue changed what a replay cannot bring back), the log one to three
+// bytes per input: 4.3 MB per million steps of a running loop, 5.4 MB with a status tick
+// before every step (bench/rewind_bench).
 // Beyond keepSteps steps behind the live end the oldest checkpoints and their log are
 // dropped whole.
 #include <cstddef>
