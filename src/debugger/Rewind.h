@@ -18,8 +18,10 @@
 // recorded future; ticks while wound back are not recorded (Step Forward puts back what
 // was recorded). Assemble and New forget the journal.
 //
-// Memory: a checkpoint is about 3.5 KB, one per kCheckpointSteps steps (and one per
-// stop), the log a few bytes per input: about 4 MB per million steps of a running loop.
+// Memory: a checkpoint is about 4.4 KB, one per kCheckpointSteps steps (and one where a
+// stop, Run or Continue changed what a replay cannot bring back), the log one to three
+// bytes per input: 4.3 MB per million steps of a running loop, 5.4 MB with a status tick
+// before every step (bench/rewind_bench).
 // Beyond keepSteps steps behind the live end the oldest checkpoints and their log are
 // dropped whole.
 #include <cstddef>
@@ -43,7 +45,8 @@ public:
     // Steps between two regular checkpoints: the longest replay a Step Back costs.
     static constexpr std::uint64_t kCheckpointSteps = 1024;
 
-    // Attaches itself to the machine as its recorder and records from now on.
+    // Attaches itself to the machine as its recorder and records from now on. The machine
+    // must outlive it.
     explicit Rewind(Machine& machine, std::uint64_t keepSteps = 1'000'000);
     ~Rewind();
     Rewind(const Rewind&) = delete;

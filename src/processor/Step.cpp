@@ -119,6 +119,8 @@ void Machine::step()
     RunRecorder* const recorder = mayRun_ ? recorder_ : nullptr; // steps only when it may run
     if (recorder)
         recorder->beforeSteps();
+    else if (recorder_)
+        recorder_->edited(); // no step, but the register labels go dark
     int opcode = -1; // none executed
     {
         ChangeScope scope(changeDepth_);
