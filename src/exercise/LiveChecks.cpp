@@ -64,10 +64,26 @@ void LiveChecks::finish(std::string_view stop)
     setActive(false);
 }
 
+// What the checks have seen no longer leads to a state wound back or forward to, so the
+// run being checked ends there without a verdict of its own; the next reset (Run, CPU
+// Reset, Assemble) starts the checks afresh.
+void LiveChecks::restored()
+{
+    live_ = false;
+    setActive(false);
+    stepEnded_ = false;
+    seenSteps_ = machine_->stepCount();
+}
+
 // Every executed step ends by refreshing the views: the instruction it executed is the
 // one the last report left IP at.
 void LiveChecks::refreshViews()
 {
+    if (machine_ && machine_->restoring()) {
+        restored();
+        Observer::refreshViews();
+        return;
+    }
     if (machine_ && machine_->stepCount() != seenSteps_) {
         seenSteps_ = machine_->stepCount();
         stepEnded_ = true;
@@ -95,6 +111,14 @@ void LiveChecks::refreshViews()
 
 void LiveChecks::machineChanged(const Changes& changes)
 {
+    if (machine_ && machine_->restoring()) {
+        restored();
+        Observer::machineChanged(changes);
+        nextIp_ = machine_->ipAddress();
+        if (changed)
+            changed();
+        return;
+    }
     if (machine_) {
         // A step's report may name every register too: the first step after a reset
         // takes the reset's highlights back.

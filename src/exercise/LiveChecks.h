@@ -42,6 +42,8 @@ public:
 
 private:
     void restart();
+    // The machine was put back at a recorded moment (Step Back and the like).
+    void restored();
     void finish(std::string_view stop);
     std::uint64_t steps() const;
 

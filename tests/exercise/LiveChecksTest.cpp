@@ -3,6 +3,7 @@
 // headless marking.
 #include "ExerciseFixture.h"
 
+#include "debugger/Rewind.h"
 #include "exercise/LiveChecks.h"
 #include "machine/Machine.h"
 #include "machine/SourceText.h"
@@ -89,6 +90,45 @@ TEST(LiveChecks, DecidedAsTheProgramStepsAndAgreeWithMarking)
     EXPECT_EQ(live.checks()[0].result().step, 4u);
     EXPECT_EQ(live.checks()[0].result().ip, 8);
     EXPECT_EQ(live.checks()[0].result().detail, "write 2 was 51, expected 50");
+}
+
+// Stepping back does not feed the checks a run that did not happen: the checked run ends
+// where it was, undecided checks stay undecided, and the next Run checks afresh.
+TEST(LiveChecks, SteppingBackEndsTheCheckedRunWithoutVerdicts)
+{
+    const Exercise ex = exerciseFrom(kChecks);
+    Editor editor;
+    std::uint64_t now = 0;
+    LiveChecks live(editor, ex, [&now] { return now; });
+    Machine machine(&live);
+    live.watch(machine);
+    Rewind rewind(machine);
+    const std::string source = program({"\tMOV\tAL,30", "\tOUT\t01", "\tMOV\tAL,50", "\tOUT\t01", "\tHALT", "\tEND"});
+    editor.text = toCrLf(source);
+    machine.sourceEdited();
+    machine.run();
+    for (int i = 0; i < 3; ++i)
+        machine.clockTick();
+    machine.stop();
+    const std::vector<Verdict> before = verdicts(live.checks());
+    ASSERT_EQ(before[0], Verdict::Pending);
+
+    ASSERT_EQ(rewind.stepBackBy(3), 3u);
+    EXPECT_FALSE(live.running());
+    EXPECT_EQ(verdicts(live.checks()), before);
+    ASSERT_TRUE(rewind.stepForward());
+    machine.step(); // a live step from there
+    EXPECT_EQ(verdicts(live.checks()), before);
+
+    machine.run();
+    EXPECT_TRUE(live.running());
+    while (machine.running())
+        machine.clockTick();
+    const SubmissionResult marked = markSource(ex, "s.asm", source);
+    std::vector<Verdict> expected;
+    for (const CheckOutcome& c : marked.checks)
+        expected.push_back(c.result.verdict);
+    EXPECT_EQ(verdicts(live.checks()), expected);
 }
 
 } // namespace
