@@ -124,7 +124,11 @@ private slots:
             const PeripheralWindow id = c == MenuCommand::ViewTrafficLights ? PeripheralWindow::TrafficLights
                                         : c == MenuCommand::ViewHeater      ? PeripheralWindow::Heater
                                                                             : PeripheralWindow::Stepper;
-            QCOMPARE(settledFrame(w->peripheral(id), kSettle).bottomRight(), QPoint(639, 479));
+            // And comes up there, rather than jumping there once framed: a device window
+            // cannot be resized, so its frame is not the main window's (no bottom grip).
+            QRect first;
+            QCOMPARE(settledFrame(w->peripheral(id), kSettle, &first).bottomRight(), QPoint(639, 479));
+            QCOMPARE(first.bottomRight(), QPoint(639, 479));
         }
         QVERIFY(w->close());
     }

@@ -81,12 +81,14 @@ bool framedByManager(const QWidget* window)
     return tree && tree->parent != tree->root && tree->parent != XCB_WINDOW_NONE;
 }
 
-QRect settledFrame(const QWidget* window, int timeoutMs)
+QRect settledFrame(const QWidget* window, int timeoutMs, QRect* first)
 {
     constexpr int kStill = 330;
     xcb_connection_t* c = connection();
     if (!c)
         return {};
+    if (first)
+        *first = QRect();
     QElapsedTimer clock;
     clock.start();
     QRect last;
@@ -94,6 +96,8 @@ QRect settledFrame(const QWidget* window, int timeoutMs)
     for (;;) {
         bool framed = false;
         const QRect now = readFrame(c, static_cast<xcb_window_t>(nativeId(window)), &framed);
+        if (framed && first && first->isNull())
+            *first = now;
         if (!framed)
             since = -1;
         else if (since < 0 || now != last)

@@ -21,7 +21,9 @@ bool framedByManager(const QWidget* window);
 // for a third of a second (the manager builds a frame in steps, and the program may
 // still correct its place), for at most timeoutMs. After that, the last reading, or an
 // empty rectangle if the window is not viewable in a frame by then.
-QRect settledFrame(const QWidget* window, int timeoutMs = 10000);
+// first, if given, receives the first reading of the window viewable in its frame: where
+// the window came up, before any correction.
+QRect settledFrame(const QWidget* window, int timeoutMs = 10000, QRect* first = nullptr);
 
 // The managed windows from bottom to top (_NET_CLIENT_LIST_STACKING).
 QList<quintptr> stackingOrder();
