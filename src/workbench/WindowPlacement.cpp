@@ -1,5 +1,7 @@
 #include "workbench/WindowPlacement.h"
 
+#include "workbench/FrameExtents.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -16,11 +18,19 @@ namespace {
 
 // Qt reports a frame only while the window manager frames the window: not before the
 // first map, and not after a hide, when the window manager gives the window back
-// unframed, at its frame's corner.
+// unframed, at its frame's corner. While the window manager is still building the frame
+// Qt may work one out from a frame window not yet grown around the client: a frame
+// that does not hold the client area is none.
 bool frameKnown(const QWidget* w)
 {
-    return w->frameGeometry() != w->geometry();
+    const QRect frame = w->frameGeometry();
+    return frame != w->geometry() && frame.contains(w->geometry());
 }
+
+// How long a window about to be shown waits for the window manager to say what frame it
+// will get. The answer takes a few milliseconds; without one the frame is guessed, and
+// the place corrected once the window is framed.
+constexpr int kFrameAnswerWait = 250;
 
 QMargins marginsOf(const QWidget* w)
 {
@@ -119,6 +129,18 @@ public:
         return {corner, size};
     }
 
+    // A window never framed whose native window exists is about to be shown (the main
+    // window places itself while it is being shown): the window manager is asked, once,
+    // what frame it will get.
+    void askForFrame()
+    {
+        if (askedForFrame_ || lastFrame || frameKnown(window_) || !window_->windowHandle() ||
+            !window_->windowHandle()->handle())
+            return;
+        askedForFrame_ = true;
+        askFrameExtents(window_, kFrameAnswerWait);
+    }
+
     // Called after every placement, to tell later changes from ours.
     void placed()
     {
@@ -147,6 +169,9 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
+            // Sent before the window is mapped, with its native window and its size
+            // hints made: the window manager can say what frame it will put around it.
+            askForFrame();
             if (pending()) {
                 apply(expectedMargins(window_));
                 polls_ = 0;
@@ -191,6 +216,7 @@ protected:
 private:
     QWidget* window_;
     bool applying_ = false;
+    bool askedForFrame_ = false;
     QSize placedSize_;
     QPoint placedAt_;
     QTimer* poll_;
@@ -201,7 +227,10 @@ private:
 };
 
 // The frame the window has, or will most likely get: its own, now or when last framed,
-// else that of the window it belongs to (the tool windows all belong to the main window).
+// or as the window manager said it would be before the window was first shown (once a
+// window was framed that word is not needed; it may even be a frame of nothing after a
+// hide); else that of the window it belongs to (the tool windows all belong to the main
+// window), which differs where a window cannot be resized (no grip along the bottom).
 QMargins expectedMargins(const QWidget* w)
 {
     if (frameKnown(w))
@@ -209,6 +238,8 @@ QMargins expectedMargins(const QWidget* w)
     const FrameWatch* watch = FrameWatch::of(w);
     if (watch && watch->lastFrame)
         return *watch->lastFrame;
+    if (const std::optional<QMargins> announced = announcedFrameExtents(w))
+        return *announced;
     if (const QWidget* parent = w->parentWidget()) {
         const QWidget* owner = parent->window();
         if (frameKnown(owner))
@@ -226,6 +257,7 @@ FrameWatch& watchFor(QWidget* w)
 {
     FrameWatch& watch = FrameWatch::ensure(w);
     watch.clear();
+    watch.askForFrame();
     return watch;
 }
 
@@ -297,8 +329,7 @@ QRect reachablePlace(const QWidget* window, const ScreenRect& stored)
 
 QPoint ontoVisibleScreen(QPoint stored, QSize size)
 {
-    const ScreenRect r =
-        ontoVisibleScreen({stored.x(), stored.y(), size.width(), size.height()}, size, screenAreas());
+    const ScreenRect r = ontoVisibleScreen({stored.x(), stored.y(), size.width(), size.height()}, size, screenAreas());
     return {r.left, r.top};
 }
 

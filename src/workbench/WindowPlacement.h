@@ -2,9 +2,11 @@
 // Outer places of top-level windows. A window's place is its frame's top-left corner and
 // its frame's size, but Qt sizes a window by its client area, and the frame is only
 // known once the window manager has framed the window. Until then these functions take
-// the frame of the window's parent window as the likely one, and correct the window when
-// its own frame becomes known (shortly after it is first shown). Without a window manager
-// the frame is empty and the outer place is the client place.
+// the frame the window manager said the window would get, asked for just before the
+// window is first shown (see FrameExtents.h); failing that, the frame of the window's
+// parent window as the likely one. Either way the window is corrected when its own frame
+// becomes known (shortly after it is first shown). Without a window manager the frame
+// is empty and the outer place is the client place.
 #include <QPoint>
 #include <QRect>
 #include <QSize>

@@ -77,21 +77,21 @@ private slots:
         for (int run = 1; run <= 2; ++run) {
             auto w = start(path);
             QVERIFY(w);
-            QTRY_COMPARE_WITH_TIMEOUT(frameOnScreen(w.get()), QRect(150, 100, 700, 500), kSettle);
+            QCOMPARE(settledFrame(w.get(), kSettle), QRect(150, 100, 700, 500));
             QWidget* vdu = w->peripheral(PeripheralWindow::Vdu);
             QWidget* ram = w->peripheral(PeripheralWindow::RamView);
             QWidget* lights = w->peripheral(PeripheralWindow::TrafficLights);
             w->action(MenuCommand::ViewVdu)->trigger();
             w->action(MenuCommand::ViewRam)->trigger();
             w->action(MenuCommand::ViewTrafficLights)->trigger();
-            QTRY_COMPARE_WITH_TIMEOUT(frameOnScreen(vdu), QRect(700, 300, 260, 120), kSettle);
-            QTRY_COMPARE_WITH_TIMEOUT(frameOnScreen(ram), QRect(300, 480, 400, 320), kSettle);
-            QTRY_COMPARE_WITH_TIMEOUT(frameOnScreen(lights).topLeft(), QPoint(20, 600), kSettle);
+            QCOMPARE(settledFrame(vdu, kSettle), QRect(700, 300, 260, 120));
+            QCOMPARE(settledFrame(ram, kSettle), QRect(300, 480, 400, 320));
+            QCOMPARE(settledFrame(lights, kSettle).topLeft(), QPoint(20, 600));
             // A window hidden again keeps its place: the window manager hands it back
             // unframed, which must not change what is written.
             vdu->close();
             QTRY_VERIFY(!vdu->isVisible());
-            QTest::qWait(300);
+            QTRY_VERIFY_WITH_TIMEOUT(!framedByManager(vdu), kSettle);
             QVERIFY(w->close());
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -114,19 +114,21 @@ private slots:
         QTemporaryDir dir;
         auto w = start(dir.filePath(QStringLiteral("bench.INI")));
         QVERIFY(w);
-        QTRY_COMPARE_WITH_TIMEOUT(frameOnScreen(w.get()), QRect(0, 0, 640, 480), kSettle);
+        QCOMPARE(settledFrame(w.get(), kSettle), QRect(0, 0, 640, 480));
         w->action(MenuCommand::ViewVdu)->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(frameOnScreen(w->peripheral(PeripheralWindow::Vdu)), QRect(440, 390, 200, 90),
-                                  kSettle);
+        QCOMPARE(settledFrame(w->peripheral(PeripheralWindow::Vdu), kSettle), QRect(440, 390, 200, 90));
         w->action(MenuCommand::ViewRam)->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(frameOnScreen(w->peripheral(PeripheralWindow::RamView)),
-                                  QRect(265, 134, 375, 300), kSettle);
+        QCOMPARE(settledFrame(w->peripheral(PeripheralWindow::RamView), kSettle), QRect(265, 134, 375, 300));
         for (MenuCommand c : {MenuCommand::ViewTrafficLights, MenuCommand::ViewHeater, MenuCommand::ViewStepper}) {
             w->action(c)->trigger();
             const PeripheralWindow id = c == MenuCommand::ViewTrafficLights ? PeripheralWindow::TrafficLights
                                         : c == MenuCommand::ViewHeater      ? PeripheralWindow::Heater
                                                                             : PeripheralWindow::Stepper;
-            QTRY_COMPARE_WITH_TIMEOUT(frameOnScreen(w->peripheral(id)).bottomRight(), QPoint(639, 479), kSettle);
+            // And comes up there, rather than jumping there once framed: a device window
+            // cannot be resized, so its frame is not the main window's (no bottom grip).
+            QRect first;
+            QCOMPARE(settledFrame(w->peripheral(id), kSettle, &first).bottomRight(), QPoint(639, 479));
+            QCOMPARE(first.bottomRight(), QPoint(639, 479));
         }
         QVERIFY(w->close());
     }
@@ -145,10 +147,9 @@ private slots:
             QVERIFY(w);
             QWidget* vdu = w->peripheral(PeripheralWindow::Vdu);
             w->action(MenuCommand::ViewVdu)->trigger();
-            QTest::qWait(500);
             const QRect screen = w->screen()->availableGeometry();
             for (QWidget* window : {static_cast<QWidget*>(w.get()), vdu}) {
-                const QRect frame = frameOnScreen(window);
+                const QRect frame = settledFrame(window, kSettle);
                 // Partly off to the left is a place a user may choose: the title bar is
                 // on the screen as long as enough of it lies across the screen.
                 QVERIFY2(frame.top() >= screen.top() && frame.intersected(screen).width() >= 32 &&
