@@ -190,6 +190,8 @@ private:
     void readSettings();
     bool writeSettings();
     void createZoomActions(QMenu* view);
+    // resizeViews: the RAM view and the VDU grow or shrink with their content.
+    void applyZoom(int level, bool resizeViews);
     void readZoomSetting(const IniFile& ini);
     void writeZoomSetting(IniFile& ini) const;
 
