@@ -38,6 +38,11 @@ QRect scaledPlace(const QWidget* w, const QRect& outer, double scale, int fixedT
     const QSize scaled(qRound(client.width() * scale), fixedTop + qRound((client.height() - fixedTop) * scale));
     return reachablePlace(w, {outer.x(), outer.y(), scaled.width() + frame.width(), scaled.height() + frame.height()});
 }
+
+double vduScale(int from, int to)
+{
+    return double(zoom::pictureFactor(to)) / zoom::pictureFactor(from);
+}
 } // namespace
 
 void MainWindow::createZoomActions(QMenu* view)
@@ -88,16 +93,24 @@ void MainWindow::applyZoom(int level, bool resizeViews)
             device->setPictureFactor(factor);
     }
     auto* vdu = qobject_cast<VduWindow*>(peripheral(PeripheralWindow::Vdu));
-    const int vduBefore = vdu->zoomFactor();
     vdu->setZoomFactor(factor);
 
-    if (resizeViews && factor != vduBefore)
-        setOuterGeometry(vdu, scaledPlace(vdu, outerGeometry(vdu), double(factor) / vduBefore, 0));
-    const double textScale = zoom::textScale(before, zoomLevel_);
     if (resizeViews && before != zoomLevel_) {
+        const auto rezoom = [&](ZoomedView& z, const QWidget* w, const QRect& now, double (*scale)(int, int),
+                                int fixedTop) {
+            if (now != z.placed) {
+                z.base = now;
+                z.baseLevel = before;
+            }
+            z.placed = scaledPlace(w, z.base, scale(z.baseLevel, zoomLevel_), fixedTop);
+            return z.placed;
+        };
+        const QRect vduPlace = rezoom(zoomedViews_[2], vdu, outerGeometry(vdu), vduScale, 0);
+        if (vduPlace != outerGeometry(vdu))
+            setOuterGeometry(vdu, vduPlace);
         const int top = RamViewWindow::kPanelHeight;
-        ram->setNormalPlacement(scaledPlace(ram, ram->normalPlacement(), textScale, top));
-        ram->setSourcePlacement(scaledPlace(ram, ram->sourcePlacement(), textScale, top));
+        ram->setNormalPlacement(rezoom(zoomedViews_[0], ram, ram->normalPlacement(), zoom::textScale, top));
+        ram->setSourcePlacement(rezoom(zoomedViews_[1], ram, ram->sourcePlacement(), zoom::textScale, top));
         ram->applyPlacement(ram->currentTab() == RamGrid::Source ? ram->sourcePlacement() : ram->normalPlacement());
     }
     zoomActions_[0]->setEnabled(zoomLevel_ < kZoomMax);

@@ -79,5 +79,6 @@ QObject* makeRobustnessTest();
 QObject* makeLargeInputTest();
 QObject* makeDebugTest();
 QObject* makeReadingTest();
+QObject* makeZoomTest();
 
 } // namespace bytebench::test

@@ -44,7 +44,8 @@ int main(int argc, char* argv[])
     for (auto make : {bytebench::test::makeRunControlTest, bytebench::test::makeDocumentTest,
                       bytebench::test::makeSettingsTest, bytebench::test::makePeripheralTest,
                       bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest,
-                      bytebench::test::makeDebugTest, bytebench::test::makeReadingTest}) {
+                      bytebench::test::makeDebugTest, bytebench::test::makeReadingTest,
+                      bytebench::test::makeZoomTest}) {
         std::unique_ptr<QObject> test(make());
         QStringList arguments = options;
         for (const QByteArray& name : names) {
