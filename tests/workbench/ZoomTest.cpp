@@ -91,7 +91,8 @@ private slots:
         const QRect source = ram->sourcePlacement();
         const int panel = RamViewWindow::kPanelHeight;
         w.setZoomLevel(2); // text 1.5 times, pictures and VDU still 1x
-        QCOMPARE(ram->size(), QSize(qRound(ramClient.width() * 1.5), panel + qRound((ramClient.height() - panel) * 1.5)));
+        QCOMPARE(ram->size(),
+                 QSize(qRound(ramClient.width() * 1.5), panel + qRound((ramClient.height() - panel) * 1.5)));
         QCOMPARE(vdu->size(), vduClient);
         QCOMPARE(ram->sourcePlacement().topLeft(), source.topLeft());
         QVERIFY(ram->sourcePlacement().width() > source.width());

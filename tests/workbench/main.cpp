@@ -41,11 +41,10 @@ int main(int argc, char* argv[])
         }
     }
     int failures = 0;
-    for (auto make : {bytebench::test::makeRunControlTest, bytebench::test::makeDocumentTest,
-                      bytebench::test::makeSettingsTest, bytebench::test::makePeripheralTest,
-                      bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest,
-                      bytebench::test::makeDebugTest, bytebench::test::makeReadingTest,
-                      bytebench::test::makeZoomTest}) {
+    for (auto make :
+         {bytebench::test::makeRunControlTest, bytebench::test::makeDocumentTest, bytebench::test::makeSettingsTest,
+          bytebench::test::makePeripheralTest, bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest,
+          bytebench::test::makeDebugTest, bytebench::test::makeReadingTest, bytebench::test::makeZoomTest}) {
         std::unique_ptr<QObject> test(make());
         QStringList arguments = options;
         for (const QByteArray& name : names) {

@@ -33,8 +33,7 @@ QImage screenImage(const QImage& picture, int factor, qreal ratio)
         // smooth reduction of Qt averages over each target pixel's box, which then gives
         // each device pixel the colours in the proportions that cover it.
         const QSize target = (QSizeF(picture.size()) * scale).toSize();
-        out = repeatPixels(picture, qCeil(scale))
-                  .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        out = repeatPixels(picture, qCeil(scale)).scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     out.setDevicePixelRatio(ratio);
     return out;

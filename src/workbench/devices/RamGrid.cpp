@@ -90,9 +90,8 @@ const QImage& RamGrid::render(const Machine& machine, int tab, QSize client, int
     const int cellWidth = client.width() / 17, cellHeight = (client.height() - top) / 17;
     // Drawn at the screen's own pixel ratio, so that text stays sharp on a scaled screen.
     const QSize pixels = (QSizeF(client) * ratio).toSize();
-    const bool whole = image_.size() != pixels || image_.devicePixelRatio() != ratio || tab != tab_ ||
-                       top != top_ || cellWidth != cellWidth_ || cellHeight != cellHeight_ ||
-                       pixels_ != drawnPixels_;
+    const bool whole = image_.size() != pixels || image_.devicePixelRatio() != ratio || tab != tab_ || top != top_ ||
+                       cellWidth != cellWidth_ || cellHeight != cellHeight_ || pixels_ != drawnPixels_;
     if (whole) {
         image_ = QImage(pixels, QImage::Format_RGB32);
         image_.setDevicePixelRatio(ratio);
