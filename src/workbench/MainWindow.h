@@ -204,6 +204,8 @@ private:
     void readSettings();
     bool writeSettings();
     void createZoomActions(QMenu* view);
+    // resizeViews: the RAM view and the VDU grow or shrink with their content.
+    void applyZoom(int level, bool resizeViews);
     void readZoomSetting(const IniFile& ini);
     void writeZoomSetting(IniFile& ini) const;
 
@@ -217,6 +219,15 @@ private:
     bool firstActivation_ = true;
     int zoomLevel_ = 0;
     std::array<QAction*, 3> zoomActions_{}; // in, out, reset
+    // A view's place before zooming (at baseLevel), and the place zooming gave it: while
+    // the view still has that place, the next zoom starts again from the base, so that
+    // rounding and the screen's edge never make zooming in and out change a window.
+    struct ZoomedView {
+        QRect base;
+        int baseLevel = 0;
+        QRect placed;
+    };
+    std::array<ZoomedView, 3> zoomedViews_{}; // RAM view normal and source placements, VDU
     bool onePeripheralAtATime_ = true;
     bool printPause_ = false;
     // Display changes of clock steps faster than a frame wait for the frame timer.

@@ -10,6 +10,7 @@
 #include "workbench/MainWindow.h"
 #include "workbench/ScreenPlacement.h"
 #include "workbench/WindowPlacement.h"
+#include "workbench/Zoom.h"
 #include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench {
@@ -48,6 +49,13 @@ ScreenRect outerOf(Place p)
     return {p.left, p.top, p.width, p.height};
 }
 
+// A default size for a zoomed view: its client area scaled, all but fixedTop pixels at
+// its top (the frame, unknown yet, is taken as scaled with it).
+Place zoomedDefault(Place p, double scale, int fixedTop)
+{
+    return {p.top, p.left, qRound(p.width * scale), fixedTop + qRound((p.height - fixedTop) * scale)};
+}
+
 void applyPlace(QWidget* w, Place p)
 {
     setOuterGeometry(w, reachablePlace(w, outerOf(p)));
@@ -80,6 +88,13 @@ void MainWindow::readSettings()
     const IniFile& ini = *settingsFile_;
     const QStringList windowKeys{kTop, kLeft, kWidth, kHeight};
 
+    // The zoom first: stored places are those of its windows, and the device windows
+    // are placed by their zoomed sizes.
+    readZoomSetting(ini);
+    const double textScale = zoom::textScale(0, zoomLevel_);
+    const double vduScale = zoom::pictureFactor(zoomLevel_);
+    const int ramTop = RamViewWindow::kPanelHeight;
+
     applyPlace(this, readPlace(ini, QStringLiteral("MainWindow"), windowKeys, {0, 0, 640, 480}));
     // The keyboard window has a fixed size: its stored size is only carried through.
     const Place keyb = readPlace(ini, QStringLiteral("KeybWindow"), windowKeys, {18, 204, 436, 66});
@@ -92,17 +107,17 @@ void MainWindow::readSettings()
     const Place normal = readPlace(
         ini, ramSection,
         {QStringLiteral("normalT"), QStringLiteral("normalL"), QStringLiteral("normalW"), QStringLiteral("normalH")},
-        {134, 265, 375, 300});
+        zoomedDefault({134, 265, 375, 300}, textScale, ramTop));
     ram->applyPlacement(reachablePlace(ram, outerOf(normal)));
     ram->setNormalPlacement(outerGeometry(ram));
     const Place source = readPlace(
         ini, ramSection,
         {QStringLiteral("sourceT"), QStringLiteral("sourceL"), QStringLiteral("sourceW"), QStringLiteral("sourceH")},
-        {134, 0, 640, 300});
+        zoomedDefault({134, 0, 640, 300}, textScale, ramTop));
     ram->setSourcePlacement(reachablePlace(ram, outerOf(source)));
 
     applyPlace(peripheral(PeripheralWindow::Vdu),
-               readPlace(ini, QStringLiteral("Vdu"), windowKeys, {390, 440, 200, 90}));
+               readPlace(ini, QStringLiteral("Vdu"), windowKeys, zoomedDefault({390, 440, 200, 90}, vduScale, 0)));
 
     // By default each device window's lower right corner stands at (640, 480). Its frame
     // is only known once it is shown: that is when the corner is put exactly in place.
@@ -142,8 +157,6 @@ void MainWindow::readSettings()
     machine_->setHardwareTimerInterval(
         positiveOr(ini.readInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), 5000), 5000));
     configuration_->showHardwareTimerInterval(machine_->hardwareTimerInterval());
-
-    readZoomSetting(ini);
 
     firstActivation_ = false;
 }

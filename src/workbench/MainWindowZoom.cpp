@@ -1,4 +1,13 @@
-// View > Zoom In, Zoom Out and Reset Zoom: the editor and list text for a projector.
+// View > Zoom In, Zoom Out and Reset Zoom, for a projector: the editor, list, register
+// and RAM view text by quarter steps, the device pictures and the VDU by whole factors.
+//
+// Window sizes: the settings file keeps each window's outer size as it is on the screen,
+// at whatever zoom was in use, and the zoom beside it. So a file written while zoomed
+// brings every window back exactly as it was left, and a stored size is never scaled
+// when it is read. Only a change of the zoom while the program runs resizes the windows
+// whose content it scales (the RAM view, both its placements, and the VDU); the device
+// windows have fixed sizes, so theirs simply follow the factor, top-left corner kept.
+// A size missing from the file takes the usual default grown with the zoom.
 #include <QAction>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -6,7 +15,12 @@
 
 #include "workbench/IniFile.h"
 #include "workbench/MainWindow.h"
+#include "workbench/RegisterPanel.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/TopPanel.h"
+#include "workbench/WindowPlacement.h"
+#include "workbench/Zoom.h"
+#include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench {
 
@@ -15,10 +29,19 @@ const QString kZoomSection = QStringLiteral("Zoom");
 const QString kZoomKey = QStringLiteral("Level");
 constexpr int kUsualPixels = 13; // the editors' usual font size
 
-// Whole pixels, a quarter of the usual size per step.
-int zoomedPixels(int level)
+// The outer place with its client area scaled, all but a strip of fixedTop pixels at
+// its top (the RAM view's tab panel); the frame and the top-left corner stay.
+QRect scaledPlace(const QWidget* w, const QRect& outer, double scale, int fixedTop)
 {
-    return (kUsualPixels * (4 + level) + 2) / 4;
+    const QSize frame = outerGeometry(w).size() - w->size();
+    const QSize client = outer.size() - frame;
+    const QSize scaled(qRound(client.width() * scale), fixedTop + qRound((client.height() - fixedTop) * scale));
+    return reachablePlace(w, {outer.x(), outer.y(), scaled.width() + frame.width(), scaled.height() + frame.height()});
+}
+
+double vduScale(int from, int to)
+{
+    return double(zoom::pictureFactor(to)) / zoom::pictureFactor(from);
 }
 } // namespace
 
@@ -48,19 +71,56 @@ void MainWindow::createZoomActions(QMenu* view)
 
 void MainWindow::setZoomLevel(int level)
 {
+    applyZoom(level, true);
+}
+
+void MainWindow::applyZoom(int level, bool resizeViews)
+{
+    const int before = zoomLevel_;
     zoomLevel_ = qBound(kZoomMin, level, kZoomMax);
     QFont font = memoSource_->font();
-    font.setPixelSize(zoomedPixels(zoomLevel_));
+    font.setPixelSize(zoom::textPixels(kUsualPixels, zoomLevel_));
     memoSource_->setFont(font); // its tab stops follow its font
     memoList_->setFont(font);
     memoList_->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(u' '));
+    topPanel_->registers()->setTextPixels(zoom::textPixels(RegisterPanel::kUsualPixels, zoomLevel_));
+    RamViewWindow* ram = ramView();
+    ram->setTextPixels(zoom::textPixels(RamGrid::kUsualPixels, zoomLevel_));
+
+    const int factor = zoom::pictureFactor(zoomLevel_);
+    for (PeripheralWindowBase* w : peripherals_) {
+        if (auto* device = qobject_cast<DevicePictureWindow*>(w))
+            device->setPictureFactor(factor);
+    }
+    auto* vdu = qobject_cast<VduWindow*>(peripheral(PeripheralWindow::Vdu));
+    vdu->setZoomFactor(factor);
+
+    if (resizeViews && before != zoomLevel_) {
+        const auto rezoom = [&](ZoomedView& z, const QWidget* w, const QRect& now, double (*scale)(int, int),
+                                int fixedTop) {
+            if (now != z.placed) {
+                z.base = now;
+                z.baseLevel = before;
+            }
+            z.placed = scaledPlace(w, z.base, scale(z.baseLevel, zoomLevel_), fixedTop);
+            return z.placed;
+        };
+        const QRect vduPlace = rezoom(zoomedViews_[2], vdu, outerGeometry(vdu), vduScale, 0);
+        if (vduPlace != outerGeometry(vdu))
+            setOuterGeometry(vdu, vduPlace);
+        const int top = RamViewWindow::kPanelHeight;
+        ram->setNormalPlacement(rezoom(zoomedViews_[0], ram, ram->normalPlacement(), zoom::textScale, top));
+        ram->setSourcePlacement(rezoom(zoomedViews_[1], ram, ram->sourcePlacement(), zoom::textScale, top));
+        ram->applyPlacement(ram->currentTab() == RamGrid::Source ? ram->sourcePlacement() : ram->normalPlacement());
+    }
     zoomActions_[0]->setEnabled(zoomLevel_ < kZoomMax);
     zoomActions_[1]->setEnabled(zoomLevel_ > kZoomMin);
 }
 
 void MainWindow::readZoomSetting(const IniFile& ini)
 {
-    setZoomLevel(ini.readInteger(kZoomSection, kZoomKey, 0));
+    // Read before the windows are placed: the places in the file are those of this zoom.
+    applyZoom(ini.readInteger(kZoomSection, kZoomKey, 0), false);
 }
 
 void MainWindow::writeZoomSetting(IniFile& ini) const

@@ -21,6 +21,12 @@ QLabel* makeLabel(const QFont& font, const QString& hint, QWidget* parent)
     return label;
 }
 
+// Wide enough for `columns` characters of the label font.
+void fitGroup(QFrame* group, const QFont& font, int columns)
+{
+    group->setFixedWidth(QFontMetrics(font).horizontalAdvance(QString(columns, u'0')) + 12);
+}
+
 // A bevelled group that is wide enough for `columns` characters of the label font.
 QFrame* makeGroup(const QFont& font, int columns, QWidget* parent)
 {
@@ -29,9 +35,11 @@ QFrame* makeGroup(const QFont& font, int columns, QWidget* parent)
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(0);
-    group->setFixedWidth(QFontMetrics(font).horizontalAdvance(QString(columns, u'0')) + 12);
+    fitGroup(group, font, columns);
     return group;
 }
+
+constexpr int kLeftColumns = 19, kRightColumns = 22;
 
 } // namespace
 
@@ -39,11 +47,11 @@ RegisterPanel::RegisterPanel(QWidget* parent) : QWidget(parent)
 {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(12);
+    font.setPixelSize(kUsualPixels);
 
     // SR needs room for its long form, "SR " and 19 characters.
-    QFrame* left = makeGroup(font, 19, this);
-    QFrame* right = makeGroup(font, 22, this);
+    QFrame* left = left_ = makeGroup(font, kLeftColumns, this);
+    QFrame* right = right_ = makeGroup(font, kRightColumns, this);
 
     static constexpr const char* kHints[kRegisterCount] = {
         "General Purpose Register", "General Purpose Register", "General Purpose Register",
@@ -67,6 +75,19 @@ RegisterPanel::RegisterPanel(QWidget* parent) : QWidget(parent)
     row->setSpacing(3);
     row->addWidget(left);
     row->addWidget(right);
+}
+
+void RegisterPanel::setTextPixels(int pixels)
+{
+    QFont font = legend_->font();
+    if (font.pixelSize() == pixels)
+        return;
+    font.setPixelSize(pixels);
+    for (QLabel* l : labels_)
+        l->setFont(font);
+    legend_->setFont(font);
+    fitGroup(left_, font, kLeftColumns);
+    fitGroup(right_, font, kRightColumns);
 }
 
 QColor RegisterPanel::faceColour()

@@ -6,6 +6,7 @@
 
 #include "machine/Machine.h"
 
+class QFrame;
 class QLabel;
 
 namespace bytebench {
@@ -22,6 +23,11 @@ public:
     QLabel* label(int code) const { return labels_[static_cast<std::size_t>(code)]; }
     QLabel* legend() const { return legend_; }
 
+    // The labels' font is Courier New, 12 pixels high; the zoom asks for other sizes,
+    // and the two groups keep their widths in characters.
+    static constexpr int kUsualPixels = 12;
+    void setTextPixels(int pixels);
+
     static QColor faceColour();
     static QColor highlightColour() { return QColor(255, 255, 0); }
 
@@ -29,6 +35,8 @@ private:
     std::array<QLabel*, kRegisterCount> labels_{};
     std::array<int, kRegisterCount> lit_{-1, -1, -1, -1, -1, -1, -1}; // -1: not painted yet
     QLabel* legend_ = nullptr;
+    QFrame* left_ = nullptr;
+    QFrame* right_ = nullptr;
 };
 
 } // namespace bytebench

@@ -6,11 +6,12 @@ std::vector<QObject*> devicePictureTests();
 std::vector<QObject*> viewTests();
 std::vector<QObject*> screenshotTests();
 std::vector<QObject*> exampleTests();
+std::vector<QObject*> zoomTests();
 
 std::vector<QObject*> allTestObjects()
 {
     std::vector<QObject*> all;
-    for (auto* make : {devicePictureTests, viewTests, screenshotTests, exampleTests})
+    for (auto* make : {devicePictureTests, viewTests, screenshotTests, exampleTests, zoomTests})
         for (QObject* test : make())
             all.push_back(test);
     return all;

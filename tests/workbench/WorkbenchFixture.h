@@ -80,5 +80,6 @@ QObject* makeLargeInputTest();
 QObject* makeDebugTest();
 QObject* makeReadingTest();
 QObject* makeRewindTest();
+QObject* makeZoomTest();
 
 } // namespace bytebench::test

@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
                       bytebench::test::makeSettingsTest, bytebench::test::makePeripheralTest,
                       bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest,
                       bytebench::test::makeDebugTest, bytebench::test::makeReadingTest,
-                      bytebench::test::makeRewindTest}) {
+                      bytebench::test::makeRewindTest, bytebench::test::makeZoomTest}) {
         std::unique_ptr<QObject> test(make());
         QStringList arguments = options;
         for (const QByteArray& name : names) {

@@ -1,16 +1,18 @@
 #include "workbench/devices/DevicePicture.h"
 
+#include "workbench/devices/PixelScale.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <QtMath>
 #include <iterator>
 
 namespace bytebench {
 
 DevicePictureWindow::DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext,
                                          QColor background, QSize clientSize, QSize pictureSize, QWidget* parent)
-    : PeripheralWindowBase(machine, id, helpContext, parent), picture_(pictureSize, QImage::Format_RGB32)
+    : PeripheralWindowBase(machine, id, helpContext, parent), picture_(pictureSize, QImage::Format_RGB32),
+      clientSize_(clientSize)
 {
     const std::string_view title = peripheralCaption(id);
     setWindowTitle(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
@@ -33,18 +35,53 @@ QLabel* DevicePictureWindow::addPortLabel(int left, int top)
     label->setIndent(0);
     label->move(left, top);
     label->resize(QFontMetrics(label->font()).horizontalAdvance("00000000") + 2, QFontMetrics(label->font()).height());
+    keepZoomed(label);
     return label;
+}
+
+void DevicePictureWindow::keepZoomed(QWidget* child)
+{
+    zoomed_.push_back({child, child->geometry(), child->font()});
+}
+
+void DevicePictureWindow::setPictureFactor(int factor)
+{
+    factor = qMax(1, factor);
+    if (factor == factor_)
+        return;
+    factor_ = factor;
+    setFixedSize(clientSize_ * factor);
+    for (const Zoomed& z : zoomed_) {
+        if (!z.widget)
+            continue;
+        QFont font = z.font;
+        font.setPixelSize(z.font.pixelSize() * factor);
+        z.widget->setFont(font);
+        z.widget->setGeometry(QRect(z.geometry.topLeft() * factor, z.geometry.size() * factor));
+    }
+    update();
+}
+
+const QImage& DevicePictureWindow::shownImage()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (factor_ == 1 && ratio == 1.0)
+        return picture_;
+    // Drawing into the picture changes its key, so the screen image is made again only
+    // after the device has drawn something new.
+    if (shownKey_ != picture_.cacheKey() || shownFactor_ != factor_ || shownRatio_ != ratio) {
+        shown_ = screenImage(picture_, factor_, ratio);
+        shownKey_ = picture_.cacheKey();
+        shownFactor_ = factor_;
+        shownRatio_ = ratio;
+    }
+    return shown_;
 }
 
 void DevicePictureWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    // The picture is drawn pixel for pixel; on a screen scaled by a fraction, filtering
-    // keeps its edges even instead of doubling every other pixel row.
-    const qreal ratio = devicePixelRatioF();
-    if (ratio != qFloor(ratio))
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(0, 0, picture_);
+    p.drawImage(0, 0, shownImage());
 }
 
 namespace draw {

@@ -91,6 +91,7 @@ HeaterWindow::HeaterWindow(Machine& machine, QWidget* parent)
     labelOnOff->setFont(draw::captionFont(13));
     labelOnOff->setGeometry(92, 46, 44, 20);
     labelOnOff->setAutoFillBackground(false);
+    keepZoomed(labelOnOff);
     deviceChanged();
 }
 

@@ -13,13 +13,22 @@ const char kHexDigits[] = "0123456789ABCDEF";
 const QColor kHeading(255, 0, 0), kMarkInk(255, 255, 0), kIPBack(255, 0, 0), kSPBack(0, 0, 255);
 } // namespace
 
-QFont RamGrid::font(bool bold)
+QFont RamGrid::font(bool bold, int pixels)
 {
     QFont font("Courier New");
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(11);
+    font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
+}
+
+void RamGrid::setTextPixels(int pixels)
+{
+    if (pixels == pixels_)
+        return;
+    pixels_ = pixels;
+    laidOut_[0].clear();
+    laidOut_[1].clear();
 }
 
 QString RamGrid::cellText(const Machine& machine, int address) const
@@ -54,12 +63,12 @@ void RamGrid::drawText(QPainter& p, QPoint at, const QString& text, bool bold, Q
             cache.clear();
         QStaticText laidOut(text);
         laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), font(bold));
+        laidOut.prepare(QTransform(), font(bold, pixels_));
         it = cache.insert(text, laidOut);
     }
     // Every text sits on an opaque background of its own size.
     p.fillRect(QRectF(at, it->size()), background);
-    p.setFont(font(bold));
+    p.setFont(font(bold, pixels_));
     p.setPen(ink);
     p.drawStaticText(at, *it);
 }
@@ -81,8 +90,8 @@ const QImage& RamGrid::render(const Machine& machine, int tab, QSize client, int
     const int cellWidth = client.width() / 17, cellHeight = (client.height() - top) / 17;
     // Drawn at the screen's own pixel ratio, so that text stays sharp on a scaled screen.
     const QSize pixels = (QSizeF(client) * ratio).toSize();
-    const bool whole = image_.size() != pixels || image_.devicePixelRatio() != ratio || tab != tab_ ||
-                       top != top_ || cellWidth != cellWidth_ || cellHeight != cellHeight_;
+    const bool whole = image_.size() != pixels || image_.devicePixelRatio() != ratio || tab != tab_ || top != top_ ||
+                       cellWidth != cellWidth_ || cellHeight != cellHeight_ || pixels_ != drawnPixels_;
     if (whole) {
         image_ = QImage(pixels, QImage::Format_RGB32);
         image_.setDevicePixelRatio(ratio);
@@ -90,6 +99,7 @@ const QImage& RamGrid::render(const Machine& machine, int tab, QSize client, int
         top_ = top;
         cellWidth_ = cellWidth;
         cellHeight_ = cellHeight;
+        drawnPixels_ = pixels_;
         for (Drawn& d : drawn_)
             d.valid = false;
     }
@@ -115,7 +125,7 @@ const QImage& RamGrid::render(const Machine& machine, int tab, QSize client, int
     QPainter p(&image_);
     // A text taller than its row reaches into the next one, so then everything is drawn
     // again, column by column, each column from the top down.
-    const bool rowsOverlap = QFontMetrics(font(false)).height() > cellHeight_;
+    const bool rowsOverlap = QFontMetrics(font(false, pixels_)).height() > cellHeight_;
     if (whole || rowsOverlap) {
         p.fillRect(image_.rect(), Qt::white);
         for (int i = 0; i < 16; ++i)

@@ -20,7 +20,11 @@ public:
     // with the machine: headings at row and column 0 from `top` down, cell 16 r + c at
     // position (c + 1, r + 1), cells `cellWidth` by `cellHeight`.
     const QImage& render(const Machine& machine, int tab, QSize client, int top, qreal ratio = 1.0);
-    static QFont font(bool bold);
+    // Courier New, 11 pixels high unless the zoom asks for another size.
+    static constexpr int kUsualPixels = 11;
+    static QFont font(bool bold, int pixels = kUsualPixels);
+    void setTextPixels(int pixels);
+    int textPixels() const { return pixels_; }
 
 private:
     enum Mark : std::uint8_t { None, Empty, AtIP, AtSP };
@@ -37,6 +41,8 @@ private:
 
     QImage image_;
     int tab_ = -1, top_ = 0, cellWidth_ = 0, cellHeight_ = 0;
+    int pixels_ = kUsualPixels;
+    int drawnPixels_ = 0; // the text size of image_
     std::array<Drawn, 256> drawn_;
     QHash<QString, QStaticText> laidOut_[2]; // by boldness
 };

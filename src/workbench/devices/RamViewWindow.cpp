@@ -89,6 +89,12 @@ void RamViewWindow::tabChanged(int tab)
     update();
 }
 
+void RamViewWindow::setTextPixels(int pixels)
+{
+    grid_.setTextPixels(pixels);
+    update();
+}
+
 void RamViewWindow::applyPlacement(const QRect& r)
 {
     setOuterGeometry(this, r);

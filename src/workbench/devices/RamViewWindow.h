@@ -28,6 +28,10 @@ public:
     void setSourcePlacement(const QRect& r) { sourcePlacement_ = r; }
     void applyPlacement(const QRect& r);
 
+    // The grid's text size (the zoom); the tab bar keeps the system's font.
+    void setTextPixels(int pixels);
+    int textPixels() const { return grid_.textPixels(); }
+
     QTabBar* tabBar() const { return tabs_; }
     QTimer* placementTimer() const { return placementTimer_; }
     static constexpr int kPanelHeight = 30;

@@ -19,12 +19,22 @@ VduWindow::VduWindow(Machine& machine, QWidget* parent)
     clearScreen();
 }
 
-QFont VduWindow::screenFont()
+QFont VduWindow::screenFont(int factor)
 {
     QFont font("Courier New");
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
+    font.setPixelSize(13 * factor);
     return font;
+}
+
+void VduWindow::setZoomFactor(int factor)
+{
+    factor = qMax(1, factor);
+    if (factor == factor_)
+        return;
+    factor_ = factor;
+    glyphs_ = {}; // laid out again in the new font
+    update();
 }
 
 void VduWindow::refresh()
@@ -64,7 +74,7 @@ void VduWindow::paintEvent(QPaintEvent*)
         blankNextPaint_ = false;
         return;
     }
-    p.setFont(screenFont());
+    p.setFont(screenFont(factor_));
     p.setPen(Qt::white);
     // Cleared to black above, so the characters' own black backgrounds are already there.
     for (int c = 0; c < 16; ++c)
@@ -82,7 +92,7 @@ const QStaticText& VduWindow::glyph(std::uint8_t code)
         // The screen's character set is Latin-1: every byte has its own glyph.
         laidOut.setText(QString(QChar(static_cast<char16_t>(code))));
         laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), screenFont());
+        laidOut.prepare(QTransform(), screenFont(factor_));
     }
     return laidOut;
 }

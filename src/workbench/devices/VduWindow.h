@@ -17,7 +17,11 @@ public:
 
     int cellWidth() const { return cellWidth_; }
     int cellHeight() const { return cellHeight_; }
-    static QFont screenFont();
+    // The characters' font: 13 pixels high, `factor` times that with the zoom.
+    static QFont screenFont(int factor = 1);
+    // The zoom: characters `factor` times their usual size. The window keeps its size.
+    void setZoomFactor(int factor);
+    int zoomFactor() const { return factor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +34,7 @@ private:
 
     int cellWidth_ = 0;
     int cellHeight_ = 0;
+    int factor_ = 1;
     // Activating the window blanks the screen; the characters return with the next
     // refresh or with any paint after the blank one.
     bool blankNextPaint_ = false;
