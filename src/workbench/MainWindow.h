@@ -228,6 +228,8 @@ private:
         QRect placed;
     };
     std::array<ZoomedView, 3> zoomedViews_{}; // RAM view normal and source placements, VDU
+    // The main window's own size, before the zoom's text made it grow.
+    QSize mainBase_;
     bool onePeripheralAtATime_ = true;
     bool printPause_ = false;
     // Display changes of clock steps faster than a frame wait for the frame timer.

@@ -77,6 +77,9 @@ void MainWindow::setZoomLevel(int level)
 void MainWindow::applyZoom(int level, bool resizeViews)
 {
     const int before = zoomLevel_;
+    // The main window's own size: what it is, unless it is what the zoom's text made of it.
+    if (resizeViews && (!mainBase_.isValid() || size() != mainBase_.expandedTo(minimumSize())))
+        mainBase_ = size();
     zoomLevel_ = qBound(kZoomMin, level, kZoomMax);
     QFont font = memoSource_->font();
     font.setPixelSize(zoom::textPixels(kUsualPixels, zoomLevel_));
@@ -112,6 +115,12 @@ void MainWindow::applyZoom(int level, bool resizeViews)
         ram->setNormalPlacement(rezoom(zoomedViews_[0], ram, ram->normalPlacement(), zoom::textScale, top));
         ram->setSourcePlacement(rezoom(zoomedViews_[1], ram, ram->sourcePlacement(), zoom::textScale, top));
         ram->applyPlacement(ram->currentTab() == RamGrid::Source ? ram->sourcePlacement() : ram->normalPlacement());
+
+        // The window grows by itself when its layout finds that the panel's text needs
+        // more room (the layout runs later, from posted requests). Back to its own size
+        // with no minimum until then, it comes back to that size when the text fits.
+        setMinimumSize(0, 0);
+        resize(mainBase_);
     }
     zoomActions_[0]->setEnabled(zoomLevel_ < kZoomMax);
     zoomActions_[1]->setEnabled(zoomLevel_ > kZoomMin);

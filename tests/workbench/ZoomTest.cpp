@@ -53,6 +53,7 @@ private slots:
         Workbench wb;
         MainWindow& w = wb.window();
         const QList<QRect> before = places(w);
+        const QSize mainSize = w.size();
         QList<QSize> usual;
         for (PeripheralWindow d : kDevices)
             usual << w.peripheral(d)->size();
@@ -72,9 +73,14 @@ private slots:
         }
         QCOMPARE(qobject_cast<VduWindow*>(w.peripheral(PeripheralWindow::Vdu))->zoomFactor(), factor);
 
+        QTest::qWait(50); // the main window grows once its layout has run
+        QVERIFY(w.width() >= w.minimumSizeHint().width());
+
         // Reset Zoom puts every window back where and as big as it was.
         wb.key(Qt::Key_0, Qt::ControlModifier);
+        QTest::qWait(50);
         QCOMPARE(places(w), before);
+        QCOMPARE(w.size(), mainSize);
         QCOMPARE(registers->label(AL)->font().pixelSize(), 12);
         QCOMPARE(w.ramView()->textPixels(), 11);
     }
