@@ -7,22 +7,13 @@
 #include <iterator>
 #include <string>
 
-#include "machine/Frontend.h"
+#include "SourceFrontend.h"
 #include "machine/Machine.h"
 
 namespace {
 
-using bytebench::Frontend;
 using bytebench::Machine;
-
-class SourceFrontend : public Frontend {
-public:
-    explicit SourceFrontend(std::string source) : source_(std::move(source)) {}
-    std::string sourceText() override { return source_; }
-
-private:
-    std::string source_;
-};
+using bytebench::bench::SourceFrontend;
 
 // Traffic lights, a counter on the seven-segment display and a text on the screen.
 constexpr const char* kProgram[] = {

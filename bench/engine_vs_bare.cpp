@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SourceFrontend.h"
 #include "BareInterpreter.h"
 #include "cli/CliRunner.h"
 #include "machine/Frontend.h"
@@ -29,6 +30,7 @@ namespace {
 
 using bytebench::Machine;
 using bytebench::bench::BareMachine;
+using bytebench::bench::SourceFrontend;
 
 // Steps to the HALT of nestedLoops(n): 124,953,922 for 80 rounds each.
 std::uint64_t expectedSteps(std::uint64_t n)
@@ -48,15 +50,6 @@ std::string nestedLoops(const std::string& n)
     }
     return text;
 }
-
-class SourceFrontend : public bytebench::Frontend {
-public:
-    explicit SourceFrontend(std::string text) : text_(std::move(text)) {}
-    std::string sourceText() override { return text_; }
-
-private:
-    std::string text_;
-};
 
 // CPU time of this thread in seconds.
 double cpuSeconds()

@@ -9,24 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "SourceFrontend.h"
 #include "debugger/Rewind.h"
-#include "machine/Frontend.h"
 #include "machine/Machine.h"
 
 namespace {
 
-using bytebench::Frontend;
 using bytebench::Machine;
+using bytebench::bench::SourceFrontend;
 using bytebench::Rewind;
-
-class SilentFrontend : public Frontend {
-public:
-    explicit SilentFrontend(std::string source) : source_(std::move(source)) {}
-    std::string sourceText() override { return source_; }
-
-private:
-    std::string source_;
-};
 
 // Four nested counted loops (INC, CMP, JNZ), 0x20 rounds each: about 3.2 million steps
 // to HALT. With interrupts, a handler at 60 counts them in cell 70.
@@ -68,7 +59,7 @@ std::string nestedLoops(bool interrupts)
 }
 
 struct Bench {
-    SilentFrontend frontend{nestedLoops(false)};
+    SourceFrontend frontend{nestedLoops(false)};
     Machine machine{&frontend};
     std::unique_ptr<Rewind> rewind;
 
@@ -80,7 +71,10 @@ struct Bench {
     }
 };
 
-void clockTicks(benchmark::State& state, bool recorded)
+// Runs the program to HALT over and over, each run stepped by `advance` (one call moves
+// the machine on by one or more steps), and reports the step rate and time per step.
+template <typename Advance>
+void stepRate(benchmark::State& state, bool recorded, Advance advance)
 {
     Bench b(recorded);
     std::uint64_t steps = 0;
@@ -88,7 +82,7 @@ void clockTicks(benchmark::State& state, bool recorded)
         b.machine.run();
         const std::uint64_t before = b.machine.stepCount();
         while (b.machine.running())
-            b.machine.clockTick();
+            advance(b.machine);
         steps += b.machine.stepCount() - before;
     }
     state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
@@ -96,21 +90,17 @@ void clockTicks(benchmark::State& state, bool recorded)
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void clockTicks(benchmark::State& state, bool recorded)
+{
+    stepRate(state, recorded, [](Machine& m) { m.clockTick(); });
+}
+
 void silentBatches(benchmark::State& state, bool recorded)
 {
-    Bench b(recorded);
-    std::uint64_t steps = 0;
-    for (auto _ : state) {
-        b.machine.run();
-        const std::uint64_t before = b.machine.stepCount();
-        while (b.machine.running())
-            if (b.machine.runSilently(UINT64_MAX) == 0)
-                b.machine.clockTick();
-        steps += b.machine.stepCount() - before;
-    }
-    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
-    state.counters["per_step"] = benchmark::Counter(static_cast<double>(steps),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    stepRate(state, recorded, [](Machine& m) {
+        if (m.runSilently(UINT64_MAX) == 0)
+            m.clockTick();
+    });
 }
 
 void BM_ClockTickPlain(benchmark::State& state) { clockTicks(state, false); }
@@ -127,7 +117,7 @@ void BM_MemoryPerMillionSteps(benchmark::State& state)
     const std::uint64_t steps = static_cast<std::uint64_t>(state.range(1));
     double heap = 0, reported = 0, recorded = 0;
     for (auto _ : state) {
-        SilentFrontend frontend(nestedLoops(kind == 2));
+        SourceFrontend frontend(nestedLoops(kind == 2));
         Machine machine(&frontend);
         machine.run();
         const std::size_t before = mallinfo2().uordblks;

@@ -6,22 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/Frontend.h"
+#include "SourceFrontend.h"
 #include "machine/Machine.h"
 
 namespace {
 
-using bytebench::Frontend;
 using bytebench::Machine;
-
-class SilentFrontend : public Frontend {
-public:
-    explicit SilentFrontend(std::string source) : source_(std::move(source)) {}
-    std::string sourceText() override { return source_; }
-
-private:
-    std::string source_;
-};
+using bytebench::bench::SourceFrontend;
 
 // Each loop counts its register from 00 up to `count`; the innermost body is the
 // three instructions INC, CMP, JNZ.
@@ -53,7 +44,7 @@ std::string nestedLoops(const char* count)
 
 void runToHalt(benchmark::State& state, bool clockTicks)
 {
-    SilentFrontend frontend(nestedLoops("20")); // 32 per loop: about 3.2 million steps a run
+    SourceFrontend frontend(nestedLoops("20")); // 32 per loop: about 3.2 million steps a run
     Machine machine(&frontend);
     machine.run(); // assembles
     if (!machine.mayRun()) {
