@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,6 +30,7 @@
 #include "workbench/StatusLine.h"
 #include "workbench/ToolIcons.h"
 #include "workbench/TopPanel.h"
+#include "workbench/WindowPlacement.h"
 #include "workbench/debug/DebugController.h"
 #include "workbench/devices/DeviceWindows.h"
 #include "workbench/help/HelpWindow.h"
@@ -93,9 +96,30 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
 
 HelpWindow* MainWindow::helpWindow()
 {
-    if (!helpWindow_)
+    if (!helpWindow_) {
         helpWindow_ = new HelpWindow(this);
+        placeBesideMainWindow(helpWindow_);
+    }
     return helpWindow_;
+}
+
+void MainWindow::placeBesideMainWindow(QWidget* window) const
+{
+    // The device windows stand in the main window's lower right by default, and help kept
+    // on top would cover the one it is about. Where the screen has room beside the main
+    // window, the window opens there instead of where the window manager would put it.
+    constexpr int kLeastWidth = 480;
+    const QRect main = outerGeometry(this);
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const int room = free.right() - main.right();
+    if (room < kLeastWidth)
+        return;
+    const QSize wanted = window->frameGeometry().size();
+    setOuterGeometry(window, QRect(main.right() + 1, qMax(free.top(), main.top()), qMin(wanted.width(), room),
+                                   qMin(wanted.height(), free.bottom() - qMax(free.top(), main.top()) + 1)));
 }
 
 TextPrinter& MainWindow::printer()

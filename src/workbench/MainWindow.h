@@ -90,6 +90,9 @@ public:
     bool printPause() const { return printPause_; }
     // Both made on first use.
     HelpWindow* helpWindow();
+    // A window of the main window's that would cover the device windows where the window
+    // manager puts it (help): beside the main window where the screen has room.
+    void placeBesideMainWindow(QWidget* window) const;
     TextPrinter& printer();
     bool firstActivationDone() const { return !firstActivation_; }
 

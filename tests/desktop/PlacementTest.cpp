@@ -210,6 +210,7 @@ private slots:
         // A modal dialog runs its own loop: it is looked at from a timer inside that loop.
         bool seen = false;
         bool onTop = false;
+        bool helpCovers = false;
         QTimer watch;
         watch.setInterval(100);
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -218,12 +219,15 @@ private slots:
                 return;
             seen = true;
             onTop = QTest::qWaitFor([&] { return stackedAbove(dialog, above); }, kSettle);
+            if (!modal) // help beside the main window, clear of the device window it may be about
+                helpCovers = settledFrame(dialog).intersects(settledFrame(tools.last()));
             dialog->close();
         });
         watch.start();
         QProcess::startDetached(QStringLiteral("xdotool"), QStringList{"key", "--delay", "300"} + keys);
         QTRY_VERIFY_WITH_TIMEOUT(seen, 3 * kSettle);
         QVERIFY(onTop);
+        QVERIFY(!helpCovers);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         w->memoSource()->setUserModified(false);
         QVERIFY(w->close());
