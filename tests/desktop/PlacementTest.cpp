@@ -224,7 +224,13 @@ private slots:
             dialog->close();
         });
         watch.start();
-        QProcess::startDetached(QStringLiteral("xdotool"), QStringList{"key", "--delay", "300"} + keys);
+        // One key at a time: the key after one that opens a menu goes once the menu is up,
+        // however long a busy machine takes to show it.
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            QProcess::startDetached(QStringLiteral("xdotool"), QStringList{"key", keys[i]});
+            if (i + 1 < keys.size())
+                QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), kSettle);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(seen, 3 * kSettle);
         QVERIFY(onTop);
         QVERIFY(!helpCovers);
