@@ -47,14 +47,33 @@ std::vector<Verdict> verdicts(const std::vector<Check>& checks)
     return v;
 }
 
-TEST(LiveChecks, DecidedAsTheProgramStepsAndAgreeWithMarking)
-{
+// A machine driven as the workbench drives it, with the live checks between it and the
+// editor.
+struct LiveRig {
     const Exercise ex = exerciseFrom(kChecks);
     Editor editor;
     std::uint64_t now = 0;
-    LiveChecks live(editor, ex, [&now] { return now; });
-    Machine machine(&live);
-    live.watch(machine);
+    LiveChecks live{editor, ex, [this] { return now; }};
+    Machine machine{&live};
+    LiveRig() { live.watch(machine); }
+};
+
+// The verdicts the headless marking gives the program.
+std::vector<Verdict> markedVerdicts(const Exercise& ex, const std::string& source)
+{
+    std::vector<Verdict> v;
+    for (const CheckOutcome& c : markSource(ex, "s.asm", source).checks)
+        v.push_back(c.result.verdict);
+    return v;
+}
+
+TEST(LiveChecks, DecidedAsTheProgramStepsAndAgreeWithMarking)
+{
+    LiveRig rig;
+    LiveChecks& live = rig.live;
+    Machine& machine = rig.machine;
+    Editor& editor = rig.editor;
+    std::uint64_t& now = rig.now;
     int changes = 0;
     live.changed = [&changes] { ++changes; };
 
@@ -73,11 +92,7 @@ TEST(LiveChecks, DecidedAsTheProgramStepsAndAgreeWithMarking)
             seen.push_back(verdicts(live.checks()));
         }
         EXPECT_FALSE(live.running());
-        const SubmissionResult marked = markSource(ex, "s.asm", source);
-        std::vector<Verdict> expected;
-        for (const CheckOutcome& c : marked.checks)
-            expected.push_back(c.result.verdict);
-        EXPECT_EQ(verdicts(live.checks()), expected);
+        EXPECT_EQ(verdicts(live.checks()), markedVerdicts(rig.ex, source));
         // The end-state checks wait for the end; the screen is decided on the way.
         ASSERT_GE(seen.size(), 2u);
         EXPECT_EQ(seen[seen.size() - 2][2], Verdict::Pending);
@@ -96,15 +111,12 @@ TEST(LiveChecks, DecidedAsTheProgramStepsAndAgreeWithMarking)
 // where it was, undecided checks stay undecided, and the next Run checks afresh.
 TEST(LiveChecks, SteppingBackEndsTheCheckedRunWithoutVerdicts)
 {
-    const Exercise ex = exerciseFrom(kChecks);
-    Editor editor;
-    std::uint64_t now = 0;
-    LiveChecks live(editor, ex, [&now] { return now; });
-    Machine machine(&live);
-    live.watch(machine);
+    LiveRig rig;
+    LiveChecks& live = rig.live;
+    Machine& machine = rig.machine;
     Rewind rewind(machine);
     const std::string source = program({"\tMOV\tAL,30", "\tOUT\t01", "\tMOV\tAL,50", "\tOUT\t01", "\tHALT", "\tEND"});
-    editor.text = toCrLf(source);
+    rig.editor.text = toCrLf(source);
     machine.sourceEdited();
     machine.run();
     for (int i = 0; i < 3; ++i)
@@ -124,11 +136,7 @@ TEST(LiveChecks, SteppingBackEndsTheCheckedRunWithoutVerdicts)
     EXPECT_TRUE(live.running());
     while (machine.running())
         machine.clockTick();
-    const SubmissionResult marked = markSource(ex, "s.asm", source);
-    std::vector<Verdict> expected;
-    for (const CheckOutcome& c : marked.checks)
-        expected.push_back(c.result.verdict);
-    EXPECT_EQ(verdicts(live.checks()), expected);
+    EXPECT_EQ(verdicts(live.checks()), markedVerdicts(rig.ex, source));
 }
 
 } // namespace
