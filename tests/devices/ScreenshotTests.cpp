@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QTest>
 
-#include "DeviceRig.h"
+#include "DeviceWindowsRig.h"
 #include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench::test {
@@ -23,21 +23,13 @@ private:
 void ScreenshotTests::writeScreenshots()
 {
     QVERIFY(QDir().mkpath(BYTEBENCH_SCREENSHOT_DIR));
-    DeviceRig rig;
-    TrafficLightsWindow lights(rig.m);
-    SevenSegmentWindow sevenSeg(rig.m);
-    HeaterWindow heater(rig.m);
-    MazeWindow maze(rig.m);
-    StepperWindow stepper(rig.m);
-    rig.fe.onDevice = [&](Device d) {
-        switch (d) {
-        case Device::TrafficLights: lights.deviceChanged(); break;
-        case Device::SevenSegment: sevenSeg.deviceChanged(); break;
-        case Device::Heater: heater.deviceChanged(); break;
-        case Device::Snake: maze.deviceChanged(); break;
-        case Device::Stepper: stepper.deviceChanged(); break;
-        }
-    };
+    DeviceWindowsRig windows;
+    DeviceRig& rig = windows.rig;
+    TrafficLightsWindow& lights = windows.lights;
+    SevenSegmentWindow& sevenSeg = windows.sevenSeg;
+    HeaterWindow& heater = windows.heater;
+    MazeWindow& maze = windows.maze;
+    StepperWindow& stepper = windows.stepper;
 
     QVERIFY(rig.assembleOutputs(1, {0x84}));
     rig.outputs();

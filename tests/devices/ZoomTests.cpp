@@ -4,8 +4,7 @@
 #include <QTest>
 #include <memory>
 
-#include "DeviceRig.h"
-#include "workbench/devices/DeviceWindows.h"
+#include "DeviceWindowsRig.h"
 #include "workbench/devices/PixelScale.h"
 
 namespace bytebench::test {
@@ -24,27 +23,7 @@ QString firstUnlikeRepeat(const QImage& picture, const QImage& shown, int n)
     return {};
 }
 
-struct Windows {
-    DeviceRig rig;
-    TrafficLightsWindow lights{rig.m};
-    SevenSegmentWindow sevenSeg{rig.m};
-    HeaterWindow heater{rig.m};
-    MazeWindow maze{rig.m};
-    StepperWindow stepper{rig.m};
-    std::vector<DevicePictureWindow*> all() { return {&lights, &sevenSeg, &heater, &maze, &stepper}; }
-
-    Windows()
-    {
-        rig.fe.onDevice = [this](Device d) {
-            switch (d) {
-            case Device::TrafficLights: lights.deviceChanged(); break;
-            case Device::SevenSegment: sevenSeg.deviceChanged(); break;
-            case Device::Heater: heater.deviceChanged(); break;
-            case Device::Snake: maze.deviceChanged(); break;
-            case Device::Stepper: stepper.deviceChanged(); break;
-            }
-        };
-    }
+struct Windows : DeviceWindowsRig {
     // Something drawn on every picture, labels changed too.
     void drive()
     {
