@@ -126,6 +126,7 @@ public slots:
     void buttonEditClick();
     void buttonAssembleClick();
     void buttonStepClick();
+    void resumeFromRewind(); // Run or Continue: from a rewound step, with its timer phase
     void buttonRunClick();
     void buttonStopClick();
     void buttonContinuousClick();

@@ -122,11 +122,16 @@ void MainWindow::buttonStepClick()
         return;
     machine_->step();
 }
-void MainWindow::buttonRunClick()
+void MainWindow::resumeFromRewind()
 {
+    // From a step gone back to, the timers take up the phase recorded there.
     resumePhase_ = debug_->rewind().phaseIfWoundBack();
     if (resumePhase_)
         clockTicks_ = -1; // a run of its own, its clock counted from its first tick
+}
+void MainWindow::buttonRunClick()
+{
+    resumeFromRewind();
     machine_->run();
     rewindActionsChanged();
 }
@@ -137,9 +142,7 @@ void MainWindow::buttonStopClick()
 }
 void MainWindow::buttonContinuousClick()
 {
-    resumePhase_ = debug_->rewind().phaseIfWoundBack();
-    if (resumePhase_)
-        clockTicks_ = -1; // a run of its own, its clock counted from its first tick
+    resumeFromRewind();
     machine_->continueRun();
     rewindActionsChanged();
 }
