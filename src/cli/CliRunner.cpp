@@ -5,9 +5,6 @@
 #include <cinttypes>
 #include <optional>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "cli/CheckCommand.h"
 #include "cli/CliFrontend.h"
@@ -16,6 +13,7 @@
 #include "cli/Output.h"
 #include "debugger/Debugger.h"
 #include "debugger/Rewind.h"
+#include "machine/BoundedFile.h"
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
 #include "machine/SourceText.h"
@@ -23,35 +21,6 @@
 namespace bytebench::cli {
 
 namespace {
-
-// The file's bytes, by the rule the workbench's Open follows: a regular file of at most
-// kMaxSourceFileBytes. The open does not wait for a writer on a pipe, and the read stops
-// one byte past the limit, which also catches a file that grows while it is read.
-bool readSourceFile(const std::string& path, std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<std::uint64_t>(info.st_size) <= kMaxSourceFileBytes;
-    if (ok)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            ok = errno == EINTR;
-            continue;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        ok = bytes.size() <= kMaxSourceFileBytes;
-    }
-    ::close(fd);
-    return ok;
-}
 
 // A failed assembly that reported nothing ("Nothing to assemble.") still says why.
 void printSilentFailure(Output& err, const std::string& file, const Machine& machine, const CliFrontend& frontend)
@@ -173,7 +142,7 @@ int command(const CliOptions& options, Output& out, Output& err, std::FILE* errF
         return kExitOk;
     }
     std::string bytes;
-    if (!readSourceFile(options.file, bytes)) {
+    if (readBoundedFile(options.file, kMaxSourceFileBytes, bytes) != FileReadProblem::None) {
         err.line("Cannot open file " + options.file);
         if (options.json)
             printJsonError(out, "Cannot open file " + options.file);
