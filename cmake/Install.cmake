@@ -24,8 +24,8 @@ foreach(page ${man_pages})
 endforeach()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${doc_dir}/examples
-  FILES_MATCHING PATTERN "*.asm" PATTERN "README.md")
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc_dir})
+  FILES_MATCHING PATTERN "*.asm" PATTERN "*.toml" PATTERN "README.md")
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/exercises.md DESTINATION ${doc_dir})
 
 if(BYTEBENCH_WORKBENCH)
   install(TARGETS bytebench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -9,14 +9,17 @@ namespace bytebench::cli {
 
 const char* const kUsage =
     "usage: bytebench-cli assemble FILE [--json] | run FILE [--json] [--max-steps N] [--keys TEXT] "
-    "[--clock-ms MS] [--hw-timer-ms MS] [--trace] [--break LINE]... [--watch-cell ADDR[-ADDR]]... "
-    "[--watch-port N]... [--back N] | --help | --version";
+    "[--clock-ms MS] [--hw-timer-ms MS] [--trace] [--events LOG] [--break LINE]... "
+    "[--watch-cell ADDR[-ADDR]]... [--watch-port N]... [--back N] | check EXERCISE.toml SUBMISSION... "
+    "[--jobs N] [--json] [--junit FILE] | --help | --version";
 
 const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs without the workbench.
 
   bytebench-cli assemble FILE [--json]
   bytebench-cli run FILE [--json] [--max-steps N] [--keys TEXT] [--clock-ms MS] [--hw-timer-ms MS] [--trace]
-                   [--break LINE]... [--watch-cell ADDR[-ADDR]]... [--watch-port N]... [--back N]
+                   [--events LOG] [--break LINE]... [--watch-cell ADDR[-ADDR]]... [--watch-port N]...
+                   [--back N]
+  bytebench-cli check EXERCISE.toml SUBMISSION... [--jobs N] [--json] [--junit FILE]
   bytebench-cli --help | --version
 
 FILE is read exactly as the workbench opens it: a regular file of at most 1 MiB with no
@@ -41,6 +44,9 @@ run       Presses Run on a workbench that has just opened FILE, then lets virtua
                     N IP=hh OP=hh AL=hh BL=hh CL=hh DL=hh SP=hh SR=hh
                   N counts from 1; IP and OP are the address and opcode of the instruction
                   executed; the registers are their values after it (hex, upper case).
+  --events LOG    every event of the run (port reads and writes, keys, interrupts, device
+                  changes, screen writes, errors, the stop) to LOG as JSON Lines, each with
+                  its step and virtual time; the run and its output are unchanged
   --break LINE    stop before executing the instruction assembled from source line LINE
                   (1-based; repeatable; a line without an instruction never stops)
   --watch-cell ADDR[-ADDR]  stop after a step that writes a cell in the range (hex, e.g.
@@ -49,6 +55,16 @@ run       Presses Run on a workbench that has just opened FILE, then lets virtua
   --back N        record the run; once it has stopped, wind it back N executed steps (as
                   far as recorded, at least the last 1000000) and report the state there;
                   stop, steps and the exit code stay those of the run
+
+check     Marks each SUBMISSION against the exercise file (TOML; see docs/exercises.md):
+          each runs on a fresh machine within the exercise's settings and limits. Prints
+          a table, one line per submission (pass or FAIL, checks passed/all, stop, steps,
+          file) and each failed check below it, in the order of the files.
+  --jobs N        mark on N threads (default one per core); the order stays the same
+  --json          one JSON object per line and submission instead of the table
+  --junit FILE    JUnit XML besides: a testsuite per submission, a testcase per check
+          Exit 0 when every submission passes, 1 when any fails, 2 on bad arguments, a
+          bad exercise file (FILE:LINE:COL: error: MESSAGE) or a report not written.
 
 Stop reasons and exit codes:
   halt 0 | error 1 (an error report, assembly errors included) | divide-by-zero 1 |

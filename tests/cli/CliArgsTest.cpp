@@ -91,6 +91,13 @@ TEST_F(CliTest, HelpAndVersion)
          {"assemble FILE [--json]", "--max-steps N", "--keys TEXT", "--clock-ms MS", "--hw-timer-ms MS", "--trace",
           "keys-exhausted", "snake-edge", "step-limit", "IP=hh OP=hh AL=hh BL=hh CL=hh DL=hh SP=hh SR=hh"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    // Every command and option the parsers take, in the help and in the one-line usage.
+    const CliResult usage = cli({"bogus"});
+    for (const char* word : {"check EXERCISE.toml SUBMISSION...", "--jobs N", "--junit FILE", "--events LOG",
+                             "--break LINE", "--watch-cell ADDR[-ADDR]", "--watch-port N", "--back N"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+        EXPECT_NE(usage.err.find(word), std::string::npos) << word;
+    }
 
     const CliResult version = cli({"--version"});
     EXPECT_EQ(version.exitCode, 0);

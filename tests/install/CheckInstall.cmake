@@ -17,7 +17,9 @@ set(expected
   bin/bytebench-cli
   share/man/man1/bytebench-cli.1
   ${docs}/README.md
+  ${docs}/exercises.md
   ${docs}/examples/README.md
+  ${docs}/examples/exercises/traffic_lights.toml
   ${docs}/examples/counted_loop.asm
   ${docs}/examples/keyboard_echo.asm)
 if(WORKBENCH)
@@ -78,6 +80,25 @@ execute_process(COMMAND ${root}/bin/bytebench-cli run ${root}/${docs}/examples/c
 if(NOT rc EQUAL 0 OR NOT out MATCHES "stop: halt")
   message(FATAL_ERROR "installed bytebench-cli run counted_loop.asm: exit ${rc}\n${out}${err}")
 endif()
+
+execute_process(COMMAND ${root}/bin/bytebench-cli check ${root}/${docs}/examples/exercises/traffic_lights.toml
+  ${root}/${docs}/examples/traffic_lights.asm RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "1 passed")
+  message(FATAL_ERROR "installed bytebench-cli check traffic_lights: exit ${rc}\n${out}${err}")
+endif()
+
+# Every option --help names is in the manual page too (written there as \-\-name).
+execute_process(COMMAND ${root}/bin/bytebench-cli --help OUTPUT_VARIABLE help)
+file(READ ${root}/share/man/man1/bytebench-cli.1 manual)
+string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
+list(REMOVE_DUPLICATES options)
+foreach(option ${options})
+  string(REPLACE "-" "\\-" escaped "${option}")
+  string(FIND "${manual}" "${escaped}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "bytebench-cli --help names ${option}, the manual page does not")
+  endif()
+endforeach()
 
 foreach(page bytebench-cli bytebench)
   if(EXISTS ${root}/share/man/man1/${page}.1)
