@@ -191,7 +191,10 @@ TEST(Rewind, BackToPreviousStopKeepLimitAndAssemble)
         ASSERT_TRUE(rewind.backToPreviousStop());
         EXPECT_EQ(rewind.position(), halts[halts.size() - back]);
     }
-    EXPECT_EQ(rewind.stepBackBy(1'000'000), rewind.recordedSteps() - rewind.stepsBack());
+    // Read before the call: stepBackBy changes stepsBack(), and the two sides of a
+    // comparison may be evaluated in either order.
+    const std::uint64_t room = rewind.recordedSteps() - rewind.stepsBack();
+    EXPECT_EQ(rewind.stepBackBy(1'000'000), room);
     EXPECT_FALSE(rewind.backToPreviousStop() && rewind.position() < end - rewind.recordedSteps());
     EXPECT_TRUE(rewind.toLiveEnd());
     EXPECT_TRUE(stateOf(rig.m) == atEnd);
