@@ -73,7 +73,9 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
 
     // The machine comes after the main window and before the tool windows.
     machine_ = std::make_unique<Machine>(this);
-    document_ = std::make_unique<SourceDocument>(*machine_, *memoSource_, *dialogs_, *this);
+    document_ = std::make_unique<SourceDocument>(*machine_, *memoSource_, *dialogs_, *this,
+                                                 options.recoveryFolder.isEmpty() ? RecoveryFolder::defaultFolder()
+                                                                                  : options.recoveryFolder);
     connect(document_.get(), &SourceDocument::sourcePageWanted, this, &MainWindow::showSourcePage);
     createPeripheralWindows();
     createTimers();
@@ -309,6 +311,9 @@ void MainWindow::firstActivation()
 {
     document_->loadCommandLine(arguments_);
     showSourcePage();
+    // A text a crashed workbench could not save is worth more than the file just loaded,
+    // which is on disk anyway: the question comes last.
+    document_->offerRecovery();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -317,6 +322,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    document_->closed();
     machine_->stop();
     if (!writeSettings())
         dialogs_->tell(this, Dialogs::Kind::Error,

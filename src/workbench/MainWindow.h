@@ -41,6 +41,7 @@ struct WorkbenchOptions {
     QString settingsPath;       // empty: the program's name with ".INI", in the current directory
     QStringList arguments;      // the command line after the program's name
     Dialogs* dialogs = nullptr; // not owned; null: the real message boxes and file dialogs
+    QString recoveryFolder;     // empty: RecoveryFolder::defaultFolder(), the user's state folder
 };
 
 enum class MenuCommand {

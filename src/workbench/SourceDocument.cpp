@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include "machine/BoundedFile.h"
 #include "machine/Machine.h"
 #include "workbench/Dialogs.h"
 #include "workbench/SourceEditor.h"
@@ -19,10 +20,13 @@ const QString kFromMemory = QStringLiteral("\n\nThe source stays in memory: Asse
                                            "Save As keeps it in a file of your choice.");
 } // namespace
 
-SourceDocument::SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window)
-    : machine_(machine), editor_(editor), dialogs_(dialogs), window_(window)
+SourceDocument::SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window,
+                               const QString& recoveryFolder)
+    : machine_(machine), editor_(editor), dialogs_(dialogs), window_(window), recovery_(recoveryFolder),
+      keeper_(recovery_, [this] { return unsavedText(); })
 {
     window_.setWindowTitle(kUntitled);
+    connect(&editor_, &SourceEditor::sourceChanged, &keeper_, &RecoveryKeeper::changed);
 }
 
 void SourceDocument::setFileName(const QString& name)
@@ -53,8 +57,10 @@ void SourceDocument::newSource()
     if (!askToSave(QStringLiteral("Save source code now?")))
         return;
     editor_.clearDocument();
+    keeper_.discard();
     machine_.sourceEdited(); // also when the editor was empty already
     setFileName(kUntitled);
+    disk_ = {};
 }
 
 void SourceDocument::open()
@@ -77,21 +83,15 @@ bool SourceDocument::openSourceFile()
 
 bool SourceDocument::load(const QString& path)
 {
-    // Regular files only: a directory is no document, and a pipe or a device may keep
-    // the read waiting, or going, for ever. Reading stops one byte past the limit, which
-    // also catches a file that grows while it is read.
-    QFile file(path);
-    QByteArray bytes;
-    bool read = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
-    if (read) {
-        bytes = file.read(kMaxDocumentBytes + 1);
-        read = file.error() == QFileDevice::NoError && bytes.size() <= kMaxDocumentBytes;
-    }
-    if (!read) {
+    // Regular files only, and nothing past the limit (BoundedFile.h).
+    std::string read;
+    if (readBoundedFile(QFile::encodeName(path).toStdString(), kMaxDocumentBytes, read) != FileReadProblem::None) {
         dialogs_.tell(&window_, Dialogs::Kind::Error, QStringLiteral("Cannot open file %1").arg(path));
         return false;
     }
-    if (const std::size_t line = firstLineLongerThan(std::string_view(bytes.constData(), bytes.size()), kMaxLineLength)) {
+    const QByteArray bytes(read.data(), static_cast<qsizetype>(read.size()));
+    if (const std::size_t line =
+            firstLineLongerThan(std::string_view(bytes.constData(), bytes.size()), kMaxLineLength)) {
         dialogs_.tell(&window_, Dialogs::Kind::Error,
                       QStringLiteral("Cannot open file %1: line %2 is longer than %3 characters, the longest "
                                      "line the editor takes.")
@@ -101,9 +101,11 @@ bool SourceDocument::load(const QString& path)
         return false;
     }
     editor_.loadBytes(bytes);
+    keeper_.discard();
     machine_.sourceEdited();
     setFileName(path);
     openDialogName_ = path;
+    disk_ = DiskStamp::of(path, bytes);
     return true;
 }
 
@@ -111,6 +113,8 @@ bool SourceDocument::saveSource()
 {
     if (fileName_ == kUntitled) // compared with case, as the name is shown
         return saveSourceAs();
+    if (const std::optional<bool> decided = askIfChangedOnDisk())
+        return *decided;
     return writeTo(fileName_);
 }
 
@@ -133,6 +137,8 @@ bool SourceDocument::saveForAssembly()
     // An installed example is read-only: saying so on every Run would only get in the way.
     if (workingFromMemory_)
         return false;
+    if (const std::optional<bool> decided = askIfChangedOnDisk())
+        return *decided;
     return writeTo(fileName_, true);
 }
 
@@ -172,7 +178,9 @@ bool SourceDocument::writeTo(const QString& path, bool forAssembly)
         return false;
     }
     workingFromMemory_ = false;
+    disk_ = DiskStamp::of(path, bytes);
     editor_.setUserModified(false);
+    keeper_.discard();
     machine_.showStatus("Saved " + path.toLatin1().toStdString(), StatusStyle::Progress);
     return true;
 }

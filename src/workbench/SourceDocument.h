@@ -1,11 +1,13 @@
 #pragma once
 // The one source document: the editor's text and the file it belongs to. New, Open,
 // Save and Save As, the questions before unsaved text would be lost, the caption and
-// the file named on the command line.
+// the file named on the command line; the recovery copy of unsaved text, and the check
+// before Save writes over a file that changed on disk.
 #include <QObject>
 #include <QString>
 
 #include "machine/SourceText.h"
+#include "workbench/Recovery.h"
 
 class QWidget;
 
@@ -25,7 +27,9 @@ public:
     // The longest line Open takes, in characters.
     static constexpr qsizetype kMaxLineLength = static_cast<qsizetype>(kMaxSourceLineLength);
 
-    SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window);
+    // Recovery copies are kept in recoveryFolder.
+    SourceDocument(Machine& machine, SourceEditor& editor, Dialogs& dialogs, QWidget& window,
+                   const QString& recoveryFolder);
 
     const QString& fileName() const { return fileName_; }
     const QString& openDialogName() const { return openDialogName_; }
@@ -44,6 +48,15 @@ public:
     // The command-line arguments, joined by single blanks into one file name.
     void loadCommandLine(const QStringList& arguments);
 
+    // At the start: copies left by workbenches that ended with unsaved text, newest
+    // first, each offered to be restored until one is.
+    void offerRecovery();
+    // The window closes for good: what was not saved was given up.
+    void closed();
+    // The recovery copy as the text stands, now rather than after the pause.
+    bool keepRecoveryCopy() { return keeper_.flush(); }
+    const RecoveryFolder& recoveryFolder() const { return recovery_; }
+
 signals:
     // Bring the Source page to the front and focus the editor.
     void sourcePageWanted();
@@ -55,6 +68,13 @@ private:
     void setFileName(const QString& name);
     // "Save source code now?" or "... before quitting?": true when the command may go on.
     bool askToSave(const QString& question);
+    // The current file holds something else than the document last read or wrote.
+    bool changedOnDisk() const;
+    // Before a save over the current file: nothing when it may be written; otherwise
+    // the save's result, as the user chose (reload, Save As, or nothing).
+    std::optional<bool> askIfChangedOnDisk();
+    std::optional<RecoveredText> unsavedText() const;
+    void restore(const RecoveredText& copy);
 
     Machine& machine_;
     SourceEditor& editor_;
@@ -65,6 +85,10 @@ private:
     // The current file could not be written by an assembly; cleared with a new name or a
     // successful save.
     bool workingFromMemory_ = false;
+    // The current file as last read or written; nothing known for an untitled document.
+    DiskStamp disk_;
+    RecoveryFolder recovery_;
+    RecoveryKeeper keeper_;
 };
 
 } // namespace bytebench

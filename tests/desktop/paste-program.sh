@@ -10,7 +10,7 @@ program=$1
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2> /dev/null; rm -rf "$work"' EXIT
 cd "$work"
-export XDG_CONFIG_HOME="$work/config" HOME="$work"
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" HOME="$work"
 
 fail() {
   echo "paste-program: $*" >&2

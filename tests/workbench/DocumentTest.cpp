@@ -1,8 +1,10 @@
 // Source documents through the real window: the questions of New, Open and closing,
 // the file dialogs, the caption, the command-line file, and files byte for byte.
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -266,6 +268,95 @@ private slots:
         QVERIFY(wb.dialogs().told.first().contains(QStringLiteral("line 3")));
         QCOMPARE(readFile(file), QByteArray("MOV AL,5\r\nEND"));
         QVERIFY(wb.window().memoSource()->userModified());
+    }
+
+    // Two workbenches on one file: B, opened before A saved, must not write over A's text
+    // without a word.
+    void saveOverAFileChangedOnDiskAsksFirst_data()
+    {
+        QTest::addColumn<bool>("assemble"); // B saves by Assemble instead of Save
+        QTest::addColumn<int>("choice");    // Reload, Overwrite, Save As, Cancel
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<QString>("inEditor");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("Reload") << false << 0 << QByteArray("A\r\nEND") << "A\nEND" << false;
+        QTest::newRow("Overwrite") << false << 1 << QByteArray("B\r\nEND") << "B\nEND" << false;
+        QTest::newRow("Save As") << false << 2 << QByteArray("A\r\nEND") << "B\nEND" << false;
+        QTest::newRow("Cancel") << false << 3 << QByteArray("A\r\nEND") << "B\nEND" << true;
+        QTest::newRow("Esc") << false << -1 << QByteArray("A\r\nEND") << "B\nEND" << true;
+        QTest::newRow("Assemble, Cancel") << true << 3 << QByteArray("A\r\nEND") << "B\nEND" << true;
+        QTest::newRow("Assemble, Overwrite") << true << 1 << QByteArray("B\r\nEND") << "B\nEND" << false;
+    }
+    void saveOverAFileChangedOnDiskAsksFirst()
+    {
+        QFETCH(bool, assemble);
+        QFETCH(int, choice);
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QString, inEditor);
+        QFETCH(bool, modified);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("shared.asm"));
+        const QString other = dir.filePath(QStringLiteral("other.asm"));
+        writeFile(file, "END");
+        Workbench a({file});
+        Workbench b({file});
+        a.type(QStringLiteral("A\nEND"));
+        a.window().action(MenuCommand::FileSave)->trigger();
+        QVERIFY(a.dialogs().asked.isEmpty());
+        QCOMPARE(readFile(file), QByteArray("A\r\nEND"));
+
+        b.type(QStringLiteral("B\nEND"));
+        if (choice >= 0)
+            b.dialogs().choices = {choice};
+        b.dialogs().saveAnswers = {other};
+        if (assemble)
+            b.click(PanelButton::Assemble);
+        else
+            b.window().action(MenuCommand::FileSave)->trigger();
+        QCOMPARE(b.dialogs().asked.size(), 1);
+        QVERIFY(b.dialogs().asked.first().startsWith(file + QStringLiteral(" has changed on disk")));
+        QCOMPARE(readFile(file), onDisk);
+        QCOMPARE(b.window().memoSource()->toPlainText(), inEditor);
+        QCOMPARE(b.window().memoSource()->userModified(), modified);
+        if (choice == 2) {
+            QCOMPARE(readFile(other), QByteArray("B\r\nEND"));
+            QCOMPARE(b.window().windowTitle(), other);
+        } else {
+            QVERIFY(!QFileInfo::exists(other));
+            QCOMPARE(b.window().windowTitle(), file);
+        }
+        // Whatever was chosen, B now knows the file as it is: a second save asks nothing
+        // more, unless it was left alone.
+        b.dialogs().asked.clear();
+        b.type(QStringLiteral("B2"));
+        b.dialogs().choices = {3};
+        b.window().action(MenuCommand::FileSave)->trigger();
+        QCOMPARE(b.dialogs().asked.size(), modified ? 1 : 0);
+    }
+
+    void aFileTouchedButUnchangedIsSavedWithoutAQuestion()
+    {
+        Workbench wb;
+        const QString file = wb.path(QStringLiteral("touched.asm"));
+        writeFile(file, "END");
+        wb.dialogs().openAnswers = {file};
+        wb.click(PanelButton::FileOpen);
+        // Another program wrote the same bytes: nobody's text is at stake.
+        writeFile(file, "END");
+        QFile touched(file);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        touched.close();
+        wb.type(QStringLiteral("HALT\nEND"));
+        wb.window().action(MenuCommand::FileSave)->trigger();
+        QVERIFY(wb.dialogs().asked.isEmpty());
+        QCOMPARE(readFile(file), QByteArray("HALT\r\nEND"));
+        // Deleted meanwhile: saving makes it again, as before.
+        QVERIFY(QFile::remove(file));
+        wb.type(QStringLiteral("END"));
+        wb.window().action(MenuCommand::FileSave)->trigger();
+        QVERIFY(wb.dialogs().asked.isEmpty());
+        QCOMPARE(readFile(file), QByteArray("END"));
     }
 };
 

@@ -20,6 +20,13 @@ Dialogs::Answer ScriptedDialogs::ask(QWidget*, Kind, const QString& text)
     return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
 }
 
+int ScriptedDialogs::choose(QWidget*, Kind, const QString& text, const QStringList& buttons, int, int escapeButton)
+{
+    asked << text;
+    const int chosen = choices.isEmpty() ? escapeButton : choices.takeFirst();
+    return chosen >= 0 && chosen < buttons.size() ? chosen : escapeButton;
+}
+
 void ScriptedDialogs::tell(QWidget*, Kind, const QString& text)
 {
     told << text;
@@ -43,7 +50,8 @@ QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QStr
     return chosen;
 }
 
-Workbench::Workbench(const QStringList& arguments, const QString& settingsText, const QString& settingsName)
+Workbench::Workbench(const QStringList& arguments, const QString& settingsText, const QString& settingsName,
+                     const QString& recoveryFolder)
     : settingsName_(settingsName)
 {
     if (!settingsText.isNull()) {
@@ -55,6 +63,7 @@ Workbench::Workbench(const QStringList& arguments, const QString& settingsText, 
     options.settingsPath = settingsPath();
     options.arguments = arguments;
     options.dialogs = &dialogs_;
+    options.recoveryFolder = recoveryFolder.isEmpty() ? path(QStringLiteral("recovery")) : recoveryFolder;
     window_ = std::make_unique<MainWindow>(options);
     window_->show();
     window_->activateWindow();

@@ -20,14 +20,17 @@ public:
     QList<Answer> answers;
     QStringList openAnswers;
     QStringList saveAnswers;
+    QList<int> choices; // for choose(): the index of the button; with none left, Esc
 
-    QStringList asked;       // question texts
+    QStringList asked;       // question texts, also of choose()
     QStringList told;        // message texts
     QStringList fileDialogs; // "title|initial name" of every file dialog
     // Runs with the chosen path just before a file dialog returns it.
     std::function<void(const QString&)> whenChosen;
 
     Answer ask(QWidget*, Kind, const QString& text) override;
+    int choose(QWidget*, Kind, const QString& text, const QStringList& buttons, int defaultButton,
+               int escapeButton) override;
     void tell(QWidget*, Kind, const QString& text) override;
     QString openFileName(QWidget*, const QString& title, const QString& initialName) override;
     QString saveFileName(QWidget*, const QString& title, const QString& initialName) override;
@@ -35,9 +38,11 @@ public:
 
 class Workbench {
 public:
-    // The settings file is settingsName in the workbench's own temporary folder.
+    // The settings file is settingsName in the workbench's own temporary folder, and so
+    // is the folder of recovery copies unless recoveryFolder names one.
     explicit Workbench(const QStringList& arguments = {}, const QString& settingsText = QString(),
-                       const QString& settingsName = QStringLiteral("bench.INI"));
+                       const QString& settingsName = QStringLiteral("bench.INI"),
+                       const QString& recoveryFolder = QString());
     ~Workbench();
 
     MainWindow& window() { return *window_; }
@@ -81,5 +86,6 @@ QObject* makeDebugTest();
 QObject* makeReadingTest();
 QObject* makeRewindTest();
 QObject* makeZoomTest();
+QObject* makeRecoveryTest();
 
 } // namespace bytebench::test

@@ -1,7 +1,9 @@
 // Runs every workbench test class in one offscreen application. Test function names
 // on the command line go to the classes that have them.
 #include <QApplication>
+#include <QFile>
 #include <QMetaMethod>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -27,6 +29,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bytebench"));
+    // A window made without a recovery folder of its own uses the state folder: never the
+    // user's while testing.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     static const QList<QByteArray> valueOptions{"-o", "-maxwarnings", "-eventdelay", "-keydelay", "-mousedelay"};
     QStringList options{QString::fromLocal8Bit(argv[0])};
     QList<QByteArray> names;
@@ -41,11 +47,11 @@ int main(int argc, char* argv[])
         }
     }
     int failures = 0;
-    for (auto make : {bytebench::test::makeRunControlTest, bytebench::test::makeDocumentTest,
-                      bytebench::test::makeSettingsTest, bytebench::test::makePeripheralTest,
-                      bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest,
-                      bytebench::test::makeDebugTest, bytebench::test::makeReadingTest,
-                      bytebench::test::makeRewindTest, bytebench::test::makeZoomTest}) {
+    for (auto make :
+         {bytebench::test::makeRunControlTest, bytebench::test::makeDocumentTest, bytebench::test::makeSettingsTest,
+          bytebench::test::makePeripheralTest, bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest,
+          bytebench::test::makeDebugTest, bytebench::test::makeReadingTest, bytebench::test::makeRewindTest,
+          bytebench::test::makeZoomTest, bytebench::test::makeRecoveryTest}) {
         std::unique_ptr<QObject> test(make());
         QStringList arguments = options;
         for (const QByteArray& name : names) {
