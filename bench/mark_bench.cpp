@@ -77,17 +77,17 @@ void markClass(benchmark::State& state)
     bool allPassed = true;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const std::vector<SubmissionResult> results = markAll(cls.exercise, cls.files, jobs);
-        secondsByJobs[jobs] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        for (const SubmissionResult& r : results) {
+        markAll(cls.exercise, cls.files, jobs, [&](SubmissionResult&& r) {
             steps += r.steps;
             allPassed = allPassed && r.passed;
-        }
+            return true;
+        });
+        secondsByJobs[jobs] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     if (!allPassed)
         state.SkipWithError("a copy of the submission failed its checks");
-    state.counters["submissions/s"] = benchmark::Counter(static_cast<double>(kSubmissions) * state.iterations(),
-                                                         benchmark::Counter::kIsRate);
+    state.counters["submissions/s"] =
+        benchmark::Counter(static_cast<double>(kSubmissions) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 BENCHMARK(markClass)->Arg(1)->Arg(2)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kSecond);

@@ -9,7 +9,7 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DBYTEBENCH_FUZZ=ON -DBYTEB
   -DBYTEBENCH_BENCH=OFF -DBYTEBENCH_SANITIZED_TESTS=OFF > /dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
-targets="fuzz_assembler fuzz_step fuzz_keys fuzz_settings fuzz_virtual_time fuzz_crlf fuzz_json fuzz_placement fuzz_pager"
+targets="fuzz_assembler fuzz_step fuzz_keys fuzz_settings fuzz_virtual_time fuzz_crlf fuzz_json fuzz_placement fuzz_pager fuzz_check"
 for target in $targets; do mkdir -p fuzz/corpus/$target; done
 cp -n examples/*.asm fuzz/corpus/fuzz_assembler/ 2>/dev/null || true
 

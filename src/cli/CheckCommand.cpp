@@ -2,13 +2,14 @@
 #include "cli/CheckCommand.h"
 
 #include <charconv>
-#include <cinttypes>
-#include <climits>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <string_view>
 #include <thread>
 
 #include "cli/CliRunner.h"
+#include "cli/Output.h"
 #include "exercise/Marking.h"
 
 namespace bytebench::cli {
@@ -21,27 +22,37 @@ namespace {
 const char* const kCheckUsage =
     "usage: bytebench-cli check EXERCISE.toml SUBMISSION.asm... [--jobs N] [--json] [--junit FILE]";
 
-bool parseCheck(int argc, const char* const* argv, CheckOptions& options)
+// False with the reason on a bad command line.
+bool parseCheck(int argc, const char* const* argv, CheckOptions& options, std::string& reason)
 {
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--json") {
             options.json = true;
-        } else if (arg == "--jobs") {
-            if (i + 1 >= argc)
+        } else if (arg == "--jobs" || arg == "--junit") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                reason = std::string(arg) + ": value missing";
                 return false;
-            const std::string_view n = argv[++i];
-            const auto r = std::from_chars(n.data(), n.data() + n.size(), options.jobs);
-            if (r.ec != std::errc() || r.ptr != n.data() + n.size() || options.jobs < 1 || options.jobs > 1024)
+            }
+            const std::string_view value = argv[++i];
+            if (arg == "--junit") {
+                options.junit = std::string(value);
+                continue;
+            }
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), options.jobs);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
+                reason = "--jobs: not a number";
                 return false;
-        } else if (arg == "--junit") {
-            if (i + 1 >= argc)
+            }
+            if (options.jobs < 1 || options.jobs > 1024) {
+                reason = "--jobs: out of range (1 to 1024)";
                 return false;
-            options.junit = argv[++i];
+            }
         } else if (arg == "--") {
             for (++i; i < argc; ++i)
                 options.files.emplace_back(argv[i]);
         } else if (arg.starts_with("--")) {
+            reason = "unknown option " + std::string(arg);
             return false;
         } else if (options.exercise.empty()) {
             options.exercise = std::string(arg);
@@ -49,13 +60,98 @@ bool parseCheck(int argc, const char* const* argv, CheckOptions& options)
             options.files.emplace_back(arg);
         }
     }
-    return !options.exercise.empty() && !options.files.empty();
+    if (options.exercise.empty() || options.files.empty()) {
+        reason = options.exercise.empty() ? "EXERCISE.toml missing" : "SUBMISSION missing";
+        return false;
+    }
+    return true;
+}
+
+bool asksForJson(int argc, const char* const* argv)
+{
+    for (int i = 2; i < argc && std::string_view(argv[i]) != "--"; ++i)
+        if (std::string_view(argv[i]) == "--json")
+            return true;
+    return false;
 }
 
 int defaultJobs()
 {
     const unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : static_cast<int>(n);
+}
+
+int check(int argc, const char* const* argv, Output& out, Output& err)
+{
+    CheckOptions options;
+    std::string reason;
+    if (!parseCheck(argc, argv, options, reason)) {
+        err.line("bytebench-cli: " + terminalText(reason));
+        err.line(kCheckUsage);
+        if (asksForJson(argc, argv))
+            printJsonError(out, reason);
+        return kExitUsage;
+    }
+    // Exit 2 before anything is marked: why on stderr, and as the JSON object with --json.
+    auto refuse = [&](const std::string& why) {
+        err.line(terminalText(why));
+        if (options.json)
+            printJsonError(out, why);
+        return kExitUsage;
+    };
+    exercise::LoadError error;
+    const std::optional<Exercise> ex = exercise::loadExercise(options.exercise, error);
+    if (!ex)
+        return refuse(error.text());
+    ReportFile junit;
+    if (!options.junit.empty()) {
+        // Written over its target at the end: never over a file the batch reads or one
+        // that is no JUnit report, nor onto a pipe (it would wait for a reader) or a
+        // device (the rename replaces it).
+        std::vector<std::string> inputs = options.files;
+        inputs.push_back(options.exercise);
+        if (const std::string why = outputRefusal(options.junit, inputs, "<?xml", "a JUnit report"); !why.empty())
+            return refuse("Cannot write file " + options.junit + ": " + why);
+        std::vector<std::string>().swap(inputs);
+        if (!junit.open(options.junit))
+            return refuse("Cannot write file " + options.junit);
+    }
+
+    if (!options.json)
+        out.write(tableHeading());
+    JUnitReport report;
+    std::size_t marked = 0, passed = 0;
+    bool reportKept = true;
+    // Each result goes out as soon as it and all before it are marked, and is flushed:
+    // a batch that is killed keeps what it had marked, and a dead stdout ends it.
+    const exercise::ResultSink sink = [&](SubmissionResult&& r) {
+        ++marked;
+        passed += r.passed;
+        if (options.json)
+            out.line(submissionJson(*ex, r));
+        else
+            out.write(tableRows(*ex, r));
+        if (!options.junit.empty()) {
+            try {
+                report.add(*ex, r);
+            } catch (const std::bad_alloc&) {
+                reportKept = false;
+            }
+        }
+        return out.finish() && reportKept;
+    };
+    exercise::markAll(*ex, options.files, options.jobs ? options.jobs : defaultJobs(), sink);
+    if (!out.finish())
+        return kExitUsage; // the caller says why
+    if (!options.json)
+        out.write(tableTotal(marked, passed));
+    if (!options.junit.empty()) {
+        if (reportKept)
+            report.write(junit.out(), *ex);
+        if (!reportKept || !junit.commit())
+            return refuse("Cannot write file " + options.junit);
+    }
+    return passed == marked ? kExitOk : kExitFailed;
 }
 
 } // namespace
@@ -65,44 +161,12 @@ bool isCheckCommand(int argc, const char* const* argv)
     return argc >= 2 && std::strcmp(argv[1], "check") == 0;
 }
 
-int checkCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
+int checkCommand(int argc, const char* const* argv, std::FILE* outFile, std::FILE* errFile)
 {
-    CheckOptions options;
-    if (!parseCheck(argc, argv, options)) {
-        std::fprintf(err, "%s\n", kCheckUsage);
-        return kExitUsage;
-    }
-    exercise::LoadError error;
-    const std::optional<Exercise> ex = exercise::loadExercise(options.exercise, error);
-    if (!ex) {
-        std::fprintf(err, "%s\n", error.text().c_str());
-        return kExitUsage;
-    }
-    std::FILE* junit = nullptr;
-    if (!options.junit.empty() && !(junit = std::fopen(options.junit.c_str(), "wb"))) {
-        std::fprintf(err, "Cannot write file %s\n", options.junit.c_str());
-        return kExitUsage;
-    }
-    const std::vector<SubmissionResult> results =
-        exercise::markAll(*ex, options.files, options.jobs ? options.jobs : defaultJobs());
-    if (options.json) {
-        for (const SubmissionResult& r : results)
-            std::fprintf(out, "%s\n", submissionJson(*ex, r).c_str());
-    } else {
-        printSummaryTable(out, *ex, results);
-    }
-    if (junit) {
-        const std::string xml = junitXml(*ex, results);
-        const bool written = std::fwrite(xml.data(), 1, xml.size(), junit) == xml.size();
-        if (std::fclose(junit) != 0 || !written) {
-            std::fprintf(err, "Cannot write file %s\n", options.junit.c_str());
-            return kExitUsage;
-        }
-    }
-    for (const SubmissionResult& r : results)
-        if (!r.passed)
-            return kExitFailed;
-    return kExitOk;
+    Output out(outFile);
+    Output err(errFile);
+    const int code = check(argc, argv, out, err);
+    return finishOutputs(code, out, err, errFile);
 }
 
 } // namespace bytebench::cli

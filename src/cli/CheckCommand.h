@@ -1,6 +1,7 @@
 #pragma once
 // bytebench-cli check EXERCISE.toml SUBMISSION... [--jobs N] [--json] [--junit FILE]
 // and run --events FILE: the commands of the exercise checker.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct SubmissionResult;
 namespace bytebench::cli {
 
 class CliFrontend;
+class Output;
 struct CliOptions;
 struct RunOutcome;
 
@@ -32,14 +34,29 @@ struct CheckOptions {
 bool isCheckCommand(int argc, const char* const* argv);
 int checkCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
-// The report formats, for the command and its tests.
+// The report formats, for the command and its tests. Each submission's part is written
+// as soon as it is marked; only the JUnit file waits for the end, for the totals that
+// head it.
 std::string submissionJson(const exercise::Exercise& ex, const exercise::SubmissionResult& r);
-void printSummaryTable(std::FILE* out, const exercise::Exercise& ex,
-                       const std::vector<exercise::SubmissionResult>& results);
-std::string junitXml(const exercise::Exercise& ex, const std::vector<exercise::SubmissionResult>& results);
+std::string tableHeading();
+// A submission's row and, below it, its problem or each check it failed.
+std::string tableRows(const exercise::Exercise& ex, const exercise::SubmissionResult& r);
+std::string tableTotal(std::size_t submissions, std::size_t passed);
 
-// run with --events: the same run, every event written to options.events as JSON Lines.
-// False when the file cannot be written.
+class JUnitReport {
+public:
+    void add(const exercise::Exercise& ex, const exercise::SubmissionResult& r);
+    // The whole document.
+    void write(Output& out, const exercise::Exercise& ex) const;
+
+private:
+    std::string suites_; // the testsuite elements so far
+    std::size_t tests_ = 0, failures_ = 0;
+};
+
+// run with --events: the same run, every event written to options.events as JSON Lines
+// (through a temporary file renamed over it at the end). False when the file cannot be
+// written; the file is then as it was.
 bool runWithEvents(Machine& machine, CliFrontend& frontend, const CliOptions& options, std::FILE* trace,
                    RunOutcome& outcome);
 

@@ -1,9 +1,11 @@
-// The check command's three reports: the table, JSON Lines and JUnit XML.
+// The check command's three reports: the table, JSON Lines and JUnit XML, each written a
+// submission at a time.
 #include <cinttypes>
 #include <cstdio>
 
 #include "cli/CheckCommand.h"
 #include "cli/Json.h"
+#include "cli/Output.h"
 #include "exercise/Marking.h"
 
 namespace bytebench::cli {
@@ -71,7 +73,7 @@ std::string xmlEscaped(std::string_view text)
 
 std::string failureLine(const exercise::CheckRule& rule, const CheckOutcome& c)
 {
-    std::string text = exercise::checkTitle(rule) + ": " + rule.message + " (" + c.result.detail;
+    std::string text = exercise::checkTitle(rule) + ": " + rule.message + " (" + terminalText(c.result.detail);
     if (c.line > 0)
         text += "; line " + std::to_string(c.line);
     return text + ")";
@@ -114,55 +116,73 @@ std::string submissionJson(const Exercise& ex, const SubmissionResult& r)
     return json.text();
 }
 
-void printSummaryTable(std::FILE* out, const Exercise& ex, const std::vector<SubmissionResult>& results)
+std::string tableHeading()
 {
-    std::fprintf(out, "%-6s %-7s %-15s %10s  %s\n", "RESULT", "CHECKS", "STOP", "STEPS", "FILE");
-    int passed = 0;
-    for (const SubmissionResult& r : results) {
-        passed += r.passed;
-        const std::string checks = std::to_string(passedCount(r)) + "/" + std::to_string(r.checks.size());
-        std::fprintf(out, "%-6s %-7s %-15s %10" PRIu64 "  %s\n", r.passed ? "pass" : "FAIL", checks.c_str(),
-                     r.stop.c_str(), r.steps, r.file.c_str());
-        if (!r.problem.empty())
-            std::fprintf(out, "       - %s\n", r.problem.c_str());
-        for (std::size_t i = 0; i < r.checks.size() && r.problem.empty(); ++i)
-            if (r.checks[i].result.verdict != Verdict::Passed)
-                std::fprintf(out, "       - %s\n", failureLine(ex.checks[i], r.checks[i]).c_str());
-    }
-    std::fprintf(out, "%zu submissions: %d passed, %zu failed\n", results.size(), passed,
-                 results.size() - static_cast<std::size_t>(passed));
+    char text[80];
+    std::snprintf(text, sizeof text, "%-6s %-7s %-15s %10s  %s\n", "RESULT", "CHECKS", "STOP", "STEPS", "FILE");
+    return text;
 }
 
-std::string junitXml(const Exercise& ex, const std::vector<SubmissionResult>& results)
+std::string tableRows(const Exercise& ex, const SubmissionResult& r)
 {
-    std::size_t tests = 0, failures = 0;
-    for (const SubmissionResult& r : results) {
-        tests += r.checks.size();
-        failures += r.checks.size() - static_cast<std::size_t>(passedCount(r));
-    }
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    xml += "<testsuites name=\"" + xmlEscaped(ex.title) + "\" tests=\"" + std::to_string(tests) + "\" failures=\"" +
+    const std::string checks = std::to_string(passedCount(r)) + "/" + std::to_string(r.checks.size());
+    char row[128];
+    std::snprintf(row, sizeof row, "%-6s %-7s %-15s %10" PRIu64 "  ", r.passed ? "pass" : "FAIL", checks.c_str(),
+                  r.stop.c_str(), r.steps);
+    // The name as the student chose it, but never a control character that a terminal
+    // would act on: a carriage return could put "pass" over "FAIL".
+    std::string text = row + terminalText(r.file) + "\n";
+    if (!r.problem.empty())
+        text += "       - " + terminalText(r.problem) + "\n";
+    for (std::size_t i = 0; i < r.checks.size() && r.problem.empty(); ++i)
+        if (r.checks[i].result.verdict != Verdict::Passed)
+            text += "       - " + failureLine(ex.checks[i], r.checks[i]) + "\n";
+    return text;
+}
+
+std::string tableTotal(std::size_t submissions, std::size_t passed)
+{
+    return std::to_string(submissions) + " submissions: " + std::to_string(passed) + " passed, " +
+           std::to_string(submissions - passed) + " failed\n";
+}
+
+void JUnitReport::add(const Exercise& ex, const SubmissionResult& r)
+{
+    const std::size_t failures = r.checks.size() - static_cast<std::size_t>(passedCount(r));
+    tests_ += r.checks.size();
+    failures_ += failures;
+    const std::string file = xmlEscaped(r.file);
+    std::string& xml = suites_;
+    xml += "  <testsuite name=\"" + file + "\" tests=\"" + std::to_string(r.checks.size()) + "\" failures=\"" +
            std::to_string(failures) + "\">\n";
-    for (const SubmissionResult& r : results) {
-        const std::string file = xmlEscaped(r.file);
-        xml += "  <testsuite name=\"" + file + "\" tests=\"" + std::to_string(r.checks.size()) + "\" failures=\"" +
-               std::to_string(r.checks.size() - static_cast<std::size_t>(passedCount(r))) + "\">\n";
-        for (std::size_t i = 0; i < r.checks.size(); ++i) {
-            const CheckOutcome& c = r.checks[i];
-            xml += "    <testcase classname=\"" + file + "\" name=\"" + xmlEscaped(exercise::checkTitle(ex.checks[i])) +
-                   "\"";
-            if (c.result.verdict == Verdict::Passed) {
-                xml += "/>\n";
-                continue;
-            }
-            xml += ">\n      <failure message=\"" + xmlEscaped(ex.checks[i].message) + "\">" +
-                   xmlEscaped(c.result.detail + (c.line > 0 ? "; line " + std::to_string(c.line) : std::string())) +
-                   "</failure>\n    </testcase>\n";
+    for (std::size_t i = 0; i < r.checks.size(); ++i) {
+        const CheckOutcome& c = r.checks[i];
+        xml +=
+            "    <testcase classname=\"" + file + "\" name=\"" + xmlEscaped(exercise::checkTitle(ex.checks[i])) + "\"";
+        if (c.result.verdict == Verdict::Passed) {
+            xml += "/>\n";
+            continue;
         }
-        xml += "  </testsuite>\n";
+        // A submission that was not run says why: "... could not be read (cannot read
+        // the file: it is larger than 1048576 bytes)".
+        std::string text = c.result.detail;
+        if (c.line > 0)
+            text += "; line " + std::to_string(c.line);
+        if (!r.problem.empty())
+            text += " (" + r.problem + ")";
+        xml += ">\n      <failure message=\"" + xmlEscaped(ex.checks[i].message) + "\">" + xmlEscaped(text) +
+               "</failure>\n    </testcase>\n";
     }
-    xml += "</testsuites>\n";
-    return xml;
+    xml += "  </testsuite>\n";
+}
+
+void JUnitReport::write(Output& out, const Exercise& ex) const
+{
+    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    out.write("<testsuites name=\"" + xmlEscaped(ex.title) + "\" tests=\"" + std::to_string(tests_) + "\" failures=\"" +
+              std::to_string(failures_) + "\">\n");
+    out.write(suites_);
+    out.write("</testsuites>\n");
 }
 
 } // namespace bytebench::cli

@@ -3,8 +3,8 @@
 
 #include <cerrno>
 #include <cinttypes>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 #include "cli/CheckCommand.h"
 #include "cli/CliFrontend.h"
@@ -30,25 +30,16 @@ void printSilentFailure(Output& err, const std::string& file, const Machine& mac
     std::string status = machine.statusCaption();
     if (!status.empty() && status.front() == ' ')
         status.erase(0, 1);
-    err.line(file + ": error: " + status);
+    err.line(terminalText(file) + ": error: " + status);
 }
 
 // The JSON report on out; false when part of it was lost before it was written.
-bool printJson(Output& out, const Machine& machine, const CliFrontend& frontend, bool assembled,
-               const RunOutcome* run)
+bool printJson(Output& out, const Machine& machine, const CliFrontend& frontend, bool assembled, const RunOutcome* run)
 {
     JsonWriter json([&out](std::string_view text) { out.write(text); });
     const bool whole = writeJsonReport(json, machine, frontend, assembled, run);
     out.write("\n");
     return whole;
-}
-
-// With --json, exit 2 still gives an object: {"error": why, "version": ...}.
-void printJsonError(Output& out, const std::string& why)
-{
-    JsonWriter json;
-    json.beginObject().key("error").string(why).key("version").string(BYTEBENCH_VERSION).endObject();
-    out.line(json.text());
 }
 
 bool asksForJson(int argc, const char* const* argv)
@@ -59,8 +50,8 @@ bool asksForJson(int argc, const char* const* argv)
     return false;
 }
 
-int assembleCommand(const CliOptions& options, Machine& machine, const CliFrontend& frontend, Output& out,
-                    Output& err, bool& whole)
+int assembleCommand(const CliOptions& options, Machine& machine, const CliFrontend& frontend, Output& out, Output& err,
+                    bool& whole)
 {
     machine.assemble();
     const bool assembled = assemblySucceeded(machine);
@@ -100,7 +91,9 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
     if (options.events.empty()) {
         outcome = runInVirtualTime(machine, options, trace);
     } else if (!runWithEvents(machine, frontend, options, trace, outcome)) {
-        err.line("Cannot write file " + options.events);
+        err.line("Cannot write file " + terminalText(options.events));
+        if (options.json)
+            printJsonError(out, "Cannot write file " + options.events);
         return kExitUsage;
     }
     if (debugger && (outcome.stop == "breakpoint" || outcome.stop == "watch"))
@@ -118,10 +111,9 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
         out.write(text);
         if (outcome.rewound)
             out.line("rewound: " + std::to_string(*outcome.rewound));
-        out.line("registers: AL=" + hexText(machine.reg(AL)) + " BL=" + hexText(machine.reg(BL)) +
-                 " CL=" + hexText(machine.reg(CL)) + " DL=" + hexText(machine.reg(DL)) +
-                 " IP=" + hexText(machine.reg(IP)) + " SP=" + hexText(machine.reg(SP)) +
-                 " SR=" + hexText(machine.reg(SR)));
+        out.line("registers: AL=" + hexText(machine.reg(AL)) + " BL=" + hexText(machine.reg(BL)) + " CL=" +
+                 hexText(machine.reg(CL)) + " DL=" + hexText(machine.reg(DL)) + " IP=" + hexText(machine.reg(IP)) +
+                 " SP=" + hexText(machine.reg(SP)) + " SR=" + hexText(machine.reg(SR)));
         out.line("status:" + machine.statusCaption());
     }
     if (outcome.stop == "halt")
@@ -141,9 +133,21 @@ int command(const CliOptions& options, Output& out, Output& err, std::FILE* errF
         out.line("bytebench-cli " BYTEBENCH_VERSION);
         return kExitOk;
     }
+    if (!options.events.empty()) {
+        // The log is written over its target at the end: never over the source or a file
+        // that is no event log, nor onto a pipe (it would wait for a reader) or a device
+        // (the rename replaces it).
+        if (const std::string why = outputRefusal(options.events, {options.file}, "{", "an event log"); !why.empty()) {
+            const std::string text = "Cannot write file " + options.events + ": " + why;
+            err.line(terminalText(text));
+            if (options.json)
+                printJsonError(out, text);
+            return kExitUsage;
+        }
+    }
     std::string bytes;
     if (readBoundedFile(options.file, kMaxSourceFileBytes, bytes) != FileReadProblem::None) {
-        err.line("Cannot open file " + options.file);
+        err.line("Cannot open file " + terminalText(options.file));
         if (options.json)
             printJsonError(out, "Cannot open file " + options.file);
         return kExitUsage;
@@ -153,7 +157,7 @@ int command(const CliOptions& options, Output& out, Output& err, std::FILE* errF
         const std::string why = "Cannot open file " + options.file + ": line " + std::to_string(line) +
                                 " is longer than " + std::to_string(kMaxSourceLineLength) +
                                 " characters, the longest line the editor takes.";
-        err.line(why);
+        err.line(terminalText(why));
         if (options.json)
             printJsonError(out, why);
         return kExitUsage;
@@ -161,7 +165,7 @@ int command(const CliOptions& options, Output& out, Output& err, std::FILE* errF
     CliFrontend frontend(toCrLf(bytes), options.keys);
     std::string().swap(bytes);
     if (!options.json)
-        frontend.printTo(&err, options.file);
+        frontend.printTo(&err, terminalText(options.file));
     if (options.json)
         frontend.sendListLines(CliFrontend::ListLines::Kept);
     else if (options.command == Command::Assemble)
@@ -189,11 +193,23 @@ int runCli(int argc, const char* const* argv, std::FILE* outFile, std::FILE* err
     if (options) {
         code = command(*options, out, err, errFile, whole);
     } else {
-        err.line("bytebench-cli: " + reason);
+        err.line("bytebench-cli: " + terminalText(reason));
         err.line(kUsage);
         if (asksForJson(argc, argv))
             printJsonError(out, reason);
     }
+    return finishOutputs(code, out, err, errFile, whole);
+}
+
+void printJsonError(Output& out, const std::string& why)
+{
+    JsonWriter json;
+    json.beginObject().key("error").string(why).key("version").string(BYTEBENCH_VERSION).endObject();
+    out.line(json.text());
+}
+
+int finishOutputs(int code, Output& out, Output& err, std::FILE* errFile, bool whole)
+{
     const bool errWritten = err.finish();
     if (!out.finish() || !whole) {
         const int why = out.errorNumber() != 0 ? out.errorNumber() : EIO;

@@ -9,12 +9,13 @@
 namespace bytebench {
 class Machine;
 struct DebugEvent;
-}
+} // namespace bytebench
 
 namespace bytebench::cli {
 
 class CliFrontend;
 class JsonWriter;
+class Output;
 struct CliOptions;
 
 // Exit codes of the contract.
@@ -26,13 +27,20 @@ inline constexpr int kExitStopped = 3; // escape, snake edge, keys exhausted, st
 // Runs one command line; writes its output to out and err; returns the exit code.
 int runCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
+// With --json, exit 2 still gives an object: {"error": why, "version": ...}.
+void printJsonError(Output& out, const std::string& why);
+// The end of every command: flushes both streams. `code` when all was written; else 2,
+// with "bytebench-cli: cannot write the report: REASON" on errFile when stdout failed
+// (or `whole` says a part of the report was lost).
+int finishOutputs(int code, Output& out, Output& err, std::FILE* errFile, bool whole = true);
+
 // How a run ended.
 struct RunOutcome {
     std::string_view stop; // "halt", "error", "divide-by-zero", "escape", "snake-edge", ...
     std::uint64_t steps = 0;
     std::uint64_t timeMs = 0;
-    bool assembled = false; // the Assemble inside Run succeeded
-    const DebugEvent* fired = nullptr; // the breakpoint or watch behind stop "breakpoint" or "watch"
+    bool assembled = false;               // the Assemble inside Run succeeded
+    const DebugEvent* fired = nullptr;    // the breakpoint or watch behind stop "breakpoint" or "watch"
     std::optional<std::uint64_t> rewound; // --back: the steps wound back after the stop
 };
 

@@ -6,6 +6,7 @@
 #include "cli/CliFrontend.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
+#include "cli/Output.h"
 #include "exercise/EventRun.h"
 #include "exercise/Observer.h"
 #include "machine/Machine.h"
@@ -16,16 +17,11 @@ namespace {
 
 class JsonLines : public exercise::EventSink {
 public:
-    explicit JsonLines(std::FILE* file) : file_(file) {}
-    void event(const exercise::Event& e) override
-    {
-        const std::string line = exercise::eventJson(e);
-        std::fwrite(line.data(), 1, line.size(), file_);
-        std::fputc('\n', file_);
-    }
+    explicit JsonLines(Output& out) : out_(out) {}
+    void event(const exercise::Event& e) override { out_.line(exercise::eventJson(e)); }
 
 private:
-    std::FILE* file_;
+    Output& out_;
 };
 
 } // namespace
@@ -33,10 +29,10 @@ private:
 bool runWithEvents(Machine& machine, CliFrontend& frontend, const CliOptions& options, std::FILE* trace,
                    RunOutcome& outcome)
 {
-    std::FILE* file = std::fopen(options.events.c_str(), "wb");
-    if (!file)
+    ReportFile log;
+    if (!log.open(options.events))
         return false;
-    JsonLines lines(file);
+    JsonLines lines(log.out());
     exercise::Observer observer(&frontend, lines);
     machine.setFrontend(&observer);
     exercise::RunLimits limits;
@@ -46,8 +42,8 @@ bool runWithEvents(Machine& machine, CliFrontend& frontend, const CliOptions& op
     if (trace)
         limits.afterStep = [trace, &machine](std::uint64_t step, int ip, int opcode) {
             const Machine& m = machine;
-            std::fprintf(trace, "%" PRIu64 " IP=%02X OP=%02X AL=%02X BL=%02X CL=%02X DL=%02X SP=%02X SR=%02X\n",
-                         step, ip, opcode, m.reg(AL) & 0xFF, m.reg(BL) & 0xFF, m.reg(CL) & 0xFF, m.reg(DL) & 0xFF,
+            std::fprintf(trace, "%" PRIu64 " IP=%02X OP=%02X AL=%02X BL=%02X CL=%02X DL=%02X SP=%02X SR=%02X\n", step,
+                         ip, opcode, m.reg(AL) & 0xFF, m.reg(BL) & 0xFF, m.reg(CL) & 0xFF, m.reg(DL) & 0xFF,
                          m.reg(SP) & 0xFF, m.reg(SR) & 0xFF);
         };
     const exercise::RunResult run = exercise::runObserved(machine, observer, limits);
@@ -56,7 +52,7 @@ bool runWithEvents(Machine& machine, CliFrontend& frontend, const CliOptions& op
     outcome.steps = run.steps;
     outcome.timeMs = run.timeMs;
     outcome.assembled = run.assembled;
-    return std::fclose(file) == 0;
+    return log.commit();
 }
 
 } // namespace bytebench::cli

@@ -1,14 +1,16 @@
 #include "exercise/Marking.h"
 
 #include <algorithm>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "exercise/EventRun.h"
 #include "exercise/Observer.h"
+#include "machine/BoundedFile.h"
 #include "machine/Machine.h"
 #include "machine/SourceText.h"
 
@@ -97,47 +99,112 @@ SubmissionResult markSource(const Exercise& exercise, const std::string& file, s
     return out;
 }
 
+namespace {
+
+// A submission that was not run: every check fails with `detail`.
+SubmissionResult notRun(const Exercise& exercise, const std::string& path, std::string problem, const char* stop,
+                        const char* detail)
+{
+    SubmissionResult out;
+    out.file = path;
+    out.problem = std::move(problem);
+    out.stop = stop;
+    for (std::size_t i = 0; i < exercise.checks.size(); ++i) {
+        CheckOutcome outcome;
+        outcome.result.verdict = Verdict::Failed;
+        outcome.result.detail = detail;
+        out.checks.push_back(std::move(outcome));
+    }
+    return out;
+}
+
+SubmissionResult unreadable(const Exercise& exercise, const std::string& path, std::string problem)
+{
+    return notRun(exercise, path, std::move(problem), "unreadable", "the submission could not be read");
+}
+
+// One submission of a batch: running out of memory fails it alone. What it allocated is
+// freed by the time the result is made.
+SubmissionResult markInBatch(const Exercise& exercise, const std::string& path)
+{
+    try {
+        return markFile(exercise, path);
+    } catch (const std::bad_alloc&) {
+    }
+    return notRun(exercise, path, "marking it ran out of memory", "out-of-memory",
+                  "marking the submission ran out of memory");
+}
+
+} // namespace
+
 SubmissionResult markFile(const Exercise& exercise, const std::string& path)
 {
-    std::error_code ec;
-    std::ifstream in;
     std::string bytes;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        in.open(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!in.is_open() || in.bad()) {
-        SubmissionResult out;
-        out.file = path;
-        out.problem = "cannot read the file";
-        out.stop = "unreadable";
-        for (std::size_t i = 0; i < exercise.checks.size(); ++i) {
-            CheckOutcome outcome;
-            outcome.result.verdict = Verdict::Failed;
-            outcome.result.detail = "the submission could not be read";
-            out.checks.push_back(std::move(outcome));
-        }
-        return out;
-    }
+    const FileReadProblem problem = readBoundedFile(path, kMaxSourceFileBytes, bytes);
+    if (problem == FileReadProblem::CannotOpen)
+        return unreadable(exercise, path, "cannot read the file");
+    if (problem != FileReadProblem::None)
+        return unreadable(exercise, path, "cannot read the file: " + fileReadReason(problem, kMaxSourceFileBytes));
+    if (const std::size_t line = firstLineLongerThan(bytes, kMaxSourceLineLength))
+        return unreadable(exercise, path,
+                          "cannot read the file: line " + std::to_string(line) + " is longer than " +
+                              std::to_string(kMaxSourceLineLength) + " characters, the longest line the editor takes");
     return markSource(exercise, path, bytes);
 }
 
-std::vector<SubmissionResult> markAll(const Exercise& exercise, const std::vector<std::string>& files, int jobs)
+std::size_t markAll(const Exercise& exercise, const std::vector<std::string>& files, int jobs, const ResultSink& sink)
 {
-    std::vector<SubmissionResult> results(files.size());
-    std::atomic<std::size_t> next{0};
+    const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(std::min<std::size_t>(files.size(), 4096))));
+    const std::size_t ahead = kResultsAheadPerJob * static_cast<std::size_t>(threads);
+    std::mutex mutex;
+    std::condition_variable room;                 // a result was handed over, or the batch stopped
+    std::size_t next = 0;                         // the next file to start
+    std::size_t handed = 0;                       // results handed to the sink
+    bool stopped = false;                         // the sink asked for no more
+    bool handing = false;                         // a thread is handing results over
+    std::map<std::size_t, SubmissionResult> done; // finished, waiting for one before them
+
     auto worker = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++)
-            results[i] = markFile(exercise, files[i]);
+        std::unique_lock lock(mutex);
+        for (;;) {
+            room.wait(lock, [&] { return stopped || next >= files.size() || next < handed + ahead; });
+            if (stopped || next >= files.size())
+                return;
+            const std::size_t index = next++;
+            lock.unlock();
+            SubmissionResult result = markInBatch(exercise, files[index]);
+            lock.lock();
+            done.emplace(index, std::move(result));
+            if (handing)
+                continue; // the thread handing over takes this one too
+            // Whoever finds the next result in order hands it and the ones after it over,
+            // outside the lock, so the others go on marking meanwhile.
+            handing = true;
+            while (!stopped && !done.empty() && done.begin()->first == handed) {
+                SubmissionResult ready = std::move(done.begin()->second);
+                done.erase(done.begin());
+                lock.unlock();
+                const bool more = sink(std::move(ready));
+                lock.lock();
+                ++handed;
+                stopped = stopped || !more;
+                room.notify_all();
+            }
+            handing = false;
+        }
     };
-    const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(files.size())));
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(worker);
+    pool.reserve(static_cast<std::size_t>(threads));
+    try {
+        for (int t = 1; t < threads; ++t)
+            pool.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // No more threads to be had (a limit on processes or memory): fewer jobs.
+    }
     worker();
     for (std::thread& t : pool)
         t.join();
-    return results;
+    return handed;
 }
 
 } // namespace bytebench::exercise

@@ -1,7 +1,9 @@
 #pragma once
 // Marking one submission: a fresh machine (as if the workbench had just started) runs it
 // under the exercise's settings and limits while its checks watch the event stream.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ struct CheckOutcome {
 struct SubmissionResult {
     std::string file;
     bool passed = false;
-    std::string problem;       // e.g. the file could not be read; empty when it ran
+    std::string problem; // e.g. the file could not be read; empty when it ran
     std::string stop;
     std::uint64_t steps = 0, timeMs = 0;
     bool assembled = false;
@@ -32,11 +34,25 @@ struct SubmissionResult {
 // given, sees the whole stream too (an event log, a live panel).
 SubmissionResult markSource(const Exercise& exercise, const std::string& file, std::string_view source,
                             EventSink* extra = nullptr);
-// Reads the file first; a file that cannot be read fails every check.
+// Reads the file as the workbench's Open does: a regular file of at most
+// kMaxSourceFileBytes with no line over kMaxSourceLineLength characters. A file that
+// cannot be read, or is over a limit, fails every check, stop "unreadable", with the
+// reason in `problem`.
 SubmissionResult markFile(const Exercise& exercise, const std::string& path);
 
-// Marks the files on `jobs` threads, each with its own machine; the results come in
-// the order of the files, whatever the number of jobs.
-std::vector<SubmissionResult> markAll(const Exercise& exercise, const std::vector<std::string>& files, int jobs);
+// Takes each result of markAll, in the order of the files, as soon as it and every one
+// before it are done; called on one thread at a time. Returning false ends the batch:
+// no further file is started, and no result after this one is handed over.
+using ResultSink = std::function<bool(SubmissionResult&& result)>;
+
+// Marks the files on `jobs` threads, each with its own machine, handing every result to
+// `sink` in the order of the files, whatever the number of jobs. What is held at once is
+// bounded whatever the batch: per job one submission being marked (its source, at most
+// kMaxSourceFileBytes, and what the assembler keeps of it), and at most
+// kResultsAheadPerJob finished results per job waiting for a slower one before them. A
+// submission whose marking runs out of memory fails, stop "out-of-memory"; the others
+// are marked as usual. Returns the number of results handed over.
+inline constexpr std::size_t kResultsAheadPerJob = 8;
+std::size_t markAll(const Exercise& exercise, const std::vector<std::string>& files, int jobs, const ResultSink& sink);
 
 } // namespace bytebench::exercise

@@ -1,7 +1,10 @@
 // bytebench-cli check: the example exercises pass their example programs, wrong
 // submissions fail with what the check saw, the exit codes, the three report formats,
-// and the batch giving the same output on any number of jobs and in split parts.
+// the batch giving the same output on any number of jobs and in split parts, the
+// limits of the workbench's Open on submissions, and results written as they come.
+#include <csignal>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "CliProcess.h"
 
@@ -36,10 +39,10 @@ class CliCheck : public CliTest {};
 TEST_F(CliCheck, EveryExampleExercisePassesItsExample)
 {
     const std::pair<const char*, const char*> pairs[] = {
-        {"traffic_lights.toml", "traffic_lights.asm"},   {"seven_segment.toml", "seven_segment_counter.asm"},
-        {"thermostat.toml", "thermostat.asm"},           {"snake_maze.toml", "snake_maze.asm"},
-        {"stepper_motor.toml", "stepper_motor.asm"},     {"vdu_text.toml", "vdu_text.asm"},
-        {"keyboard_echo.toml", "keyboard_echo.asm"},     {"timer_interrupt.toml", "timer_interrupt.asm"},
+        {"traffic_lights.toml", "traffic_lights.asm"}, {"seven_segment.toml", "seven_segment_counter.asm"},
+        {"thermostat.toml", "thermostat.asm"},         {"snake_maze.toml", "snake_maze.asm"},
+        {"stepper_motor.toml", "stepper_motor.asm"},   {"vdu_text.toml", "vdu_text.asm"},
+        {"keyboard_echo.toml", "keyboard_echo.asm"},   {"timer_interrupt.toml", "timer_interrupt.asm"},
     };
     for (const auto& [ex, program] : pairs) {
         const CliResult r = cli({"check", exercise(ex), example(program), "--json"});
@@ -85,7 +88,7 @@ TEST_F(CliCheck, ExitCodesAndBadInputs)
     EXPECT_EQ(r.err, "bad.toml:4:8: error: 'port' must be from 0 to 15; got 99\n");
     EXPECT_TRUE(r.out.empty());
 
-    EXPECT_EQ(cli({"check", exercise("traffic_lights.toml")}).exitCode, 2);       // no submission
+    EXPECT_EQ(cli({"check", exercise("traffic_lights.toml")}).exitCode, 2); // no submission
     EXPECT_EQ(cli({"check", exercise("traffic_lights.toml"), "a.asm", "--jobs", "0"}).exitCode, 2);
     EXPECT_EQ(cli({"check", "missing.toml", "a.asm"}).exitCode, 2);
 
@@ -139,9 +142,10 @@ TEST_F(CliCheck, BatchOutputDoesNotDependOnJobsOrSplitting)
 
 TEST_F(CliCheck, JUnitReport)
 {
-    write("swapped.asm", "Start:\r\n\tMOV\tAL,30\r\n\tOUT\t01\r\n\tMOV\tAL,50\r\n\tOUT\t01\r\n\tJMP\tStart\r\n\tEND\r\n");
-    const CliResult r =
-        cli({"check", exercise("traffic_lights.toml"), example("traffic_lights.asm"), "swapped.asm", "--junit", "r.xml"});
+    write("swapped.asm",
+          "Start:\r\n\tMOV\tAL,30\r\n\tOUT\t01\r\n\tMOV\tAL,50\r\n\tOUT\t01\r\n\tJMP\tStart\r\n\tEND\r\n");
+    const CliResult r = cli(
+        {"check", exercise("traffic_lights.toml"), example("traffic_lights.asm"), "swapped.asm", "--junit", "r.xml"});
     EXPECT_EQ(r.exitCode, 1);
     const std::string xml = readBytes(dir_ / "r.xml");
     EXPECT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -203,6 +207,158 @@ TEST_F(CliCheck, EventLogDoesNotChangeTheRun)
         EXPECT_EQ(events.back()["event"].text, "stop") << args[0];
     }
     EXPECT_EQ(cli({"run", example("arithmetic.asm"), "--events", "no/such/dir/e.jsonl"}).exitCode, 2);
+}
+
+// An exercise that wants a halt, and submissions for it.
+const char* const kHaltExercise = "title = \"Halts\"\n[[check]]\nkind = \"stop\"\nis = \"halt\"\nmessage = \"m\"\n";
+const char* const kHalt = "\tHALT\r\n\tEND\r\n";
+const char* const kEndless = "L:\r\n\tJMP\tL\r\n\tEND\r\n";
+constexpr std::size_t kMiB = 1024 * 1024;
+
+// What the workbench's Open refuses (over 1 MiB, a line over 65536 characters, no
+// regular file) is marked unreadable with the reason, in all three reports; a file at
+// the limits is marked as usual. A 50 MiB submission once took over 4 GB; under a
+// memory limit it ended the batch (std::bad_alloc) before anything was printed.
+TEST_F(CliCheck, SubmissionsOverTheOpenLimitsAreUnreadable)
+{
+    write("halt.toml", kHaltExercise);
+    // Exactly 1 MiB in lines of 1024 bytes, the program in the first.
+    std::string atLimit = std::string(kHalt) + ";" + std::string(1024 - 13 - 3, 'x') + "\r\n";
+    while (atLimit.size() < kMiB)
+        atLimit += ";" + std::string(1021, 'x') + "\r\n";
+    ASSERT_EQ(atLimit.size(), kMiB);
+    write("at-limit.asm", atLimit);
+    write("over.asm", atLimit + "x");
+    write("line-at-limit.asm", kHalt + std::string(65536, ';') + "\r\n");
+    write("long-line.asm", kHalt + std::string(65537, ';') + "\r\n");
+    std::string big;
+    for (const std::string line = "\tMOV\tAL,1\r\n"; big.size() < 50 * kMiB;)
+        big += line;
+    write("big.asm", big);
+    std::string().swap(big);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.asm").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ / "folder.asm");
+    write("ok.asm", kHalt);
+
+    const std::string over = "cannot read the file: it is larger than 1048576 bytes";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"at-limit.asm", ""},
+        {"over.asm", over},
+        {"line-at-limit.asm", ""},
+        {"long-line.asm",
+         "cannot read the file: line 3 is longer than 65536 characters, the longest line the editor takes"},
+        {"big.asm", over},
+        {"pipe.asm", "cannot read the file: it is not a regular file"},
+        {"folder.asm", "cannot read the file: it is not a regular file"},
+        {"ok.asm", ""},
+    };
+    std::vector<std::string> args = {"check", "halt.toml"};
+    for (const auto& c : cases)
+        args.push_back(c.first);
+    ProcessLimits limits;
+    limits.addressSpace = sanitizedCli() ? 0 : 512 * kMiB;
+    limits.timeoutSeconds = 120;
+    args.insert(args.end(), {"--json", "--junit", "r.xml"});
+    const CliResult json = cliLimited(args, limits);
+    EXPECT_EQ(json.exitCode, 1) << json.err;
+    const std::vector<JsonValue> lines = jsonLines(json.out);
+    ASSERT_EQ(lines.size(), cases.size()) << json.out << json.err;
+    const std::string xml = readBytes(dir_ / "r.xml");
+    args.resize(args.size() - 3);
+    const CliResult table = cliLimited(args, limits);
+    EXPECT_EQ(table.exitCode, 1) << table.err;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [file, problem] = cases[i];
+        EXPECT_EQ(lines[i]["file"].text, file);
+        EXPECT_EQ(lines[i]["passed"].boolean, problem.empty()) << file;
+        if (problem.empty())
+            continue;
+        EXPECT_EQ(lines[i]["problem"].text, problem) << file;
+        EXPECT_EQ(lines[i]["stop"].text, "unreadable") << file;
+        EXPECT_NE(table.out.find("FAIL   0/1     unreadable               0  " + file + "\n       - " + problem + "\n"),
+                  std::string::npos)
+            << file << "\n"
+            << table.out;
+        EXPECT_NE(xml.find("<testsuite name=\"" + file + "\" tests=\"1\" failures=\"1\">\n    <testcase classname=\"" +
+                           file +
+                           "\" name=\"stops by halt\">\n      <failure message=\"m\">the submission could not be "
+                           "read (" +
+                           problem + ")</failure>"),
+                  std::string::npos)
+            << file << "\n"
+            << xml;
+    }
+    EXPECT_NE(table.out.find("8 submissions: 3 passed, 5 failed\n"), std::string::npos) << table.out;
+}
+
+// Running out of memory while marking one submission fails that one; the batch goes on.
+// 1 MiB of commas is the densest source (a token per byte, about 80 MB in the assembler).
+TEST_F(CliCheck, ASubmissionThatRunsOutOfMemoryFailsAlone)
+{
+    if (sanitizedCli())
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any useful limit";
+    write("halt.toml", kHaltExercise);
+    write("ok.asm", kHalt);
+    std::string commas;
+    while (commas.size() + 60002 < kMiB)
+        commas += std::string(60000, ',') + "\r\n";
+    write("commas.asm", commas + "\tEND\r\n");
+    ProcessLimits limits;
+    limits.addressSpace = 40 * kMiB;
+    const CliResult r =
+        cliLimited({"check", "halt.toml", "ok.asm", "commas.asm", "ok.asm", "--jobs", "1", "--json"}, limits);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::vector<JsonValue> lines = jsonLines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out << r.err;
+    EXPECT_TRUE(lines[0]["passed"].boolean);
+    EXPECT_EQ(lines[1]["problem"].text, "marking it ran out of memory");
+    EXPECT_EQ(lines[1]["stop"].text, "out-of-memory");
+    EXPECT_EQ(lines[1]["checks"][0]["detail"].text, "marking the submission ran out of memory");
+    EXPECT_TRUE(lines[2]["passed"].boolean);
+}
+
+// Each result is written, and flushed, as soon as it and all before it are marked, so a
+// batch that is killed keeps what it marked; the order of the files is kept, so nothing
+// after a submission still running is shown, on any number of jobs.
+TEST_F(CliCheck, ResultsAreWrittenAsSoonAsTheyAreMarked)
+{
+    write("forever.toml", "title = \"t\"\n[limits]\nsteps = 1000000000000\n"
+                          "[[check]]\nkind = \"stop\"\nis = \"halt\"\nmessage = \"m\"\n");
+    write("ok.asm", kHalt);
+    write("endless.asm", kEndless);
+    const std::string row = "pass   1/1     halt                     1  ok.asm\n";
+    ProcessLimits limits;
+    limits.cpuSeconds = 1; // then the kernel ends the batch, the endless one still running
+    limits.timeoutSeconds = 60;
+    for (const char* jobs : {"1", "3"}) {
+        const CliResult table =
+            cliLimited({"check", "forever.toml", "ok.asm", "endless.asm", "ok.asm", "ok.asm", "--jobs", jobs}, limits);
+        EXPECT_GT(table.exitCode, 128) << jobs; // killed
+        EXPECT_EQ(table.out, "RESULT CHECKS  STOP                 STEPS  FILE\n" + row) << jobs;
+        const CliResult json =
+            cliLimited({"check", "forever.toml", "ok.asm", "endless.asm", "ok.asm", "--jobs", jobs, "--json"}, limits);
+        EXPECT_GT(json.exitCode, 128) << jobs;
+        const std::vector<JsonValue> lines = jsonLines(json.out);
+        ASSERT_EQ(lines.size(), 1u) << json.out;
+        EXPECT_EQ(lines[0]["file"].text, "ok.asm");
+    }
+}
+
+// A report that cannot be written is no success: stdout on a full device, plain, JSON
+// or besides a JUnit file, is exit 2 with the reason, and the JUnit file is not written.
+TEST_F(CliCheck, AFailedWriteOfTheReportExitsTwo)
+{
+    write("halt.toml", kHaltExercise);
+    write("ok.asm", kHalt);
+    for (const std::vector<std::string>& extra :
+         std::vector<std::vector<std::string>>{{}, {"--json"}, {"--junit", "r.xml"}}) {
+        std::vector<std::string> args = {"check", "halt.toml", "ok.asm"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const CliResult full = cliTo(args, "/dev/full");
+        EXPECT_EQ(full.exitCode, 2) << extra.size();
+        EXPECT_EQ(full.err, "bytebench-cli: cannot write the report: No space left on device\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "r.xml"));
 }
 
 } // namespace

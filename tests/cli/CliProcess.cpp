@@ -1,9 +1,14 @@
 #include "CliProcess.h"
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace bytebench::test {
@@ -56,7 +61,44 @@ CliResult CliTest::cli(const std::vector<std::string>& args) const
     return cliTo(args, "");
 }
 
-CliResult CliTest::cliTo(const std::vector<std::string>& args, const char* stdoutPath) const
+bool sanitizedCli()
+{
+    return std::string_view(BYTEBENCH_CLI).find("sanitized") != std::string_view::npos;
+}
+
+namespace {
+
+void setLimit(int resource, rlim_t value)
+{
+    if (value == 0)
+        return;
+    const rlimit limit{value, value};
+    if (::setrlimit(resource, &limit) != 0)
+        ::_exit(125);
+}
+
+// waitpid, killing the child once `seconds` (0: never) of wall time have passed.
+bool waitFor(pid_t pid, unsigned seconds, int& status)
+{
+    if (seconds == 0)
+        return ::waitpid(pid, &status, 0) == pid;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done != 0)
+            return done == pid;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            return ::waitpid(pid, &status, 0) == pid;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
+
+CliResult CliTest::cliTo(const std::vector<std::string>& args, const char* stdoutPath,
+                         const ProcessLimits& limits) const
 {
     const fs::path outPath = dir_ / ".stdout", errPath = dir_ / ".stderr";
     std::vector<char*> argv;
@@ -76,12 +118,17 @@ CliResult CliTest::cliTo(const std::vector<std::string>& args, const char* stdou
             ::_exit(126);
         if (!stdoutPath)
             ::close(1);
+        setLimit(RLIMIT_CPU, limits.cpuSeconds);
+        setLimit(RLIMIT_AS, limits.addressSpace);
+        if (limits.fileSize != 0)
+            ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+        setLimit(RLIMIT_FSIZE, limits.fileSize);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     CliResult result;
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+    if (pid < 0 || !waitFor(pid, limits.timeoutSeconds, status))
         return result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = readBytes(outPath);
