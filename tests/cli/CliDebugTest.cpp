@@ -65,6 +65,25 @@ TEST_F(CliTest, BreakpointsAndWatchesStopTheRun)
     EXPECT_EQ(port["fired"]["direction"].text, "out");
 }
 
+// Esc in the keyboard wait ends the run before a watch on port 00 could: the stop is the
+// user's, and the watch only names itself, as it does on a single Step.
+TEST_F(CliTest, EscInAWatchedKeyboardWaitStopsAsEscape)
+{
+    write("k.asm", "\tIN\t00\r\n\tHALT\r\n\tEND");
+    const JsonValue esc = cliJson({"run", "k.asm", "--watch-port", "0", "--keys", "\\e"});
+    EXPECT_EQ(esc["stop"].text, "escape");
+    EXPECT_EQ(esc["steps"].number, 1);
+    EXPECT_EQ(esc["registers"]["IP"].text, "02");
+    EXPECT_EQ(esc["status"].text, " Watch: IN 00.");
+    const std::vector<std::string> keys = esc.keys();
+    EXPECT_EQ(std::find(keys.begin(), keys.end(), "fired"), keys.end());
+    EXPECT_EQ(cli({"run", "k.asm", "--watch-port", "0", "--keys", "\\e"}).exitCode, 3);
+
+    const JsonValue key = cliJson({"run", "k.asm", "--watch-port", "0", "--keys", "a"});
+    EXPECT_EQ(key["stop"].text, "watch");
+    EXPECT_EQ(key["fired"]["direction"].text, "in");
+}
+
 TEST_F(CliTest, BreakpointInATracedRunPrintsNoStepForTheStop)
 {
     write("p.asm", kProgram);
