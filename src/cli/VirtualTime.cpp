@@ -131,11 +131,13 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
             if (ran > 0) {
                 now = tick + (ran - 1) * clockMs;
                 nextClock = tick + ran * clockMs;
-                // Every step of the batch but perhaps the last showed its instruction with
-                // a fresh countdown, so the status ticks before the last step that showed
+                // Every step of the batch but perhaps the last restarted the status
+                // countdown, so the status ticks before the last step that restarted it
                 // changed nothing that lasts. A last step that left IP on a cell without
-                // source showed nothing: the ticks since the step before it count.
-                const std::uint64_t shownAt = machine.cellHasSource(machine.ipAddress()) ? now : now - clockMs;
+                // source restarted it only if it reported an error (the only way a batch
+                // loses mayRun): otherwise the ticks since the step before it count.
+                const bool lastRestarted = !machine.mayRun() || machine.cellHasSource(machine.ipAddress());
+                const std::uint64_t shownAt = lastRestarted ? now : now - clockMs;
                 if (nextStatus <= shownAt)
                     nextStatus += ((shownAt - nextStatus) / kStatusPeriodMs + 1) * kStatusPeriodMs;
                 catchUpStatus(machine, now, nextStatus);
