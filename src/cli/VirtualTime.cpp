@@ -13,8 +13,6 @@ namespace bytebench::cli {
 
 namespace {
 
-constexpr std::uint64_t kHeaterPeriodMs = 1000;
-
 // Heater ticks are counted, not run, and applied in one batch just before an IN 03 or
 // OUT 03 and at the end of the run. The model's tick touches nothing but the model, and
 // the program meets the model only on port 03, so every tick still runs in its place
@@ -27,7 +25,7 @@ public:
     // Applies every tick due up to and including timeMs.
     void catchUp(std::uint64_t timeMs)
     {
-        const std::uint64_t due = timeMs / kHeaterPeriodMs;
+        const std::uint64_t due = timeMs / Heater::kTickMs;
         if (due <= applied_)
             return;
         const std::uint64_t pending = due - applied_;
