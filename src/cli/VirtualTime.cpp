@@ -13,8 +13,6 @@ namespace bytebench::cli {
 
 namespace {
 
-constexpr std::uint64_t kHeaterPeriodMs = 1000;
-
 // Heater ticks are counted, not run, and applied in one batch just before an IN 03 or
 // OUT 03 and at the end of the run. The model's tick touches nothing but the model, and
 // the program meets the model only on port 03, so every tick still runs in its place
@@ -27,7 +25,7 @@ public:
     // Applies every tick due up to and including timeMs.
     void catchUp(std::uint64_t timeMs)
     {
-        const std::uint64_t due = timeMs / kHeaterPeriodMs;
+        const std::uint64_t due = timeMs / Heater::kTickMs;
         if (due <= applied_)
             return;
         const std::uint64_t pending = due - applied_;
@@ -131,11 +129,13 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
             if (ran > 0) {
                 now = tick + (ran - 1) * clockMs;
                 nextClock = tick + ran * clockMs;
-                // Every step of the batch but perhaps the last showed its instruction with
-                // a fresh countdown, so the status ticks before the last step that showed
+                // Every step of the batch but perhaps the last restarted the status
+                // countdown, so the status ticks before the last step that restarted it
                 // changed nothing that lasts. A last step that left IP on a cell without
-                // source showed nothing: the ticks since the step before it count.
-                const std::uint64_t shownAt = machine.cellHasSource(machine.ipAddress()) ? now : now - clockMs;
+                // source restarted it only if it reported an error (the only way a batch
+                // loses mayRun): otherwise the ticks since the step before it count.
+                const bool lastRestarted = !machine.mayRun() || machine.cellHasSource(machine.ipAddress());
+                const std::uint64_t shownAt = lastRestarted ? now : now - clockMs;
                 if (nextStatus <= shownAt)
                     nextStatus += ((shownAt - nextStatus) / kStatusPeriodMs + 1) * kStatusPeriodMs;
                 catchUpStatus(machine, now, nextStatus);

@@ -159,6 +159,11 @@ void Check::event(const Event& e)
 {
     if (decided())
         return;
+    if (e.skipped > 0 && e.kind == EventKind::Device && e.device == DeviceId::Heater) {
+        leftOutReadings(e);
+        if (decided())
+            return;
+    }
     if (pastDeadline(e.step, e.timeMs)) {
         fail(&e, rule_.withinSteps && e.step > rule_.withinSteps
                      ? "not done within " + std::to_string(rule_.withinSteps) + " steps"

@@ -57,6 +57,7 @@ private:
     bool gapOk(const Event& e, std::uint64_t lastStep, std::uint64_t lastMs, std::string& why) const;
     void finishPort(const RunEnd& end);
     void deviceEvent(const Event& e);
+    void leftOutReadings(const Event& e);
     void snakeMove(const Event& e);
     void finishEndState(const Machine& machine, const RunEnd& end);
     void finishDevice(const Machine& machine, const RunEnd& end);

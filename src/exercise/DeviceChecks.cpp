@@ -127,6 +127,37 @@ void Check::deviceEvent(const Event& e)
     }
 }
 
+// The readings a heater event stands for besides its own (Event::skipped), one a second
+// before it in its step, each one tick of the model after the one before, from the last
+// reading this check saw. The check meets each of them as if it had been sent on its
+// own: a heater check reads them all, through the model itself, so every temperature is
+// exact; any other check can be decided by one only as the first past its deadline.
+void Check::leftOutReadings(const Event& e)
+{
+    Event r = e;
+    r.skipped = 0;
+    const std::uint64_t firstMs = e.timeMs - std::uint64_t{e.skipped} * Heater::kTickMs;
+    if (rule_.kind != CheckKind::Heater) {
+        const std::uint64_t lastMs = e.timeMs - Heater::kTickMs;
+        if (!pastDeadline(e.step, lastMs))
+            return;
+        r.timeMs = firstMs;
+        if (!pastDeadline(e.step, firstMs)) // past before_ms from the one after it
+            r.timeMs += ((rule_.beforeMs - firstMs) / Heater::kTickMs + 1) * Heater::kTickMs;
+        event(r);
+        return;
+    }
+    Heater model;
+    model.heaterOn = e.a != 0;
+    model.temperature = temperature_;
+    for (std::uint32_t k = 0; k < e.skipped && !decided(); ++k) {
+        model.tick();
+        r.timeMs = firstMs + k * Heater::kTickMs;
+        r.temperature = model.temperature;
+        event(r);
+    }
+}
+
 void Check::snakeMove(const Event& e)
 {
     if (e.value == 0xFF) { // a fresh maze: the head jumps back to its start

@@ -39,6 +39,11 @@ struct Event {
     // b = the rotor's accumulated angle in degrees.
     int a = 0, b = 0;
     double temperature = 0.0;
+    // Heater readings only: how many readings of the model, one a second, came just
+    // before this one and are not sent (see Observer::setCompactHeater). Each followed
+    // from the one before it by one tick of the model, in this event's step, so a
+    // reader who needs them all works them out from the last reading sent.
+    std::uint32_t skipped = 0;
     std::string text;
 };
 

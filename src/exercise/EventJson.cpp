@@ -112,6 +112,8 @@ std::string eventJson(const Event& e)
             char t[48];
             std::snprintf(t, sizeof t, ",\"temperature\":%.2f", e.temperature);
             out += t;
+            if (e.skipped > 0)
+                numberField(out, "skipped", e.skipped);
             break;
         }
         case DeviceId::Snake:

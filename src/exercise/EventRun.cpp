@@ -8,7 +8,6 @@ namespace bytebench::exercise {
 
 namespace {
 
-constexpr std::uint64_t kHeaterPeriodMs = 1000;
 constexpr std::uint64_t kNever = UINT64_MAX;
 constexpr int kIn = 0xF0, kOut = 0xF1, kInt = 0xCC;
 
@@ -48,6 +47,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
     const auto hwMs = static_cast<std::uint64_t>(limits.hwTimerMs);
 
     observer.attach(machine);
+    observer.setCompactHeater(!limits.everyHeaterReading);
     observer.setMoment(0, 0, -1);
     machine.run();
     observer.setActive(true);
@@ -55,7 +55,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
     result.assembled = !machine.needsAssembly() && machine.mayRun();
 
     std::uint64_t now = 0, executed = 0;
-    std::uint64_t nextClock = clockMs, nextHw = hwMs, nextHeater = kHeaterPeriodMs;
+    std::uint64_t nextClock = clockMs, nextHw = hwMs, nextHeater = Heater::kTickMs;
     std::uint64_t nextStatus = kStatusPeriodMs; // the status-clear ticks, as the CLI's run drives them
     // A heater tick that changes nothing is followed by ticks that change nothing,
     // until the program switches the heater: those are skipped.
@@ -76,7 +76,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             const Heater before = machine.heater();
             machine.heaterTick();
             heaterIdle = sameHeater(before, machine.heater());
-            nextHeater += kHeaterPeriodMs;
+            nextHeater += Heater::kTickMs;
             continue;
         }
         if (nextHw <= nextClock) {
@@ -113,7 +113,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             observer.send(std::move(e));
             if (operand == 0x03 && heaterIdle) {
                 heaterIdle = false; // the skipped ticks did nothing; the next one counts
-                nextHeater = (now / kHeaterPeriodMs + 1) * kHeaterPeriodMs;
+                nextHeater = (now / Heater::kTickMs + 1) * Heater::kTickMs;
             }
         } else if (opcode == kInt && operand >= 0) {
             Event e;

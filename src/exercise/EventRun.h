@@ -22,6 +22,9 @@ struct RunLimits {
     std::uint64_t maxTimeMs = 0; // 0: none
     // Called after each executed step with its number (from 1), address and opcode.
     std::function<void(std::uint64_t, int, int)> afterStep;
+    // Every heater reading an event of its own, instead of the compact course of
+    // Observer::setCompactHeater (the checks decide the same either way).
+    bool everyHeaterReading = false;
 };
 
 struct RunResult {
@@ -36,7 +39,8 @@ struct RunResult {
 // until the program stops or a limit is reached. Counted from 0 at Run, the CPU clock
 // ticks every clockMs, the hardware timer every hwTimerMs and the heater model every
 // second and the status-clear timer every second; at equal times heater, status clear,
-// hardware timer, CPU clock. Ends with a Stop event.
+// hardware timer, CPU clock. Ends with a Stop event. The heater's readings come as a
+// compact course (Observer::setCompactHeater) unless limits say every one.
 // The stop's name in reports, shared by every headless run: halt, error, divide-by-zero,
 // escape, snake-edge, keys-exhausted, breakpoint, watch ("error" for none).
 std::string_view stopName(StopReason reason);

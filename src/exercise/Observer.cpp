@@ -4,6 +4,17 @@
 
 namespace bytebench::exercise {
 
+namespace {
+
+bool thermostatOnAt(double temperature)
+{
+    Heater model;
+    model.temperature = temperature;
+    return model.thermostatOn();
+}
+
+} // namespace
+
 Observer::Observer(Frontend* inner, EventSink& sink, std::string text, std::string keys)
     : inner_(inner), sink_(sink), text_(std::move(text)), keys_(std::move(keys))
 {
@@ -11,6 +22,7 @@ Observer::Observer(Frontend* inner, EventSink& sink, std::string text, std::stri
 
 void Observer::setActive(bool active)
 {
+    sendHeldReading();
     active_ = active;
     if (active && machine_) {
         heaterOn_ = machine_->heater().heaterOn;
@@ -22,10 +34,52 @@ void Observer::setActive(bool active)
 
 void Observer::send(Event e)
 {
+    sendHeldReading();
     e.step = step_;
     e.timeMs = timeMs_;
     e.ip = ip_;
     sink_.event(e);
+}
+
+void Observer::heaterReading(Event e)
+{
+    e.step = step_;
+    e.timeMs = timeMs_;
+    e.ip = ip_;
+    const bool switched = (e.a != 0) != heaterOn_;
+    const bool thermostatMoved = thermostatOnAt(e.temperature) != thermostatOnAt(temperature_);
+    heaterOn_ = e.a != 0;
+    temperature_ = e.temperature;
+    if (!compactHeater_) {
+        sink_.event(e);
+        return;
+    }
+    if (switched) {
+        sendHeldReading();
+        sink_.event(e);
+        return;
+    }
+    if (holding_)
+        ++leftOut_; // this reading takes the place of the one held
+    if (thermostatMoved) {
+        e.skipped = leftOut_;
+        holding_ = false;
+        leftOut_ = 0;
+        sink_.event(e);
+        return;
+    }
+    held_ = std::move(e);
+    holding_ = true;
+}
+
+void Observer::sendHeldReading()
+{
+    if (!holding_)
+        return;
+    holding_ = false;
+    held_.skipped = leftOut_;
+    leftOut_ = 0;
+    sink_.event(held_);
 }
 
 std::string Observer::sourceText()
@@ -137,12 +191,11 @@ void Observer::deviceChanged(Device d)
         // Every tick reports; only a change of the reading or the switch is an event.
         if (h.heaterOn == heaterOn_ && h.temperature == temperature_)
             return;
-        heaterOn_ = h.heaterOn;
-        temperature_ = h.temperature;
         e.device = DeviceId::Heater;
         e.a = h.heaterOn ? 1 : 0;
         e.temperature = h.temperature;
-        break;
+        heaterReading(std::move(e));
+        return;
     }
     case Device::Snake:
         e.device = DeviceId::Snake;

@@ -25,12 +25,24 @@ public:
     void setActive(bool active);
     void setMoment(std::uint64_t step, std::uint64_t timeMs, int ip)
     {
+        if (step != step_)
+            sendHeldReading();
         step_ = step;
         timeMs_ = timeMs;
         ip_ = ip;
     }
     // Sends an event stamped with the current moment.
     void send(Event e);
+
+    // A heater's course in few events: within one step, a reading that neither switches
+    // the heater nor moves the thermostat across 22 degrees is held back, and sent only
+    // when the next one does not take its place: before any other event, at the next
+    // step, or when the thermostat changes. The one sent counts the readings left out
+    // before it (Event::skipped). So between two other events a step's readings are at
+    // most three events (the switch, the thermostat's change, the last one), however
+    // many seconds it lasts, and with the heater event before it each one still tells
+    // every reading. Off (every reading an event) unless set.
+    void setCompactHeater(bool compact) { compactHeater_ = compact; }
 
     std::string sourceText() override;
     bool saveSource() override { return inner_ ? inner_->saveSource() : false; }
@@ -52,6 +64,9 @@ public:
     void beep() override;
 
 private:
+    void heaterReading(Event e);
+    void sendHeldReading();
+
     Frontend* inner_;
     EventSink& sink_;
     std::string text_, keys_;
@@ -65,6 +80,11 @@ private:
     double temperature_ = 0.0;
     int stepperPattern_ = 1;
     int stepperAngle_ = 0;
+    // The heater reading held back, and how many readings before it are left out.
+    bool compactHeater_ = false;
+    bool holding_ = false;
+    Event held_;
+    std::uint32_t leftOut_ = 0;
 };
 
 } // namespace bytebench::exercise

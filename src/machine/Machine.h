@@ -145,7 +145,8 @@ public:
     // IN or OUT on port 03 (the heater). Stops after a step that ends the run and, when
     // the I flag was clear, after a step that sets it (a timer tick may now act), and
     // after a step that leaves IP on a cell without source text: such a step does not
-    // restart the status line's countdown, so the status timer may act between ticks.
+    // restart the status line's countdown (unless it reported an error, which also ends
+    // the run), so the status timer may act between ticks.
     // Returns the steps executed; 0 also when the machine is not running.
     std::uint64_t runSilently(std::uint64_t maxSteps);
     // Whether the cell at address has source text: a step that leaves IP there shows it

@@ -48,6 +48,10 @@ TEST(CliVirtualTime, SameResultsAsTickingEveryTimer)
     // Runs on in code it wrote itself, where no step shows a source text.
     const std::string selfWritten = crlf({"\tMOV\tAL,C0", "\tMOV\t[80],AL", "\tMOV\tAL,0", "\tMOV\t[81],AL", "\tJMP\tX",
                                           "\tORG\t80", "X:", "\tEND"});
+    // CALL 00 calls itself until the stack overflows: the last push overwrites cell 00,
+    // so the error leaves IP on a cell without source. The error restarted the status
+    // countdown at that step; the ticks before it must not count after it.
+    const std::string callItself = crlf({"\tDB\tCA", "\tDB\t00", "\tEND"});
     const std::vector<Case> cases = {
         {"thermostat", thermostat, 1000, 5000, 5000},
         {"thermostat, odd clock", thermostat, 737, 5000, 5000},
@@ -69,6 +73,9 @@ TEST(CliVirtualTime, SameResultsAsTickingEveryTimer)
         {"status cleared", selfWritten, 1000, 5000, 14},
         {"status kept", selfWritten, 1000, 5000, 13},
         {"status cleared again and again", selfWritten, 123456, 5000, 40},
+        {"error on a cell it wrote, status ticks before it", callItself, 3917, 5000, 200},
+        {"error on a cell it wrote, nine status ticks before it", callItself, 9000, 5000, 200},
+        {"error on a cell it wrote, fast clock", callItself, 2, 5000, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
