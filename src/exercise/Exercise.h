@@ -2,12 +2,31 @@
 // An exercise: what the student is told, how the machine is set up, how long a
 // submission may run, and the checks that mark it. Loaded from a TOML file whose
 // vocabulary docs/exercises.md describes.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bytebench::exercise {
+
+// What an exercise file may hold at most. A file is written by a teacher but may come
+// from anywhere: each bound keeps one file from costing a class's marking, or the
+// workbench that shows it, more than a moment. docs/exercises.md gives the reasons.
+inline constexpr std::size_t kMaxExerciseFileBytes = 1024 * 1024;
+// Levels of tables and arrays as written: each part of a [table.name] or a dotted key,
+// and each [ or { of a value. The TOML reader recurses once a level.
+inline constexpr int kMaxExerciseNesting = 32;
+inline constexpr std::uint64_t kMaxExerciseSteps = 100'000'000;      // [limits] steps and every step count
+inline constexpr std::uint64_t kMaxExerciseTimeMs = 100'000'000'000; // [limits] time_ms and every time
+inline constexpr std::size_t kMaxExerciseChecks = 500;
+inline constexpr std::size_t kMaxTitleLength = 200;        // characters, as for check names
+inline constexpr std::size_t kMaxDescriptionLength = 4096; // characters
+inline constexpr std::size_t kMaxCheckMessageLength = 1000;
+inline constexpr std::size_t kMaxKeys = 65536;     // [machine] keys
+inline constexpr std::size_t kMaxListLength = 256; // port writes, seven-segment sequences
+inline constexpr double kMaxTemperature = 1000.0;  // heater min and max, either sign
 
 enum class CheckKind : std::uint8_t {
     Stop,          // how the run ended
@@ -90,8 +109,14 @@ struct LoadError {
     std::string text() const;
 };
 
-// nullopt with error filled when the text is not TOML or not a valid exercise.
+// nullopt with error filled when the text is not TOML or not a valid exercise. A file
+// is read only when it is a regular file of at most kMaxExerciseFileBytes.
 std::optional<Exercise> parseExercise(std::string_view toml, const std::string& file, LoadError& error);
 std::optional<Exercise> loadExercise(const std::string& path, LoadError& error);
+
+// The nesting of a TOML text as the loader counts it against kMaxExerciseNesting, up to
+// the first level deeper than `limit`. toml++ never builds a tree more than twice as
+// deep as this count.
+int tomlNesting(std::string_view toml, int limit);
 
 } // namespace bytebench::exercise

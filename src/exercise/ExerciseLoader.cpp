@@ -1,12 +1,16 @@
 // Exercise files: TOML read by toml++, then checked key by key so that a teacher's slip
 // (a misspelt key, a port 16, a missing message) is reported at its place in the file.
+// The bounds of Exercise.h are checked at their places too, the nesting before toml++
+// sees the text.
 #include <toml++/toml.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cstdio>
 #include <initializer_list>
-#include <sstream>
+#include <iterator>
 
 #include "exercise/Exercise.h"
+#include "machine/BoundedFile.h"
 #include "machine/SourceText.h"
 
 namespace bytebench::exercise {
@@ -20,6 +24,9 @@ std::string LoadError::text() const
 
 namespace {
 
+constexpr std::int64_t kSteps = static_cast<std::int64_t>(kMaxExerciseSteps);
+constexpr std::int64_t kMs = static_cast<std::int64_t>(kMaxExerciseTimeMs);
+
 // Thrown inside the loader only; parseExercise turns it into a LoadError.
 struct Invalid {
     toml::source_position where;
@@ -30,6 +37,264 @@ struct Invalid {
 {
     throw Invalid{at.source().begin, std::move(message)};
 }
+
+// A message quotes at most this much of the file's text: it must fit on a line of the
+// terminal and in the panel's one label, whatever the file holds.
+std::string cutShort(std::string_view text, std::size_t most)
+{
+    if (text.size() <= most)
+        return std::string(text);
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a UTF-8 sequence
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+std::string quoted(std::string_view text)
+{
+    return "'" + cutShort(text, 40) + "'";
+}
+
+// The nesting of a TOML text as written, scanned before toml++ parses it. toml++ builds
+// a table for each part of a dotted key or a [table.name], and when it has parsed the
+// text it walks the tree recursively, about 275 bytes of stack a level (freeing it
+// recurses too): a file of `x.a.a.a...` 40 000 levels deep overflowed the stack. The
+// scan knows TOML's comments, basic and literal strings on one line or many, quoted and
+// dotted keys, table headers, arrays and inline tables, and counts a level for each
+// part of a key or header and each [ or {. An array of tables adds a level to the header
+// parts that name one, so the tree is never deeper than twice the count. Text toml++
+// refuses is scanned as well as it goes: toml++ builds nothing past its first error.
+class NestingScan {
+public:
+    NestingScan(std::string_view text, int limit) : text_(text), limit_(limit) {}
+
+    // Where the nesting first goes past the limit, or nullopt.
+    std::optional<toml::source_position> tooDeep()
+    {
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF")
+            i_ = 3; // a byte-order mark, which toml++ skips without counting a column
+        try {
+            document();
+        } catch (const TooDeep& e) {
+            return e.at;
+        }
+        return std::nullopt;
+    }
+    int deepest() const { return deepest_; }
+
+private:
+    struct TooDeep {
+        toml::source_position at;
+    };
+    std::string_view text_;
+    int limit_;
+    int deepest_ = 0;
+    std::size_t i_ = 0;
+    toml::source_position at_{1, 1};
+
+    bool atEnd() const { return i_ >= text_.size(); }
+    char peek(std::size_t ahead = 0) const { return i_ + ahead < text_.size() ? text_[i_ + ahead] : '\0'; }
+    void advance()
+    {
+        if (atEnd())
+            return;
+        // Lines and columns as toml++ counts them: a column is a character, not a byte.
+        if (text_[i_] == '\n') {
+            ++at_.line;
+            at_.column = 1;
+        } else if ((static_cast<unsigned char>(text_[i_]) & 0xC0) != 0x80) {
+            ++at_.column;
+        }
+        ++i_;
+    }
+    void level(int depth, toml::source_position at)
+    {
+        deepest_ = std::max(deepest_, depth);
+        if (depth > limit_)
+            throw TooDeep{at};
+    }
+    static bool isBare(char c)
+    {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    }
+    void blanks()
+    {
+        while (peek() == ' ' || peek() == '\t')
+            advance();
+    }
+    // Blanks, line breaks and comments, as arrays allow between their values.
+    void space()
+    {
+        for (;;) {
+            if (peek() == ' ' || peek() == '\t' || peek() == '\r' || peek() == '\n')
+                advance();
+            else if (peek() == '#')
+                comment();
+            else
+                return;
+        }
+    }
+    void comment()
+    {
+        while (!atEnd() && peek() != '\n')
+            advance();
+    }
+    // A string of either kind, on one line or many; ends wherever toml++ ends it.
+    void string()
+    {
+        const char quote = peek();
+        const bool escapes = quote == '"';
+        if (peek(1) == quote && peek(2) == quote) {
+            advance(), advance(), advance();
+            while (!atEnd()) {
+                if (escapes && peek() == '\\') {
+                    advance(), advance();
+                } else if (peek() == quote) {
+                    // Up to two quotes may stand before the closing three: a run of three
+                    // or more closes the string.
+                    int run = 0;
+                    while (peek() == quote)
+                        advance(), ++run;
+                    if (run >= 3)
+                        return;
+                } else {
+                    advance();
+                }
+            }
+            return;
+        }
+        advance();
+        while (!atEnd() && peek() != '\n') {
+            if (escapes && peek() == '\\' && peek(1) != '\n') {
+                advance(), advance();
+            } else if (peek() == quote) {
+                advance();
+                return;
+            } else {
+                advance();
+            }
+        }
+    }
+    // The parts of a key (a.b."c.d"): each a level below `depth`. Returns the depth of
+    // the last part.
+    int key(int depth)
+    {
+        for (;;) {
+            blanks();
+            const toml::source_position part = at_;
+            if (peek() == '"' || peek() == '\'')
+                string();
+            else if (isBare(peek()))
+                while (isBare(peek()))
+                    advance();
+            else
+                return depth; // toml++ stops here
+            level(++depth, part);
+            blanks();
+            if (peek() != '.')
+                return depth;
+            advance();
+        }
+    }
+    void keyValue(int depth)
+    {
+        depth = key(depth);
+        blanks();
+        if (peek() != '=')
+            return;
+        advance();
+        blanks();
+        value(depth);
+    }
+    void value(int depth)
+    {
+        if (peek() == '"' || peek() == '\'') {
+            string();
+        } else if (peek() == '[') {
+            array(depth + 1);
+        } else if (peek() == '{') {
+            inlineTable(depth + 1);
+        } else {
+            // A number, a date, true, false, inf, nan: up to what ends a value.
+            while (!atEnd() && std::string_view(" \t\r\n,]}#[{\"'").find(peek()) == std::string_view::npos)
+                advance();
+        }
+    }
+    void array(int depth)
+    {
+        level(depth, at_);
+        advance();
+        for (;;) {
+            space();
+            if (atEnd())
+                return;
+            if (peek() == ']') {
+                advance();
+                return;
+            }
+            const std::size_t before = i_;
+            if (peek() == ',')
+                advance();
+            else
+                value(depth);
+            if (i_ == before)
+                advance(); // not TOML: toml++ stops here
+        }
+    }
+    void inlineTable(int depth)
+    {
+        level(depth, at_);
+        advance();
+        for (;;) {
+            space();
+            if (atEnd())
+                return;
+            if (peek() == '}') {
+                advance();
+                return;
+            }
+            const std::size_t before = i_;
+            if (peek() == ',')
+                advance();
+            else
+                keyValue(depth);
+            if (i_ == before)
+                advance();
+        }
+    }
+    // [a.b] or [[a.b]]: the depth of the table the key-value pairs below go into.
+    int header()
+    {
+        const toml::source_position start = at_;
+        advance();
+        int depth = 0;
+        if (peek() == '[') {
+            advance();
+            level(++depth, start); // the array of tables
+        }
+        return key(depth);
+    }
+    void document()
+    {
+        int table = 0;
+        while (!atEnd()) {
+            space();
+            if (atEnd())
+                return;
+            const std::size_t before = i_;
+            if (peek() == '[') {
+                table = header();
+                blanks();
+                while (peek() == ']')
+                    advance();
+            } else {
+                keyValue(table);
+            }
+            if (i_ == before)
+                advance();
+        }
+    }
+};
 
 // Reads one table, remembering which keys were used, so that the rest can be refused.
 class Table {
@@ -48,10 +313,10 @@ public:
             fail(table_, what_ + " needs the key '" + std::string(key) + "'");
         return *node;
     }
-    std::string string(std::string_view key, std::string fallback = {})
+    std::string string(std::string_view key, std::size_t most)
     {
         const toml::node* node = find(key);
-        return node ? stringOf(*node, key) : fallback;
+        return node ? stringOf(*node, key, most) : std::string();
     }
     std::int64_t integer(std::string_view key, std::int64_t fallback, std::int64_t least, std::int64_t most)
     {
@@ -67,14 +332,22 @@ public:
             fail(*node, "'" + std::string(key) + "' must be true or false");
         return *node->value<bool>();
     }
-    double number(std::string_view key, double fallback)
+    // NaN, the infinities and what lies beyond the range are refused alike.
+    double number(std::string_view key, double fallback, double least, double most)
     {
         const toml::node* node = find(key);
         if (!node)
             return fallback;
-        if (auto v = node->value<double>())
-            return *v;
-        fail(*node, "'" + std::string(key) + "' must be a number");
+        const std::optional<double> v = node->value<double>();
+        if (!v)
+            fail(*node, "'" + std::string(key) + "' must be a number");
+        if (!(*v >= least && *v <= most)) {
+            char text[160];
+            std::snprintf(text, sizeof text, "'%.*s' must be from %g to %g; got %g", static_cast<int>(key.size()),
+                          key.data(), least, most, *v);
+            fail(*node, text);
+        }
+        return *v;
     }
     std::string choice(std::string_view key, std::string fallback, std::initializer_list<std::string_view> allowed)
     {
@@ -88,7 +361,7 @@ public:
                 return value;
             list += (list.empty() ? "" : ", ") + std::string(a);
         }
-        fail(*node, "'" + std::string(key) + "' must be one of " + list + "; got '" + value + "'");
+        fail(*node, "'" + std::string(key) + "' must be one of " + list + "; got " + quoted(value));
     }
     // Every key that no reader asked for is a mistake.
     void refuseOthers() const
@@ -98,20 +371,24 @@ public:
             for (const std::string& u : used_)
                 known = known || u == key.str();
             if (!known)
-                fail(node, "unknown key '" + std::string(key.str()) + "' in " + what_);
+                fail(node, "unknown key " + quoted(key.str()) + " in " + what_);
         }
     }
     const toml::table& raw() const { return table_; }
 
     // The machine's text is single-byte: TOML's UTF-8 is taken down to Latin-1, so that
     // "\u00E9" in a screen text is the byte E9 the program writes.
-    static std::string stringOf(const toml::node& node, std::string_view key)
+    // At most `most` characters (one byte each, as the machine has them).
+    static std::string stringOf(const toml::node& node, std::string_view key, std::size_t most = std::string::npos)
     {
         if (!node.is_string())
             fail(node, "'" + std::string(key) + "' must be a string");
         std::optional<std::string> bytes = latin1FromUtf8(node.as_string()->get());
         if (!bytes)
             fail(node, "'" + std::string(key) + "' holds a character beyond U+00FF, which the machine cannot show");
+        if (bytes->size() > most)
+            fail(node, "'" + std::string(key) + "' must be at most " + std::to_string(most) + " characters; it has " +
+                           std::to_string(bytes->size()));
         return std::move(*bytes);
     }
     static std::int64_t integerOf(const toml::node& node, std::string_view key, std::int64_t least, std::int64_t most)
@@ -131,17 +408,21 @@ private:
     std::vector<std::string> used_;
 };
 
-const toml::array& arrayOf(const toml::node& node, std::string_view key)
+const toml::array& arrayOf(const toml::node& node, std::string_view key, std::size_t most)
 {
     if (!node.is_array())
         fail(node, "'" + std::string(key) + "' must be an array");
-    return *node.as_array();
+    const toml::array& array = *node.as_array();
+    if (array.size() > most)
+        fail(*array.get(most), "'" + std::string(key) + "' must have at most " + std::to_string(most) +
+                                   " entries; this is entry " + std::to_string(most + 1));
+    return array;
 }
 
-std::vector<std::uint8_t> byteList(const toml::node& node, std::string_view key)
+std::vector<std::uint8_t> byteList(const toml::node& node, std::string_view key, std::size_t most)
 {
     std::vector<std::uint8_t> bytes;
-    for (const toml::node& item : arrayOf(node, key))
+    for (const toml::node& item : arrayOf(node, key, most))
         bytes.push_back(static_cast<std::uint8_t>(Table::integerOf(item, key, -128, 255)));
     if (bytes.empty())
         fail(node, "'" + std::string(key) + "' must not be empty");
@@ -155,7 +436,7 @@ int registerCode(const toml::node& node)
     for (int i = 0; i < 7; ++i)
         if (name == kNames[i])
             return i;
-    fail(node, "'register' must be one of AL, BL, CL, DL, IP, SP, SR; got '" + name + "'");
+    fail(node, "'register' must be one of AL, BL, CL, DL, IP, SP, SR; got " + quoted(name));
 }
 
 void readStops(Table& t, CheckRule& c)
@@ -171,11 +452,12 @@ void readStops(Table& t, CheckRule& c)
                 c.stops.push_back(reason);
                 return;
             }
-        fail(n, "unknown stop reason '" + reason +
-                    "' (halt, error, divide-by-zero, escape, snake-edge, keys-exhausted, step-limit, time-limit)");
+        fail(n, "unknown stop reason " + quoted(reason) +
+                    " (halt, error, divide-by-zero, escape, snake-edge, keys-exhausted, step-limit, time-limit)");
     };
     if (is.is_array()) {
-        for (const toml::node& n : *is.as_array())
+        // Each reason once at most, so never more of them than there are.
+        for (const toml::node& n : arrayOf(is, "is", std::size(kReasons)))
             add(n);
         if (c.stops.empty())
             fail(is, "'is' must not be empty");
@@ -189,7 +471,7 @@ void readSequence(Table& t, CheckRule& c)
     c.digit = t.choice("digit", "both", {"left", "right", "both"});
     const std::size_t width = c.digit == "both" ? 2 : 1;
     const toml::node& seq = t.required("sequence");
-    for (const toml::node& n : arrayOf(seq, "sequence")) {
+    for (const toml::node& n : arrayOf(seq, "sequence", kMaxListLength)) {
         std::string shown = Table::stringOf(n, "sequence");
         if (shown.size() != width || shown.find_first_not_of("0123456789 ") != std::string::npos)
             fail(n, "each entry of 'sequence' must be " + std::to_string(width) +
@@ -202,7 +484,6 @@ void readSequence(Table& t, CheckRule& c)
 
 void readKindKeys(Table& t, CheckRule& c)
 {
-    constexpr std::int64_t kBig = INT64_MAX;
     switch (c.kind) {
     case CheckKind::Stop: readStops(t, c); break;
     case CheckKind::Register:
@@ -224,7 +505,7 @@ void readKindKeys(Table& t, CheckRule& c)
         if (!bytes == !text)
             fail(t.raw(), "a ram check needs exactly one of 'bytes' and 'text'");
         if (bytes)
-            c.bytes = byteList(*bytes, "bytes");
+            c.bytes = byteList(*bytes, "bytes", std::string::npos); // the end of memory bounds it below
         else
             for (char ch : Table::stringOf(*text, "text"))
                 c.bytes.push_back(static_cast<std::uint8_t>(ch));
@@ -234,7 +515,7 @@ void readKindKeys(Table& t, CheckRule& c)
     }
     case CheckKind::Port:
         c.port = static_cast<int>(Table::integerOf(t.required("port"), "port", 0, 15));
-        c.bytes = byteList(t.required("writes"), "writes");
+        c.bytes = byteList(t.required("writes"), "writes", kMaxListLength);
         {
             const std::string m = t.choice("match", "exact", {"exact", "start", "contains", "cycle"});
             c.match = m == "exact" ? PortMatch::Exact : m == "start" ? PortMatch::Start
@@ -242,10 +523,10 @@ void readKindKeys(Table& t, CheckRule& c)
                                                        : PortMatch::Cycle;
         }
         c.cycles = static_cast<int>(t.integer("cycles", 1, 1, 1000000));
-        c.minGapSteps = static_cast<std::uint64_t>(t.integer("min_gap_steps", 0, 0, kBig));
-        c.maxGapSteps = static_cast<std::uint64_t>(t.integer("max_gap_steps", 0, 0, kBig));
-        c.minGapMs = static_cast<std::uint64_t>(t.integer("min_gap_ms", 0, 0, kBig));
-        c.maxGapMs = static_cast<std::uint64_t>(t.integer("max_gap_ms", 0, 0, kBig));
+        c.minGapSteps = static_cast<std::uint64_t>(t.integer("min_gap_steps", 0, 0, kSteps));
+        c.maxGapSteps = static_cast<std::uint64_t>(t.integer("max_gap_steps", 0, 0, kSteps));
+        c.minGapMs = static_cast<std::uint64_t>(t.integer("min_gap_ms", 0, 0, kMs));
+        c.maxGapMs = static_cast<std::uint64_t>(t.integer("max_gap_ms", 0, 0, kMs));
         break;
     case CheckKind::Vdu:
         c.row = static_cast<int>(t.integer("row", 0, 0, 3));
@@ -257,15 +538,15 @@ void readKindKeys(Table& t, CheckRule& c)
         c.when = t.choice("when", "end", {"end", "ever"}) == "end" ? When::End : When::Ever;
         break;
     case CheckKind::Heater:
-        c.minTemperature = t.number("min", 0.0);
-        c.maxTemperature = t.number("max", 40.0);
+        c.minTemperature = t.number("min", 0.0, -kMaxTemperature, kMaxTemperature);
+        c.maxTemperature = t.number("max", 40.0, -kMaxTemperature, kMaxTemperature);
         if (c.minTemperature > c.maxTemperature)
             fail(t.raw(), "'min' is above 'max'");
-        c.afterMs = static_cast<std::uint64_t>(t.integer("after_ms", 0, 0, kBig));
+        c.afterMs = static_cast<std::uint64_t>(t.integer("after_ms", 0, 0, kMs));
         break;
     case CheckKind::Snake: {
         const toml::node& square = t.required("square");
-        const toml::array& xy = arrayOf(square, "square");
+        const toml::array& xy = arrayOf(square, "square", std::string::npos);
         if (xy.size() != 2)
             fail(square, "'square' must be [column, row]");
         c.squareX = static_cast<int>(Table::integerOf(*xy.get(0), "square", 0, 4));
@@ -283,6 +564,17 @@ void readKindKeys(Table& t, CheckRule& c)
         c.minCount = static_cast<int>(t.integer("min", 1, 0, 1000000000));
         break;
     }
+}
+
+// The starter opens in the editor as a file would: within the editor's limits, as Open
+// applies them to a file's bytes.
+std::string starterOf(const toml::node& node)
+{
+    std::string text = Table::stringOf(node, "starter", kMaxSourceFileBytes);
+    if (const std::size_t line = firstLineLongerThan(text, kMaxSourceLineLength))
+        fail(node, "line " + std::to_string(line) + " of 'starter' is longer than " +
+                       std::to_string(kMaxSourceLineLength) + " characters, the longest line the editor takes");
+    return text;
 }
 
 CheckRule readCheck(const toml::table& table, int index)
@@ -306,13 +598,13 @@ CheckRule readCheck(const toml::table& table, int index)
             found = true;
         }
     if (!found)
-        fail(kindNode, "unknown check kind '" + kind +
-                           "' (stop, register, flag, ram, port, vdu, heater, snake, stepper, seven_segment, "
+        fail(kindNode, "unknown check kind " + quoted(kind) +
+                           " (stop, register, flag, ram, port, vdu, heater, snake, stepper, seven_segment, "
                            "interrupts)");
-    c.message = Table::stringOf(t.required("message"), "message");
-    c.name = t.string("name");
-    c.withinSteps = static_cast<std::uint64_t>(t.integer("within_steps", 0, 1, INT64_MAX));
-    c.beforeMs = static_cast<std::uint64_t>(t.integer("before_ms", 0, 1, INT64_MAX));
+    c.message = Table::stringOf(t.required("message"), "message", kMaxCheckMessageLength);
+    c.name = t.string("name", kMaxTitleLength);
+    c.withinSteps = static_cast<std::uint64_t>(t.integer("within_steps", 0, 1, kSteps));
+    c.beforeMs = static_cast<std::uint64_t>(t.integer("before_ms", 0, 1, kMs));
     readKindKeys(t, c);
     t.refuseOthers();
     return c;
@@ -323,32 +615,37 @@ Exercise readExercise(const toml::table& root, const std::string& file)
     Exercise ex;
     ex.file = file;
     Table top(root, "the exercise");
-    ex.title = Table::stringOf(top.required("title"), "title");
-    ex.description = top.string("description");
-    ex.starter = toCrLf(top.string("starter"));
+    ex.title = Table::stringOf(top.required("title"), "title", kMaxTitleLength);
+    ex.description = top.string("description", kMaxDescriptionLength);
+    if (const toml::node* starter = top.find("starter"))
+        ex.starter = toCrLf(starterOf(*starter));
     if (const toml::node* m = top.find("machine")) {
         if (!m->is_table())
             fail(*m, "'machine' must be a table");
         Table t(*m->as_table(), "[machine]");
         ex.clockMs = static_cast<int>(t.integer("clock_ms", ex.clockMs, 1, INT32_MAX));
         ex.hwTimerMs = static_cast<int>(t.integer("hw_timer_ms", ex.hwTimerMs, 1, INT32_MAX));
-        ex.keys = t.string("keys");
+        ex.keys = t.string("keys", kMaxKeys);
         t.refuseOthers();
     }
     if (const toml::node* l = top.find("limits")) {
         if (!l->is_table())
             fail(*l, "'limits' must be a table");
         Table t(*l->as_table(), "[limits]");
-        ex.maxSteps = static_cast<std::uint64_t>(t.integer("steps", static_cast<std::int64_t>(ex.maxSteps), 1,
-                                                           1000000000000LL));
-        ex.maxTimeMs = static_cast<std::uint64_t>(t.integer("time_ms", 0, 1, INT64_MAX));
+        ex.maxSteps = static_cast<std::uint64_t>(t.integer("steps", static_cast<std::int64_t>(ex.maxSteps), 1, kSteps));
+        ex.maxTimeMs = static_cast<std::uint64_t>(t.integer("time_ms", 0, 1, kMs));
         t.refuseOthers();
     }
     const toml::node* checks = top.find("check");
     if (!checks || !checks->is_array_of_tables() || checks->as_array()->empty())
         fail(checks ? *checks : static_cast<const toml::node&>(root), "the exercise needs at least one [[check]]");
+    const toml::array& list = *checks->as_array();
+    if (list.size() > kMaxExerciseChecks)
+        fail(*list.get(kMaxExerciseChecks), "check " + std::to_string(kMaxExerciseChecks + 1) +
+                                                " is one too many: an exercise has at most " +
+                                                std::to_string(kMaxExerciseChecks) + " checks");
     int index = 0;
-    for (const toml::node& c : *checks->as_array())
+    for (const toml::node& c : list)
         ex.checks.push_back(readCheck(*c.as_table(), ++index));
     top.refuseOthers();
     return ex;
@@ -356,16 +653,34 @@ Exercise readExercise(const toml::table& root, const std::string& file)
 
 } // namespace
 
+int tomlNesting(std::string_view toml, int limit)
+{
+    NestingScan scan(toml, limit);
+    scan.tooDeep();
+    return scan.deepest();
+}
+
 std::optional<Exercise> parseExercise(std::string_view toml, const std::string& file, LoadError& error)
 {
     error = LoadError{file, 0, 0, {}};
+    if (toml.size() > kMaxExerciseFileBytes) {
+        error.message = "the exercise is larger than " + std::to_string(kMaxExerciseFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    if (const std::optional<toml::source_position> at = NestingScan(toml, kMaxExerciseNesting).tooDeep()) {
+        error.line = static_cast<int>(at->line);
+        error.column = static_cast<int>(at->column);
+        error.message = "nested more than " + std::to_string(kMaxExerciseNesting) +
+                        " levels deep (each part of a dotted key or a table name, and each [ or {, is a level)";
+        return std::nullopt;
+    }
     try {
         const toml::table root = toml::parse(toml, file);
         return readExercise(root, file);
     } catch (const toml::parse_error& e) {
         error.line = static_cast<int>(e.source().begin.line);
         error.column = static_cast<int>(e.source().begin.column);
-        error.message = std::string(e.description());
+        error.message = cutShort(e.description(), 240); // it quotes keys and table names whole
     } catch (const Invalid& e) {
         error.line = static_cast<int>(e.where.line);
         error.column = static_cast<int>(e.where.column);
@@ -376,13 +691,18 @@ std::optional<Exercise> parseExercise(std::string_view toml, const std::string& 
 
 std::optional<Exercise> loadExercise(const std::string& path, LoadError& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
-        error = LoadError{path, 0, 0, "cannot read the file"};
+    // Only a regular file, never waiting on a pipe, and nothing past the bound is read.
+    std::string text;
+    const FileReadProblem problem = readBoundedFile(path, kMaxExerciseFileBytes, text);
+    if (problem != FileReadProblem::None) {
+        std::string message = "cannot read the file";
+        if (problem != FileReadProblem::CannotOpen)
+            message += ": " + fileReadReason(problem, kMaxExerciseFileBytes);
+        error = LoadError{path, 0, 0, std::move(message)};
         return std::nullopt;
     }
-    return parseExercise(text.str(), path, error);
+    // An empty file is read like any other: it lacks what every exercise needs.
+    return parseExercise(text, path, error);
 }
 
 } // namespace bytebench::exercise
