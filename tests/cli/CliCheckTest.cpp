@@ -322,7 +322,7 @@ TEST_F(CliCheck, ASubmissionThatRunsOutOfMemoryFailsAlone)
 // after a submission still running is shown, on any number of jobs.
 TEST_F(CliCheck, ResultsAreWrittenAsSoonAsTheyAreMarked)
 {
-    write("forever.toml", "title = \"t\"\n[limits]\nsteps = 1000000000000\n"
+    write("forever.toml", "title = \"t\"\n[limits]\nsteps = 100000000\n"
                           "[[check]]\nkind = \"stop\"\nis = \"halt\"\nmessage = \"m\"\n");
     write("ok.asm", kHalt);
     write("endless.asm", kEndless);

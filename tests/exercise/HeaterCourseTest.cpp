@@ -125,18 +125,20 @@ TEST(HeaterCourse, ChecksDecideAsOnEveryReadingAndTheLogTellsEveryReading)
         // step's readings once a step lasts long enough. Heater checks on either side of
         // the swing, one from the start, one that needs more time than the run has, and
         // checks of other kinds that a reading can decide by a deadline.
-        const std::string switched = std::to_string(5 * std::uint64_t(clockMs));
+        const std::uint64_t switchedMs = 5 * std::uint64_t(clockMs);
+        const std::string inTheSwitch = std::to_string(switchedMs + 40500);
+        const std::string beforeTheSwitch = std::to_string(switchedMs + 12345);
         const std::string checks =
             "[[check]]\nkind = \"heater\"\nmin = 19\nmax = 25\nafter_ms = 60000\nmessage = \"m\"\n"
             "[[check]]\nkind = \"heater\"\nmin = 19\nmax = 25\nafter_ms = " +
-            switched +
-            "40500\nmessage = \"m\"\n"
+            inTheSwitch +
+            "\nmessage = \"m\"\n"
             "[[check]]\nkind = \"heater\"\nmin = 21.9\nmax = 22.3\nafter_ms = 3600000\nmessage = \"m\"\n"
             "[[check]]\nkind = \"heater\"\nmin = 0\nmax = 30\nafter_ms = 0\nmessage = \"m\"\n"
             "[[check]]\nkind = \"heater\"\nmin = 0\nmax = 40\nafter_ms = 900000000\nmessage = \"m\"\n"
             "[[check]]\nkind = \"port\"\nport = 7\nwrites = [1]\nmatch = \"start\"\nbefore_ms = " +
-            switched +
-            "12345\nmessage = \"m\"\n"
+            beforeTheSwitch +
+            "\nmessage = \"m\"\n"
             "[[check]]\nkind = \"interrupts\"\nmin = 500\nbefore_ms = 7777777\nmessage = \"m\"\n"
             "[[check]]\nkind = \"stop\"\nis = \"halt\"\nwithin_steps = 3\nmessage = \"m\"\n";
         for (const int hwMs : {5000, 700}) {
