@@ -149,8 +149,8 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
         if (usesPort03(machine, ip, opcode))
             heater.catchUp(now);
         machine.clockTick();
-        if (machine.lastStop() == StopReason::KeysExhausted || machine.lastStop() == StopReason::Breakpoint)
-            break; // the IN waits for a key that never comes, or a breakpoint: no step executed
+        if (!stopInfo(machine.lastStop()).tickExecuted)
+            break; // a breakpoint, or an IN that waits for a key that never comes
         if (trace)
             traceStep(trace, machine.stepCount() - firstStep, ip, opcode, machine);
     }
@@ -160,7 +160,7 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
     if (machine.lastStop() == StopReason::KeysExhausted && outcome.steps > 0)
         --outcome.steps;
     outcome.timeMs = now;
-    outcome.stop = limitReached ? std::string_view("step-limit") : exercise::stopName(machine.lastStop());
+    outcome.stop = limitReached ? std::string_view("step-limit") : stopName(machine.lastStop());
     return outcome;
 }
 

@@ -13,22 +13,6 @@ constexpr int kIn = 0xF0, kOut = 0xF1, kInt = 0xCC;
 
 } // namespace
 
-std::string_view stopName(StopReason reason)
-{
-    switch (reason) {
-    case StopReason::Halt: return "halt";
-    case StopReason::Error: return "error";
-    case StopReason::DivideByZero: return "divide-by-zero";
-    case StopReason::Escape: return "escape";
-    case StopReason::SnakeEdge: return "snake-edge";
-    case StopReason::KeysExhausted: return "keys-exhausted";
-    case StopReason::Breakpoint: return "breakpoint";
-    case StopReason::Watch: return "watch";
-    case StopReason::None: break;
-    }
-    return "error"; // the run never started: "Nothing to assemble."
-}
-
 namespace {
 
 bool sameHeater(const Heater& a, const Heater& b)
@@ -104,6 +88,8 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
         const int ip = machine.ipAddress();
         const int opcode = machine.cellValue(ip) & 0xFF;
         const int operand = ip <= 0xFD ? machine.cellValue(ip + 1) & 0xFF : -1;
+        if (!machine.tickWillStep())
+            break; // a breakpoint before the instruction: nothing of it happens
         observer.setMoment(executed + 1, now, ip);
         if (opcode == kOut && operand >= 0 && operand < 0x10) {
             Event e;
@@ -122,9 +108,9 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             e.value = static_cast<std::uint8_t>(machine.cellValue(operand));
             observer.send(std::move(e));
         }
-        machine.clockTick();
-        if (machine.lastStop() == StopReason::KeysExhausted)
-            break; // the IN waits for a key that never comes: not an executed step
+        machine.step();
+        if (!stopInfo(machine.lastStop()).tickExecuted)
+            break; // an IN that waits for a key that never comes
         ++executed;
         result.lastIp = ip;
         if (limits.afterStep)

@@ -8,7 +8,6 @@
 
 namespace bytebench {
 class Machine;
-enum class StopReason : std::uint8_t;
 }
 
 namespace bytebench::exercise {
@@ -41,9 +40,6 @@ struct RunResult {
 // second and the status-clear timer every second; at equal times heater, status clear,
 // hardware timer, CPU clock. Ends with a Stop event. The heater's readings come as a
 // compact course (Observer::setCompactHeater) unless limits say every one.
-// The stop's name in reports, shared by every headless run: halt, error, divide-by-zero,
-// escape, snake-edge, keys-exhausted, breakpoint, watch ("error" for none).
-std::string_view stopName(StopReason reason);
 
 RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& limits);
 

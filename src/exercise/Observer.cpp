@@ -16,7 +16,7 @@ bool thermostatOnAt(double temperature)
 } // namespace
 
 Observer::Observer(Frontend* inner, EventSink& sink, std::string text, std::string keys)
-    : inner_(inner), sink_(sink), text_(std::move(text)), keys_(std::move(keys))
+    : RelayFrontend(inner), sink_(sink), text_(std::move(text)), keys_(std::move(keys))
 {
 }
 
@@ -84,68 +84,7 @@ void Observer::sendHeldReading()
 
 std::string Observer::sourceText()
 {
-    return inner_ ? inner_->sourceText() : text_;
-}
-
-void Observer::setEditorReadOnly(bool readOnly)
-{
-    if (inner_)
-        inner_->setEditorReadOnly(readOnly);
-}
-void Observer::showSourcePage()
-{
-    if (inner_)
-        inner_->showSourcePage();
-}
-void Observer::assemblyFinished()
-{
-    if (inner_)
-        inner_->assemblyFinished();
-}
-void Observer::listCleared()
-{
-    if (inner_)
-        inner_->listCleared();
-}
-void Observer::listLineAppended(int index)
-{
-    if (inner_)
-        inner_->listLineAppended(index);
-}
-void Observer::listLineChanged(int index)
-{
-    if (inner_)
-        inner_->listLineChanged(index);
-}
-void Observer::peripheralVisibilityChanged(PeripheralWindow w, bool visible)
-{
-    if (inner_)
-        inner_->peripheralVisibilityChanged(w, visible);
-}
-void Observer::refreshViews()
-{
-    if (inner_)
-        inner_->refreshViews();
-}
-void Observer::clockIntervalChanged()
-{
-    if (inner_)
-        inner_->clockIntervalChanged();
-}
-void Observer::hardwareTimerIntervalChanged()
-{
-    if (inner_)
-        inner_->hardwareTimerIntervalChanged();
-}
-void Observer::divideByZero()
-{
-    if (inner_)
-        inner_->divideByZero();
-}
-void Observer::beep()
-{
-    if (inner_)
-        inner_->beep();
+    return next() ? RelayFrontend::sourceText() : text_;
 }
 
 void Observer::machineChanged(const Changes& changes)
@@ -162,14 +101,12 @@ void Observer::machineChanged(const Changes& changes)
             }
         }
     }
-    if (inner_)
-        inner_->machineChanged(changes);
+    RelayFrontend::machineChanged(changes);
 }
 
 void Observer::deviceChanged(Device d)
 {
-    if (inner_)
-        inner_->deviceChanged(d);
+    RelayFrontend::deviceChanged(d);
     if (!active_ || !machine_)
         return;
     Event e;
@@ -226,8 +163,7 @@ void Observer::deviceChanged(Device d)
 
 void Observer::errorReported(const std::string& message, const TokNode* token)
 {
-    if (inner_)
-        inner_->errorReported(message, token);
+    RelayFrontend::errorReported(message, token);
     Event e;
     e.kind = EventKind::Error;
     e.text = message;
@@ -237,8 +173,8 @@ void Observer::errorReported(const std::string& message, const TokNode* token)
 int Observer::readKey()
 {
     int key = kNoKey;
-    if (inner_)
-        key = inner_->readKey();
+    if (next())
+        key = RelayFrontend::readKey();
     else if (nextKey_ < keys_.size())
         key = static_cast<unsigned char>(keys_[nextKey_++]);
     if (key != kNoKey) {

@@ -1,12 +1,12 @@
 #pragma once
-// A front end that passes everything on to another one (or to nothing) and turns what
-// the machine reports about its devices, its screen cells, its errors and the keys it
-// reads into events. The run loop tells it which step and moment it is in.
+// A relay between the machine and the front end that shows it (or nobody) that turns
+// what the machine reports about its devices, its screen cells, its errors and the keys
+// it reads into events. The run loop tells it which step and moment it is in.
 #include <cstdint>
 #include <string>
 
 #include "exercise/Event.h"
-#include "machine/Frontend.h"
+#include "machine/RelayFrontend.h"
 
 namespace bytebench {
 class Machine;
@@ -14,7 +14,7 @@ class Machine;
 
 namespace bytebench::exercise {
 
-class Observer : public Frontend {
+class Observer : public RelayFrontend {
 public:
     // inner: the front end that shows the machine; null for none. Without one, the
     // source text and the keys come from here.
@@ -44,30 +44,18 @@ public:
     // every reading. Off (every reading an event) unless set.
     void setCompactHeater(bool compact) { compactHeater_ = compact; }
 
+    // Without a front end to show the machine, the source text and the keys are its own.
     std::string sourceText() override;
-    bool saveSource() override { return inner_ ? inner_->saveSource() : false; }
-    void setEditorReadOnly(bool readOnly) override;
-    void showSourcePage() override;
-    void assemblyFinished() override;
-    void listCleared() override;
-    void listLineAppended(int index) override;
-    void listLineChanged(int index) override;
-    void machineChanged(const Changes& changes) override;
-    void peripheralVisibilityChanged(PeripheralWindow w, bool visible) override;
-    void deviceChanged(Device d) override;
-    void refreshViews() override;
-    void clockIntervalChanged() override;
-    void hardwareTimerIntervalChanged() override;
-    void errorReported(const std::string& message, const TokNode* token) override;
     int readKey() override;
-    void divideByZero() override;
-    void beep() override;
+    // What it watches, relayed too.
+    void machineChanged(const Changes& changes) override;
+    void deviceChanged(Device d) override;
+    void errorReported(const std::string& message, const TokNode* token) override;
 
 private:
     void heaterReading(Event e);
     void sendHeldReading();
 
-    Frontend* inner_;
     EventSink& sink_;
     std::string text_, keys_;
     std::size_t nextKey_ = 0;

@@ -158,7 +158,12 @@ public:
     void cpuReset();      // CPU Reset
     void slow();
     void fast();
-    void clockTick();
+    void clockTick(); // tickWillStep(), then the step
+    // The first half of a clock tick, for a loop that must know before the step whether
+    // there is one (an observer reports an OUT before its device changes): false when the
+    // machine is not running or a debugger stops the run before the instruction at IP,
+    // which it does here. After true, step() is the rest of the tick.
+    bool tickWillStep();
     void enterEditMode();
     void enterRunMode();
     void showCurrentInstruction();

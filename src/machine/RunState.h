@@ -12,22 +12,10 @@
 #include <vector>
 
 #include "machine/Frontend.h"
+#include "machine/StopReason.h"
 #include "peripherals/Devices.h"
 
 namespace bytebench {
-
-// Why continuous running (or a step) stopped, for the headless runner's report.
-enum class StopReason : std::uint8_t {
-    None,
-    Halt,
-    Error,
-    DivideByZero,
-    Escape,
-    SnakeEdge,
-    KeysExhausted,
-    Breakpoint, // a debugger stopped the run before an instruction
-    Watch,      // a debugger stopped the run after a watched write or port access
-};
 
 // The fields of a memory cell's record that a run may change (TokNode). An assembly
 // gives every cell a record; `present` is false only for a cell without one.

@@ -82,13 +82,17 @@ void Machine::fast()
     setClockInterval(clockInterval_ / 2 < 2 ? 2 : clockInterval_ / 2);
 }
 
-void Machine::clockTick()
+bool Machine::tickWillStep()
 {
     if (!running_)
-        return;
-    if (debugger_ && stopFlags_[ipAddress()] && debugger_->stopBefore(ipAddress()))
-        return;
-    step();
+        return false;
+    return !(debugger_ && stopFlags_[ipAddress()] && debugger_->stopBefore(ipAddress()));
+}
+
+void Machine::clockTick()
+{
+    if (tickWillStep())
+        step();
 }
 
 void Machine::debugStop(StopReason reason, const std::string& message)
