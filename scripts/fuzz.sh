@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 60),
-# growing the corpus under fuzz/corpus/<target>. Seeds come from examples/.
+# growing the corpus under fuzz/corpus/<target>. Seeds come from examples/ and
+# examples/exercises/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${FUZZ_SECONDS:-60}"
@@ -9,9 +10,10 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DBYTEBENCH_FUZZ=ON -DBYTEB
   -DBYTEBENCH_BENCH=OFF -DBYTEBENCH_SANITIZED_TESTS=OFF > /dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
-targets="fuzz_assembler fuzz_step fuzz_keys fuzz_settings fuzz_virtual_time fuzz_crlf fuzz_json fuzz_placement fuzz_pager fuzz_check"
+targets="fuzz_assembler fuzz_step fuzz_keys fuzz_settings fuzz_virtual_time fuzz_crlf fuzz_json fuzz_placement fuzz_pager fuzz_check fuzz_exercise"
 for target in $targets; do mkdir -p fuzz/corpus/$target; done
 cp -n examples/*.asm fuzz/corpus/fuzz_assembler/ 2>/dev/null || true
+cp -n examples/exercises/*.toml fuzz/corpus/fuzz_exercise/ 2>/dev/null || true
 
 for target in ${FUZZ_TARGETS:-$targets}; do
   exe="$BUILD/fuzz/$target"
