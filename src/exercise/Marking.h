@@ -1,6 +1,7 @@
 #pragma once
 // Marking one submission: a fresh machine (as if the workbench had just started) runs it
 // under the exercise's settings and limits while its checks watch the event stream.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,9 +30,10 @@ struct SubmissionResult {
 };
 
 // Runs `source` (the file's bytes, any line ends) and decides every check. extra, when
-// given, sees the whole stream too (an event log, a live panel).
+// given, sees the whole stream too (an event log, a live panel). cancel, when given and
+// set, ends the run at the next step with the stop "cancelled" (no verdict then means anything).
 SubmissionResult markSource(const Exercise& exercise, const std::string& file, std::string_view source,
-                            EventSink* extra = nullptr);
+                            EventSink* extra = nullptr, const std::atomic<bool>* cancel = nullptr);
 // Reads the file first; a file that cannot be read fails every check.
 SubmissionResult markFile(const Exercise& exercise, const std::string& path);
 

@@ -317,6 +317,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    emit closing();
     machine_->stop();
     if (!writeSettings())
         dialogs_->tell(this, Dialogs::Kind::Error,

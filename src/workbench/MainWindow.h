@@ -120,6 +120,10 @@ signals:
     void helpContext(int contextNumber);
     // F1 in a tool window that has a help topic but no context number (the RAM view).
     void helpTopic(const QString& topicId);
+    // The Stop command (button, Esc), whether or not the machine was running.
+    void stopCommanded();
+    // The window is closing for good (its close was not refused).
+    void closing();
 
 public slots:
     // Command buttons.

@@ -139,6 +139,7 @@ void MainWindow::buttonStopClick()
 {
     machine_->stop();
     rewindActionsChanged();
+    emit stopCommanded();
 }
 void MainWindow::buttonContinuousClick()
 {
