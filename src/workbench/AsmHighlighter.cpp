@@ -115,31 +115,41 @@ AsmHighlighter::AsmHighlighter(QTextDocument* document, QWidget* view)
         view->installEventFilter(this);
 }
 
-void AsmHighlighter::chooseScheme(bool rehighlightAfter)
+QTextCharFormat asmTokenFormat(AsmToken token, bool darkBase)
 {
-    const bool dark = view_ && view_->palette().color(QPalette::Base).lightness() < 128;
-    if (rehighlightAfter && dark == dark_)
-        return;
-    dark_ = dark;
     // Light base: deep colours; dark base: the same hues, lighter.
     struct Pick {
         QColor light, dark;
         bool italic;
     };
-    const Pick picks[kAsmTokenCount] = {
-        {QColor(0x00, 0x30, 0xA0), QColor(0x7A, 0xB0, 0xFF), false},  // mnemonic
+    static const Pick picks[kAsmTokenCount] = {
+        {QColor(0x00, 0x30, 0xA0), QColor(0x7A, 0xB0, 0xFF), false}, // mnemonic
         {QColor(0x80, 0x00, 0x80), QColor(0xE0, 0x90, 0xF0), false}, // register
         {QColor(0x9A, 0x4A, 0x00), QColor(0xF0, 0xB0, 0x60), false}, // number
         {QColor(0x00, 0x60, 0x60), QColor(0x60, 0xD8, 0xD0), false}, // label
         {QColor(0x4A, 0x6A, 0x2A), QColor(0x98, 0xC8, 0x78), true},  // comment
         {QColor(0xA0, 0x10, 0x10), QColor(0xFF, 0x90, 0x80), false}, // quoted text
     };
-    for (int t = 0; t < kAsmTokenCount; ++t) {
-        QTextCharFormat f;
-        f.setForeground(dark ? picks[t].dark : picks[t].light);
-        f.setFontItalic(picks[t].italic);
-        formats_[static_cast<std::size_t>(t)] = f;
-    }
+    const Pick& pick = picks[static_cast<int>(token)];
+    QTextCharFormat f;
+    f.setForeground(darkBase ? pick.dark : pick.light);
+    f.setFontItalic(pick.italic);
+    return f;
+}
+
+bool isDarkBase(const QPalette& palette)
+{
+    return palette.color(QPalette::Base).lightness() < 128;
+}
+
+void AsmHighlighter::chooseScheme(bool rehighlightAfter)
+{
+    const bool dark = view_ && isDarkBase(view_->palette());
+    if (rehighlightAfter && dark == dark_)
+        return;
+    dark_ = dark;
+    for (int t = 0; t < kAsmTokenCount; ++t)
+        formats_[static_cast<std::size_t>(t)] = asmTokenFormat(static_cast<AsmToken>(t), dark);
     if (rehighlightAfter)
         rehighlight();
 }

@@ -26,6 +26,11 @@ struct AsmSpan {
 // quote or comment never runs on into the next line, as in the assembler.
 QList<AsmSpan> asmSpans(QStringView line);
 
+// The format of a token: its colour for a light or a dark base, comments in italics.
+QTextCharFormat asmTokenFormat(AsmToken token, bool darkBase);
+// Whether a palette's base reads as dark.
+bool isDarkBase(const QPalette& palette);
+
 class AsmHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:

@@ -29,6 +29,7 @@ class TextPrinter;
 class Dialogs;
 class IniFile;
 class KeyboardWindow;
+class ListFileView;
 class Machine;
 class PeripheralWindowBase;
 class RamViewWindow;
@@ -76,7 +77,7 @@ public:
     Machine& machine() { return *machine_; }
     TopPanel* topPanel() const { return topPanel_; }
     SourceEditor* memoSource() const { return memoSource_; }
-    QPlainTextEdit* memoList() const { return memoList_; }
+    ListFileView* memoList() const { return memoList_; }
     QTabWidget* tabbedNotebook() const { return tabbedNotebook_; }
     ConfigurationPage* configurationPage() const { return configuration_; }
     KeyboardWindow* keyboardWindow() const { return keyboardWindow_; }
@@ -267,7 +268,7 @@ private:
     TopPanel* topPanel_ = nullptr;
     QTabWidget* tabbedNotebook_ = nullptr;
     SourceEditor* memoSource_ = nullptr;
-    QPlainTextEdit* memoList_ = nullptr;
+    ListFileView* memoList_ = nullptr;
     ConfigurationPage* configuration_ = nullptr;
     std::array<QAction*, kMenuCommandCount> actions_{};
     QTimer* timerCPU_ = nullptr;

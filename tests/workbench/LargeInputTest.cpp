@@ -7,6 +7,7 @@
 
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
+#include "workbench/ListFileView.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/StatusLine.h"
@@ -34,7 +35,7 @@ protected:
 QString coreList(Machine& m)
 {
     QStringList lines;
-    for (const std::string& line : m.listLines())
+    for (std::string_view line : m.listLines())
         lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     return lines.join(u'\n');
 }
@@ -53,23 +54,52 @@ private slots:
         wb.type(QStringLiteral("NOP\n").repeated(300) + QStringLiteral("END"));
         PaintCounter status(w.topPanel()->statusLine());
         int selections = 0;
-        int listEdits = 0;
         connect(w.memoSource(), &QPlainTextEdit::selectionChanged, this, [&] { ++selections; });
-        connect(w.memoList()->document(), &QTextDocument::contentsChange, this, [&] { ++listEdits; });
 
         wb.click(PanelButton::Assemble);
         QCOMPARE(status.paints, 0); // nothing is painted while the command works
         QCOMPARE(selections, 1);
-        QVERIFY2(listEdits <= 2, qPrintable(QString::number(listEdits)));
         QCOMPARE(wb.status(), QStringLiteral(" Can not generate code beyond the end of RAM."));
         QCOMPARE(wb.statusBackground(), QColor(255, 0, 0));
         QCOMPARE(wb.statusText(), QColor(255, 255, 0));
         QCOMPARE(wb.selectedSource(), QStringLiteral("END"));
         QVERIFY(!w.memoSource()->isReadOnly());
         QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
-        QCOMPARE(w.memoList()->document()->blockCount(), static_cast<int>(wb.machine().listLines().size()));
-        QCOMPARE(w.memoList()->textCursor().position(), 0);
+        QCOMPARE(w.memoList()->lineCount(), static_cast<int>(wb.machine().listLines().size()));
+        QCOMPARE(w.memoList()->caretLine(), 0);
+        QCOMPARE(w.memoList()->firstVisibleLine(), 0);
         QTRY_VERIFY(status.paints > 0); // and shown once the command is over
+    }
+
+    void listViewShowsAListOfAnErrorPerByte()
+    {
+        // Each DB byte past the end of RAM is a line of its own and two error lines.
+        Workbench wb;
+        MainWindow& w = wb.window();
+        wb.type(QStringLiteral("\tDB\t\"%1\"\n\tEND").arg(QString(20000, u'y')));
+        wb.click(PanelButton::Assemble);
+        const ListText& lines = wb.machine().listLines();
+        QVERIFY(lines.size() > 59000);
+        ListFileView* view = w.memoList();
+        QCOMPARE(view->lineCount(), static_cast<int>(lines.size()));
+        QCOMPARE(view->toPlainText(), coreList(wb.machine()));
+
+        wb.key(Qt::Key_I, Qt::AltModifier);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(view->firstVisibleLine() + view->viewport()->height() / view->fontMetrics().height(),
+                 view->lineCount());
+        // The last rows show text: pixels other than the grey base.
+        const QImage shown = view->viewport()->grab().toImage();
+        const QColor base = view->palette().color(QPalette::Base);
+        int inked = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                inked += shown.pixelColor(x, y) != base;
+        QVERIFY(inked > 100);
+        QCOMPARE(view->lineText(view->lineCount() - 1), QStringLiteral("\tEND\t\t; [FF]  00\t"));
+
+        view->selectAll();
+        QCOMPARE(view->selectedText(), view->toPlainText());
     }
 
     void listViewFollowsTheListAcrossCommands()

@@ -13,6 +13,7 @@
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
 #include "workbench/AsmHighlighter.h"
+#include "workbench/ListFileView.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/StatusLine.h"
 #include "workbench/TopPanel.h"

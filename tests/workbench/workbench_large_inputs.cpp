@@ -3,7 +3,8 @@
 // one long line sitting in the focused editor (the caret keeps blinking). Prints one
 // line per case; it asserts nothing. Run offscreen or under a display:
 //   QT_QPA_PLATFORM=offscreen ./workbench_large_inputs [case ...]
-// With no case named, every case but the 15 MiB line in the editor runs.
+// With no case named, every case but the 15 MiB line in the editor runs. The peak
+// resident size is the process's: name one case per run to read it for that case.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +19,7 @@
 
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
+#include "workbench/ListFileView.h"
 #include "workbench/SourceEditor.h"
 
 using namespace bytebench;
@@ -39,6 +41,14 @@ double msSince(const QElapsedTimer& clock)
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+// The process's peak resident set size so far.
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
 std::string repeated(const std::string& piece, int times)
 {
     std::string text;
@@ -46,6 +56,15 @@ std::string repeated(const std::string& piece, int times)
     for (int i = 0; i < times; ++i)
         text += piece;
     return text;
+}
+
+// Lines of `line` characters `fill`, between prefix and suffix, up to about `bytes`
+// bytes in all, then END: the largest hostile source the window opens.
+std::string linesOf(std::size_t bytes, const std::string& prefix, char fill, std::size_t line,
+                    const std::string& suffix)
+{
+    const std::string one = prefix + std::string(line, fill) + suffix + "\r\n";
+    return repeated(one, static_cast<int>((bytes - 16) / one.size())) + "\tEND\r\n";
 }
 
 // The editor holds the text as after File > Open.
@@ -66,9 +85,9 @@ void assembleCase(const char* name, const std::string& source)
     const double command = msSince(clock);
     QCoreApplication::processEvents(); // the paint of the result
     const double total = msSince(clock);
-    std::printf("%-14s %9zu bytes  Assemble %9.0f ms  (+paint %6.0f ms)  list lines %7lld  status:%s\n", name,
-                source.size(), total, total - command,
-                static_cast<long long>(wb.window().memoList()->document()->blockCount()), qPrintable(wb.status()));
+    std::printf("%-14s %9zu bytes  Assemble %9.0f ms  (+paint %6.0f ms)  peak %5ld MB  list lines %7lld  status:%s\n",
+                name, source.size(), total, total - command, peakMegabytes(),
+                static_cast<long long>(wb.window().memoList()->lineCount()), qPrintable(wb.status()));
     std::fflush(stdout);
 }
 
@@ -154,6 +173,10 @@ int main(int argc, char* argv[])
         {"nop4096", [] { assembleCase("nop4096", repeated("NOP\r\n", 4096) + "END"); }},
         {"nop8192line", [] { assembleCase("nop8192line", repeated("NOP ", 8192) + "\r\nEND"); }},
         {"nop256k", [] { assembleCase("nop256k", repeated("NOP ", 65536) + "\r\nEND"); }},
+        // 1 MiB, the open limit: DB strings in lines of 60 000 characters (an error for
+        // every byte past RAM), and NOP lines (an error a line).
+        {"db1m", [] { assembleCase("db1m", linesOf(1024 * 1024, "\tDB\t\"", 'y', 60000, "\"")); }},
+        {"nop1m", [] { assembleCase("nop1m", linesOf(1024 * 1024, "\t", 'x', 0, "NOP")); }},
         {"list50k", [] { assembleCase("list50k", repeated(";c\r\n", 50000) + "END"); }},
         {"list100k", [] { assembleCase("list100k", repeated(";c\r\n", 100000) + "END"); }},
         {"list200k", [] { assembleCase("list200k", repeated(";c\r\n", 200000) + "END"); }},
