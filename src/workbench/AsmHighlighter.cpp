@@ -1,7 +1,5 @@
 #include "workbench/AsmHighlighter.h"
 
-#include <QEvent>
-#include <QWidget>
 #include <algorithm>
 #include <string_view>
 
@@ -107,14 +105,6 @@ QList<AsmSpan> asmSpans(QStringView line)
     return spans;
 }
 
-AsmHighlighter::AsmHighlighter(QTextDocument* document, QWidget* view)
-    : QSyntaxHighlighter(document), view_(view)
-{
-    chooseScheme(false);
-    if (view)
-        view->installEventFilter(this);
-}
-
 QTextCharFormat asmTokenFormat(AsmToken token, bool darkBase)
 {
     // Light base: deep colours; dark base: the same hues, lighter.
@@ -140,31 +130,6 @@ QTextCharFormat asmTokenFormat(AsmToken token, bool darkBase)
 bool isDarkBase(const QPalette& palette)
 {
     return palette.color(QPalette::Base).lightness() < 128;
-}
-
-void AsmHighlighter::chooseScheme(bool rehighlightAfter)
-{
-    const bool dark = view_ && isDarkBase(view_->palette());
-    if (rehighlightAfter && dark == dark_)
-        return;
-    dark_ = dark;
-    for (int t = 0; t < kAsmTokenCount; ++t)
-        formats_[static_cast<std::size_t>(t)] = asmTokenFormat(static_cast<AsmToken>(t), dark);
-    if (rehighlightAfter)
-        rehighlight();
-}
-
-void AsmHighlighter::highlightBlock(const QString& text)
-{
-    for (const AsmSpan& span : asmSpans(text))
-        setFormat(span.start, span.length, format(span.token));
-}
-
-bool AsmHighlighter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == view_ && event->type() == QEvent::PaletteChange)
-        chooseScheme(true);
-    return QSyntaxHighlighter::eventFilter(watched, event);
 }
 
 } // namespace bytebench

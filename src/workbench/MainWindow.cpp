@@ -164,7 +164,7 @@ void MainWindow::createPanels()
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         grey.setColor(group, QPalette::Base, SourceEditor::lockedColour(QApplication::palette()));
     memoList_->setPalette(grey);
-    new AsmHighlighter(memoSource_->document(), memoSource_);
+    memoSource_->setColoured(true);
     configuration_ = new ConfigurationPage;
     configuration_->setFont(fixedPitchFont());
     tabbedNotebook_->addTab(memoSource_, QStringLiteral("So&urce"));

@@ -102,6 +102,29 @@ private slots:
         QCOMPARE(view->selectedText(), view->toPlainText());
     }
 
+    void aBlinkingCaretOnALongLineDrawsNoText()
+    {
+        // The caret at the end of a line at the longest the editor opens, blinking.
+        Workbench wb;
+        SourceEditor* editor = wb.window().memoSource();
+        editor->loadBytes("; " + QByteArray(SourceDocument::kMaxLineLength - 2, 'y'));
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::End);
+        QTest::qWait(300);
+        PaintCounter paints(editor->viewport());
+        const int before = editor->textPaints();
+        QTest::qWait(2600);
+        QVERIFY2(paints.paints >= 3, qPrintable(QString::number(paints.paints))); // it blinked
+        // The text was drawn once more at most: for the picture the blinks are drawn on.
+        QVERIFY2(editor->textPaints() - before <= 1, qPrintable(QString::number(editor->textPaints() - before)));
+
+        // Anything else the editor shows is drawn as ever: a key, a move of the caret.
+        QTest::keyClick(editor, Qt::Key_Z);
+        QCoreApplication::processEvents();
+        QVERIFY(editor->textPaints() - before >= 2);
+        QCOMPARE(editor->toPlainText().right(2), QStringLiteral("yz"));
+    }
+
     void listViewFollowsTheListAcrossCommands()
     {
         Workbench wb;
