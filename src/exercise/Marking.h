@@ -30,8 +30,8 @@ struct SubmissionResult {
 };
 
 // Runs `source` (the file's bytes, any line ends) and decides every check. extra, when
-// given, sees the whole stream too (an event log, a live panel). cancel, when given and
-// set, ends the run at the next step with the stop "cancelled" (no verdict then means anything).
+// given, sees the whole stream too (an event log, a live panel). cancel, once set, ends
+// the run at its next step with the stop "cancelled"; such a run's verdicts mean nothing.
 SubmissionResult markSource(const Exercise& exercise, const std::string& file, std::string_view source,
                             EventSink* extra = nullptr, const std::atomic<bool>* cancel = nullptr);
 // Reads the file first; a file that cannot be read fails every check.

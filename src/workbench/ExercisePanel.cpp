@@ -288,8 +288,9 @@ void ExercisePanel::checkEnded()
     worker_->deleteLater();
     worker_ = nullptr;
     checkButton_->setEnabled(true);
-    if (cancel_->load()) {
-        // Whatever the run had decided is no verdict on the program.
+    if (marking_->stop == "cancelled") {
+        // Whatever the run had decided is no verdict on the program. (A Check that
+        // ended before it saw the cancel shows its verdicts.)
         checked_.reset();
         for (int i = 0; i < checkList_->count(); ++i)
             paintItem(checkList_->item(i), CheckResult{}, 0, 0);
