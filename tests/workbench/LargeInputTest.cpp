@@ -1,7 +1,10 @@
 // Large and error-laden inputs through the real window: a command shows its result
 // once, at its end, the list view always holds the machine's list, and Open refuses a
 // line too long for the editor.
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -136,6 +139,22 @@ private slots:
         QVERIFY(wb.machine().mayRun());
         QVERIFY(w.memoList()->toPlainText().startsWith(QStringLiteral("; LIST FILE : SUCCESS")));
         QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
+
+        // The mouse selects across lines, from a character to the start of another;
+        // the context menu's Copy takes that text.
+        wb.key(Qt::Key_I, Qt::AltModifier);
+        ListFileView* view = w.memoList();
+        const int row = view->fontMetrics().height();
+        const int column = view->fontMetrics().horizontalAdvance(u' ');
+        QWidget* rows = view->viewport();
+        QTest::mousePress(rows, Qt::LeftButton, {}, QPoint(4 + 2 * column + column / 4, 4 + row / 2));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(5, 4 + 2 * row + row / 2), rows->mapToGlobal(QPointF(5, 0)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rows, &drag);
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(5, 4 + 2 * row + row / 2));
+        QCOMPARE(view->selectedText(), QStringLiteral("LIST FILE : SUCCESS : No errors found.\n;\n"));
+        view->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), view->selectedText());
 
         // A run-time error adds its lines to the list already shown.
         const auto before = wb.machine().listLines().size();
