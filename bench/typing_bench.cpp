@@ -5,9 +5,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <benchmark/benchmark.h>
-#include <memory>
 
-#include "workbench/AsmHighlighter.h"
 #include "workbench/SourceEditor.h"
 
 namespace {
@@ -23,9 +21,7 @@ QByteArray bigSource()
 void typeInTheMiddle(benchmark::State& state)
 {
     bytebench::SourceEditor editor;
-    std::unique_ptr<bytebench::AsmHighlighter> colours;
-    if (state.range(0))
-        colours = std::make_unique<bytebench::AsmHighlighter>(editor.document(), &editor);
+    editor.setColoured(state.range(0) != 0);
     editor.loadBytes(bigSource());
     editor.resize(640, 480);
     editor.show();
@@ -43,15 +39,20 @@ void typeInTheMiddle(benchmark::State& state)
 }
 BENCHMARK(typeInTheMiddle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void colourWholeFile(benchmark::State& state)
+// Loading the file and showing it coloured: only the lines on the screen are coloured.
+void loadAndShowColoured(benchmark::State& state)
 {
     bytebench::SourceEditor editor;
-    editor.loadBytes(bigSource());
-    bytebench::AsmHighlighter colours(editor.document(), &editor);
-    for (auto _ : state)
-        colours.rehighlight();
+    editor.setColoured(true);
+    editor.resize(640, 480);
+    editor.show();
+    const QByteArray text = bigSource();
+    for (auto _ : state) {
+        editor.loadBytes(text);
+        QCoreApplication::processEvents();
+    }
 }
-BENCHMARK(colourWholeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadAndShowColoured)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -177,7 +177,7 @@ void Machine::parseTokens()
     if (mayRun_) {
         addListLine(";");
         addListLine("; SUCCESS : No errors found.");
-        listLines_.front() += " : SUCCESS : No errors found.";
+        listLines_.replace(0, std::string(listLines_.front()) + " : SUCCESS : No errors found.");
         frontend_->listLineChanged(0);
     }
     fillEmptyCells();

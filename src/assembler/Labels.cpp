@@ -76,10 +76,11 @@ void Machine::resolveJumps()
         jump->setTokenValues(distance);
         const auto line = static_cast<std::size_t>(jump->listPos);
         if (line < listLines_.size()) {
-            std::string& text = listLines_[line];
+            std::string text(listLines_[line]);
             const auto at = text.find("??");
             if (at != std::string::npos) {
                 text.replace(at, 2, jump->hexText());
+                listLines_.replace(line, text);
                 frontend_->listLineChanged(jump->listPos);
             }
         }

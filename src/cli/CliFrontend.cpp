@@ -5,6 +5,7 @@
 
 #include "cli/Json.h"
 #include "cli/Output.h"
+#include "machine/ListText.h"
 #include "machine/TokNode.h"
 
 namespace bytebench::cli {
@@ -92,7 +93,7 @@ void CliFrontend::errorReported(const std::string& message, const TokNode* token
     ++errorCount_;
 }
 
-void CliFrontend::listLinesFinal(const std::string* lines, std::size_t count)
+void CliFrontend::listLinesFinal(const ListText& lines, std::size_t count)
 {
     if (listLines_ == ListLines::Printed) {
         for (std::size_t i = 0; i < count; ++i)

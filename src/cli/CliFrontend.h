@@ -66,7 +66,7 @@ public:
     std::string sourceText() override { return text_; }
     void errorReported(const std::string& message, const TokNode* token) override;
     void divideByZero() override;
-    void listLinesFinal(const std::string* lines, std::size_t count) override;
+    void listLinesFinal(const ListText& lines, std::size_t count) override;
     int readKey() override;
 
     std::size_t errorCount() const { return errorCount_; }

@@ -58,7 +58,7 @@ int assembleCommand(const CliOptions& options, Machine& machine, const CliFronte
     if (options.json) {
         whole = printJson(out, machine, frontend, assembled, nullptr);
     } else {
-        for (const std::string& line : machine.listLines())
+        for (std::string_view line : machine.listLines())
             out.line(line);
         if (!assembled)
             printSilentFailure(err, options.file, machine, frontend);

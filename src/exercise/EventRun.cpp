@@ -47,6 +47,10 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
     std::string_view limit;
 
     while (machine.running()) {
+        if (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) {
+            limit = "cancelled";
+            break;
+        }
         if (executed >= limits.maxSteps) {
             limit = "step-limit";
             break;

@@ -1,6 +1,7 @@
 #pragma once
 // Run in virtual time with every event observed: the loop of the headless runner, one
 // step at a time, so that nothing a port, a device or the program does goes unseen.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,10 +25,13 @@ struct RunLimits {
     // Every heater reading an event of its own, instead of the compact course of
     // Observer::setCompactHeater (the checks decide the same either way).
     bool everyHeaterReading = false;
+    // Read once a step; when it turns true the run ends as "cancelled".
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct RunResult {
-    std::string_view stop; // halt, error, divide-by-zero, escape, snake-edge, keys-exhausted, step-limit, time-limit
+    std::string_view stop; // halt, error, divide-by-zero, escape, snake-edge, keys-exhausted, step-limit, time-limit,
+                           // cancelled
     std::uint64_t steps = 0;
     std::uint64_t timeMs = 0;
     bool assembled = false;

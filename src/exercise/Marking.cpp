@@ -61,7 +61,7 @@ int lineOf(const std::string& text, int pos)
 } // namespace
 
 SubmissionResult markSource(const Exercise& exercise, const std::string& file, std::string_view source,
-                            EventSink* extra)
+                            EventSink* extra, const std::atomic<bool>* cancel)
 {
     SubmissionResult out;
     out.file = file;
@@ -75,6 +75,7 @@ SubmissionResult markSource(const Exercise& exercise, const std::string& file, s
     limits.hwTimerMs = exercise.hwTimerMs;
     limits.maxSteps = exercise.maxSteps;
     limits.maxTimeMs = exercise.maxTimeMs;
+    limits.cancel = cancel;
     const RunResult run = runObserved(machine, observer, limits);
 
     out.stop = std::string(run.stop);

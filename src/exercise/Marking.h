@@ -2,6 +2,7 @@
 // Marking one submission: a fresh machine (as if the workbench had just started) runs it
 // under the exercise's settings and limits while its checks watch the event stream.
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,9 +32,10 @@ struct SubmissionResult {
 };
 
 // Runs `source` (the file's bytes, any line ends) and decides every check. extra, when
-// given, sees the whole stream too (an event log, a live panel).
+// given, sees the whole stream too (an event log, a live panel). cancel, once set, ends
+// the run at its next step with the stop "cancelled"; such a run's verdicts mean nothing.
 SubmissionResult markSource(const Exercise& exercise, const std::string& file, std::string_view source,
-                            EventSink* extra = nullptr);
+                            EventSink* extra = nullptr, const std::atomic<bool>* cancel = nullptr);
 // Reads the file as the workbench's Open does: a regular file of at most
 // kMaxSourceFileBytes with no line over kMaxSourceLineLength characters. A file that
 // cannot be read, or is over a limit, fails every check, stop "unreadable", with the

@@ -12,6 +12,7 @@
 namespace bytebench {
 
 struct TokNode;
+class ListText;
 
 // Windows whose visibility the core decides (the one-peripheral-at-a-time rule).
 // The first six form the device group, in the order the rule closes them.
@@ -95,9 +96,10 @@ public:
     virtual void listCleared() {}
     virtual void listLineAppended(int /*index*/) {}
     virtual void listLineChanged(int /*index*/) {}
-    // A streamed list file (Machine::setListFileStreamed): lines nothing can change any
-    // more, in order. The machine forgets them when this returns.
-    virtual void listLinesFinal(const std::string* /*lines*/, std::size_t /*count*/) {}
+    // A streamed list file (Machine::setListFileStreamed): the first count lines of
+    // `lines`, which nothing can change any more, in order. The machine forgets them
+    // when this returns.
+    virtual void listLinesFinal(const ListText& /*lines*/, std::size_t /*count*/) {}
 
     // Status line, registers, cells and the selection, once per command or step.
     // Read captions and texts back from the machine while handling it. The record is

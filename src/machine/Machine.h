@@ -21,6 +21,7 @@
 #include "machine/DebugHooks.h"
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
+#include "machine/ListText.h"
 #include "machine/RunState.h"
 #include "machine/TokNode.h"
 #include "peripherals/Devices.h"
@@ -61,7 +62,7 @@ public:
     StatusStyle statusStyle() const { return statusStyle_; }
     int statusCountdown() const { return statusCountdown_; }
 
-    const std::vector<std::string>& listLines() const { return listLines_; }
+    const ListText& listLines() const { return listLines_; }
     // Hands list lines to the front end once they are final and forgets them, so that
     // an assembly reporting an error per statement needs no memory per report (the
     // headless runner). A line is final once an error has been reported after it: from
@@ -101,7 +102,7 @@ public:
 
     // ---- Error path and status line -----------------------------------------------
     void reportError(std::string_view message, const TokNode* token);
-    void addListLine(std::string line);
+    void addListLine(std::string_view line, std::string_view more = {});
     void showStatus(std::string message, StatusStyle style);
     // Inline: the headless runner's virtual time calls it before nearly every step.
     void statusTimerTick()
@@ -375,7 +376,7 @@ private:
     std::string sourceText_;                // the text of the last assembly
 
     // Display state.
-    std::vector<std::string> listLines_;
+    ListText listLines_;
     bool listStreamed_ = false;
     std::string statusText_;
     int statusSourcePos_ = -1;              // status shows the source text at this range

@@ -17,9 +17,9 @@ void Machine::flushChanges()
     pending_ = Changes{};
 }
 
-void Machine::addListLine(std::string line)
+void Machine::addListLine(std::string_view line, std::string_view more)
 {
-    listLines_.push_back(std::move(line));
+    listLines_.append(line, more);
     listLineCommented_ = false;
     frontend_->listLineAppended(static_cast<int>(listLines_.size()) - 1);
 }
@@ -27,10 +27,10 @@ void Machine::addListLine(std::string line)
 void Machine::listAppendToLast(std::string_view text)
 {
     if (listLines_.empty()) {
-        addListLine(std::string(text));
+        addListLine(text);
         return;
     }
-    listLines_.back() += text;
+    listLines_.extendLast(text);
     frontend_->listLineChanged(static_cast<int>(listLines_.size()) - 1);
 }
 
@@ -80,16 +80,16 @@ void Machine::reportError(std::string_view message, const TokNode* token)
     enterEditMode();
     lastStop_ = StopReason::Error;
     addListLine(";");
-    addListLine("; " + std::string(message));
+    addListLine("; ", message);
     if (listStreamed_ && listLines_.size() > 1) {
         // A run's error lines stay (a rewind may take them back): at most two.
         const std::uint64_t assembly =
             listAssembledLines_ > listHandedOver_ ? listAssembledLines_ - listHandedOver_ : 0;
         const auto final = static_cast<std::size_t>(std::min<std::uint64_t>(listLines_.size() - 1, assembly));
         if (final > 0) {
-            frontend_->listLinesFinal(listLines_.data(), final);
+            frontend_->listLinesFinal(listLines_, final);
             listHandedOver_ += final;
-            listLines_.erase(listLines_.begin(), listLines_.begin() + static_cast<std::ptrdiff_t>(final));
+            listLines_.eraseFront(final);
         }
     }
     showStatus(std::string(message), StatusStyle::Error);

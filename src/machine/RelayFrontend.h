@@ -45,7 +45,7 @@ public:
         if (next_)
             next_->listLineChanged(index);
     }
-    void listLinesFinal(const std::string* lines, std::size_t count) override
+    void listLinesFinal(const ListText& lines, std::size_t count) override
     {
         if (next_)
             next_->listLinesFinal(lines, count);

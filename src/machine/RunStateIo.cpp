@@ -50,7 +50,7 @@ void Machine::captureRunState(RunState& out) const
     out.listLineCount = listHandedOver_ + listLines_.size();
     out.runListLines.clear();
     for (std::uint64_t i = std::max(listAssembledLines_, listHandedOver_); i < out.listLineCount; ++i)
-        out.runListLines.push_back(listLines_[static_cast<std::size_t>(i - listHandedOver_)]);
+        out.runListLines.emplace_back(listLines_[static_cast<std::size_t>(i - listHandedOver_)]);
 
     out.trafficLights = trafficLights_;
     out.sevenSegment = sevenSegment_;
@@ -99,7 +99,7 @@ void Machine::restoreRunState(const RunState& in)
     // The list keeps the assembly's lines and takes the run's lines of the state; lines
     // a streamed list has handed over stay as they went.
     const std::uint64_t base = std::max(listAssembledLines_, listHandedOver_);
-    listLines_.resize(static_cast<std::size_t>(base - listHandedOver_));
+    listLines_.truncate(static_cast<std::size_t>(base - listHandedOver_));
     const std::uint64_t firstRunLine = in.listLineCount - in.runListLines.size();
     for (std::size_t i = 0; i < in.runListLines.size(); ++i)
         if (firstRunLine + i >= base)

@@ -1,7 +1,5 @@
 #include "workbench/AsmHighlighter.h"
 
-#include <QEvent>
-#include <QWidget>
 #include <algorithm>
 #include <string_view>
 
@@ -107,54 +105,31 @@ QList<AsmSpan> asmSpans(QStringView line)
     return spans;
 }
 
-AsmHighlighter::AsmHighlighter(QTextDocument* document, QWidget* view)
-    : QSyntaxHighlighter(document), view_(view)
+QTextCharFormat asmTokenFormat(AsmToken token, bool darkBase)
 {
-    chooseScheme(false);
-    if (view)
-        view->installEventFilter(this);
-}
-
-void AsmHighlighter::chooseScheme(bool rehighlightAfter)
-{
-    const bool dark = view_ && view_->palette().color(QPalette::Base).lightness() < 128;
-    if (rehighlightAfter && dark == dark_)
-        return;
-    dark_ = dark;
     // Light base: deep colours; dark base: the same hues, lighter.
     struct Pick {
         QColor light, dark;
         bool italic;
     };
-    const Pick picks[kAsmTokenCount] = {
-        {QColor(0x00, 0x30, 0xA0), QColor(0x7A, 0xB0, 0xFF), false},  // mnemonic
+    static const Pick picks[kAsmTokenCount] = {
+        {QColor(0x00, 0x30, 0xA0), QColor(0x7A, 0xB0, 0xFF), false}, // mnemonic
         {QColor(0x80, 0x00, 0x80), QColor(0xE0, 0x90, 0xF0), false}, // register
         {QColor(0x9A, 0x4A, 0x00), QColor(0xF0, 0xB0, 0x60), false}, // number
         {QColor(0x00, 0x60, 0x60), QColor(0x60, 0xD8, 0xD0), false}, // label
         {QColor(0x4A, 0x6A, 0x2A), QColor(0x98, 0xC8, 0x78), true},  // comment
         {QColor(0xA0, 0x10, 0x10), QColor(0xFF, 0x90, 0x80), false}, // quoted text
     };
-    for (int t = 0; t < kAsmTokenCount; ++t) {
-        QTextCharFormat f;
-        f.setForeground(dark ? picks[t].dark : picks[t].light);
-        f.setFontItalic(picks[t].italic);
-        formats_[static_cast<std::size_t>(t)] = f;
-    }
-    if (rehighlightAfter)
-        rehighlight();
+    const Pick& pick = picks[static_cast<int>(token)];
+    QTextCharFormat f;
+    f.setForeground(darkBase ? pick.dark : pick.light);
+    f.setFontItalic(pick.italic);
+    return f;
 }
 
-void AsmHighlighter::highlightBlock(const QString& text)
+bool isDarkBase(const QPalette& palette)
 {
-    for (const AsmSpan& span : asmSpans(text))
-        setFormat(span.start, span.length, format(span.token));
-}
-
-bool AsmHighlighter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == view_ && event->type() == QEvent::PaletteChange)
-        chooseScheme(true);
-    return QSyntaxHighlighter::eventFilter(watched, event);
+    return palette.color(QPalette::Base).lightness() < 128;
 }
 
 } // namespace bytebench

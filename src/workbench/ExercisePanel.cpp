@@ -1,5 +1,6 @@
 #include "workbench/ExercisePanel.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -98,6 +99,10 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
         }
     });
 
+    // A Check must not outlive the window, nor go on once Stop was given.
+    connect(&window, &MainWindow::stopCommanded, this, [this] { cancelCheck(false); });
+    connect(&window, &MainWindow::closing, this, [this] { cancelCheck(true); });
+
     chooseFile_ = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open Exercise"), QString(),
                                             QStringLiteral("Exercises (*.toml);;Any file (*)"));
@@ -107,8 +112,10 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
 
 ExercisePanel::~ExercisePanel()
 {
-    if (worker_)
+    if (worker_) {
+        cancel_->store(true);
         worker_->wait();
+    }
     // The window lets go of its machine before its children, this panel among them,
     // are deleted, so the live checks are never called after this.
 }
@@ -120,8 +127,15 @@ void ExercisePanel::menuOpenExerciseClick()
         openExercise(path);
 }
 
+void ExercisePanel::closeEvent(QCloseEvent* event)
+{
+    cancelCheck(true);
+    QDockWidget::closeEvent(event);
+}
+
 bool ExercisePanel::openExercise(const QString& path)
 {
+    cancelCheck(true); // its verdicts would belong to the exercise shown before
     exercise::LoadError error;
     std::optional<exercise::Exercise> loaded = exercise::loadExercise(QFile::encodeName(path).toStdString(), error);
     show();
@@ -241,21 +255,53 @@ void ExercisePanel::checkProgram()
 {
     if (!exercise_ || worker_)
         return;
-    auto result = std::make_shared<exercise::SubmissionResult>();
+    marking_ = std::make_shared<exercise::SubmissionResult>();
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
     const std::string text = window_.memoSource()->coreText();
     const std::string name = QFileInfo(window_.document()->fileName()).fileName().toStdString();
-    worker_ = QThread::create([ex = *exercise_, text, name, result] { *result = exercise::markSource(ex, name, text); });
+    worker_ = QThread::create([ex = *exercise_, text, name, result = marking_, cancel = cancel_] {
+        *result = exercise::markSource(ex, name, text, nullptr, cancel.get());
+    });
     checkButton_->setEnabled(false);
     summary_->setText(QStringLiteral("Checking..."));
-    connect(worker_, &QThread::finished, this, [this, result] {
-        worker_->deleteLater();
-        worker_ = nullptr;
-        checked_ = result;
-        checkButton_->setEnabled(true);
-        showChecked();
-        emit checkFinished();
+    // A Check ended by cancelCheck(true) has been shown already when this arrives.
+    connect(worker_, &QThread::finished, this, [this, run = ++checkRuns_] {
+        if (worker_ && run == checkRuns_)
+            checkEnded();
     });
     worker_->start();
+}
+
+void ExercisePanel::cancelCheck(bool wait)
+{
+    if (!worker_)
+        return;
+    cancel_->store(true);
+    if (!wait)
+        return;
+    worker_->wait();
+    checkEnded();
+}
+
+void ExercisePanel::checkEnded()
+{
+    worker_->deleteLater();
+    worker_ = nullptr;
+    checkButton_->setEnabled(true);
+    if (marking_->stop == "cancelled") {
+        // Whatever the run had decided is no verdict on the program. (A Check that
+        // ended before it saw the cancel shows its verdicts.)
+        checked_.reset();
+        for (int i = 0; i < checkList_->count(); ++i)
+            paintItem(checkList_->item(i), CheckResult{}, 0, 0);
+        summary_->setText(QString::fromLatin1(kCancelledNote));
+    } else {
+        checked_ = marking_;
+        showChecked();
+    }
+    marking_.reset();
+    cancel_.reset();
+    emit checkFinished();
 }
 
 } // namespace bytebench

@@ -3,9 +3,12 @@
 // the Exercise menu. It shows the exercise's description and its checks; while the
 // program runs or steps, each check turns green or red as it is decided; the Check
 // button marks the current source in the background exactly as `bytebench-cli check`
-// does. Clicking a failed check selects the source line where it failed.
+// does. Clicking a failed check selects the source line where it failed. The Stop
+// command, closing the panel or the window and opening another exercise cancel a
+// background Check: it then shows no verdicts, only a note that it was cancelled.
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +46,9 @@ public:
     bool openExercise(const QString& path);
     // Marks the editor's text in the background; checkFinished() when done.
     void checkProgram();
+    // Ends a background Check at its next step. With wait, returns once its thread
+    // has ended (the note is shown then); otherwise the note follows when it ends.
+    void cancelCheck(bool wait);
 
     QMenu* menu() const { return menu_; }
     QListWidget* checkList() const { return checkList_; }
@@ -50,10 +56,16 @@ public:
     QPushButton* checkButton() const { return checkButton_; }
     bool checking() const { return worker_ != nullptr; }
 
+    static constexpr const char* kCancelledNote = "Check cancelled: no checks were decided.";
+
 signals:
     void checkFinished();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void checkEnded();
     void menuOpenExerciseClick();
     void showLive();
     void showChecked();
@@ -76,6 +88,10 @@ private:
     bool liveUpdatePending_ = false;
     int grownBy_ = 0; // how much wider the window was made for the docked panel
     QThread* worker_ = nullptr;
+    // The background Check's result and its cancel flag, shared with its thread.
+    std::shared_ptr<exercise::SubmissionResult> marking_;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    int checkRuns_ = 0;
     std::shared_ptr<exercise::SubmissionResult> checked_;
 };
 

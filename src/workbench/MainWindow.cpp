@@ -24,6 +24,7 @@
 #include "workbench/ExercisePanel.h"
 #include "workbench/IniFile.h"
 #include "workbench/KeyboardWindow.h"
+#include "workbench/ListFileView.h"
 #include "workbench/RegisterPanel.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
 
     // The machine comes after the main window and before the tool windows.
     machine_ = std::make_unique<Machine>(this);
+    memoList_->setLines(&machine_->listLines());
     document_ = std::make_unique<SourceDocument>(*machine_, *memoSource_, *dialogs_, *this,
                                                  options.recoveryFolder.isEmpty() ? RecoveryFolder::defaultFolder()
                                                                                   : options.recoveryFolder);
@@ -135,6 +137,7 @@ MainWindow::~MainWindow()
 {
     // The tool windows read the machine: they go first.
     machine_->setFrontend(nullptr);
+    memoList_->setLines(nullptr);
     for (PeripheralWindowBase*& w : peripherals_) {
         delete w;
         w = nullptr;
@@ -155,19 +158,15 @@ void MainWindow::createPanels()
     memoSource_ = new SourceEditor;
     memoSource_->setFont(fixedPitchFont());
     memoSource_->setLocked(false);
-    memoList_ = new QPlainTextEdit;
+    memoList_ = new ListFileView;
     memoList_->setFont(fixedPitchFont());
-    memoList_->setTabStopDistance(8 * QFontMetricsF(fixedPitchFont()).horizontalAdvance(u' '));
-    memoList_->setReadOnly(true);
-    memoList_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memoList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette grey = memoList_->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         grey.setColor(group, QPalette::Base, SourceEditor::lockedColour(QApplication::palette()));
     memoList_->setPalette(grey);
-    new AsmHighlighter(memoSource_->document(), memoSource_);
-    new AsmHighlighter(memoList_->document(), memoList_);
+    memoSource_->setColoured(true);
     configuration_ = new ConfigurationPage;
     configuration_->setFont(fixedPitchFont());
     tabbedNotebook_->addTab(memoSource_, QStringLiteral("So&urce"));
@@ -322,6 +321,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    emit closing();
     document_->closed();
     machine_->stop();
     if (!writeSettings())

@@ -29,6 +29,7 @@ class TextPrinter;
 class Dialogs;
 class IniFile;
 class KeyboardWindow;
+class ListFileView;
 class Machine;
 class PeripheralWindowBase;
 class RamViewWindow;
@@ -77,7 +78,7 @@ public:
     Machine& machine() { return *machine_; }
     TopPanel* topPanel() const { return topPanel_; }
     SourceEditor* memoSource() const { return memoSource_; }
-    QPlainTextEdit* memoList() const { return memoList_; }
+    ListFileView* memoList() const { return memoList_; }
     QTabWidget* tabbedNotebook() const { return tabbedNotebook_; }
     ConfigurationPage* configurationPage() const { return configuration_; }
     KeyboardWindow* keyboardWindow() const { return keyboardWindow_; }
@@ -121,6 +122,10 @@ signals:
     void helpContext(int contextNumber);
     // F1 in a tool window that has a help topic but no context number (the RAM view).
     void helpTopic(const QString& topicId);
+    // The Stop command (button, Esc), whether or not the machine was running.
+    void stopCommanded();
+    // The window is closing for good (its close was not refused).
+    void closing();
 
 public slots:
     // Command buttons.
@@ -264,7 +269,7 @@ private:
     TopPanel* topPanel_ = nullptr;
     QTabWidget* tabbedNotebook_ = nullptr;
     SourceEditor* memoSource_ = nullptr;
-    QPlainTextEdit* memoList_ = nullptr;
+    ListFileView* memoList_ = nullptr;
     ConfigurationPage* configuration_ = nullptr;
     std::array<QAction*, kMenuCommandCount> actions_{};
     QTimer* timerCPU_ = nullptr;

@@ -11,9 +11,10 @@
 #include "machine/Machine.h"
 #include "workbench/AboutBox.h"
 #include "workbench/ConfigurationPage.h"
+#include "workbench/CoreText.h"
+#include "workbench/ListFileView.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceDocument.h"
-#include "workbench/CoreText.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
 #include "workbench/debug/DebugController.h"
@@ -139,6 +140,7 @@ void MainWindow::buttonStopClick()
 {
     machine_->stop();
     rewindActionsChanged();
+    emit stopCommanded();
 }
 void MainWindow::buttonContinuousClick()
 {
@@ -211,8 +213,8 @@ void MainWindow::menuFilePrintSourceClick()
 void MainWindow::menuFilePrintListClick()
 {
     QStringList lines;
-    for (const std::string& line : machine_->listLines())
-        lines << fromCoreText(line);
+    for (std::string_view line : machine_->listLines())
+        lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     printer().printLines(lines, memoList_->font(), windowTitle(), printPause_, this);
 }
 

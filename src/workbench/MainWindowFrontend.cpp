@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QTimer>
 
 #include "machine/Machine.h"
+#include "workbench/CoreText.h"
 #include "workbench/Dialogs.h"
 #include "workbench/KeyboardWindow.h"
+#include "workbench/ListFileView.h"
 #include "workbench/MainWindow.h"
 #include "workbench/RegisterPanel.h"
 #include "workbench/SourceDocument.h"
-#include "workbench/CoreText.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/StatusLine.h"
 #include "workbench/TopPanel.h"
@@ -52,7 +52,7 @@ void MainWindow::assemblyFinished()
     // here would let a text that is in no file be closed without the question.
     memoSource_->setFocus(); // the core has made the editor editable again
     flushList();
-    memoList_->moveCursor(QTextCursor::Start);
+    memoList_->moveToStart();
 }
 
 void MainWindow::listCleared()
@@ -74,39 +74,19 @@ void MainWindow::listLineAppended(int /*index*/)
 
 void MainWindow::listLineChanged(int index)
 {
-    if (index >= listShown_)
-        return; // not in the view yet: it comes with the next flush
-    const QTextBlock block = memoList_->document()->findBlockByNumber(index);
-    if (!block.isValid())
-        return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(fromCoreText(machine_->listLines()[static_cast<std::size_t>(index)]));
+    if (index < listShown_ && !listReplace_)
+        memoList_->lineChanged(index); // a line not shown yet comes with the next flush
 }
 
 void MainWindow::flushList()
 {
     listFlushQueued_ = false;
-    const std::vector<std::string>& lines = machine_->listLines();
-    const auto count = static_cast<int>(lines.size());
+    const auto count = static_cast<int>(machine_->listLines().size());
     if (!listReplace_ && listShown_ >= count)
         return;
-    // One insertion of all new lines: a line at a time, the view lays itself out again
-    // for every line, which made a long list freeze the window for seconds.
-    std::string text;
-    std::size_t bytes = 0;
-    for (int i = listShown_; i < count; ++i)
-        bytes += lines[static_cast<std::size_t>(i)].size() + 1;
-    text.reserve(bytes);
-    for (int i = listShown_; i < count; ++i) {
-        if (i > listShown_)
-            text += '\n';
-        text += lines[static_cast<std::size_t>(i)];
-    }
-    if (listReplace_)
-        memoList_->setPlainText(fromCoreText(text));
-    else
-        memoList_->appendPlainText(fromCoreText(text));
+    // The view reads the machine's lines where they are: telling it how many there are
+    // now is all it takes, however long the list.
+    memoList_->showLines(count, listReplace_);
     listShown_ = count;
     listReplace_ = false;
 }

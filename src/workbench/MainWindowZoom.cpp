@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 
 #include "workbench/IniFile.h"
+#include "workbench/ListFileView.h"
 #include "workbench/MainWindow.h"
 #include "workbench/RegisterPanel.h"
 #include "workbench/SourceEditor.h"
@@ -84,8 +85,7 @@ void MainWindow::applyZoom(int level, bool resizeViews)
     QFont font = memoSource_->font();
     font.setPixelSize(zoom::textPixels(kUsualPixels, zoomLevel_));
     memoSource_->setFont(font); // its tab stops follow its font
-    memoList_->setFont(font);
-    memoList_->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(u' '));
+    memoList_->setFont(font);   // its tab stops follow its font
     topPanel_->registers()->setTextPixels(zoom::textPixels(RegisterPanel::kUsualPixels, zoomLevel_));
     RamViewWindow* ram = ramView();
     ram->setTextPixels(zoom::textPixels(RamGrid::kUsualPixels, zoomLevel_));

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include "machine/SourceText.h"
+#include "workbench/AsmHighlighter.h"
 
 namespace bytebench {
 
@@ -30,6 +31,8 @@ void SourceEditor::changeEvent(QEvent* event)
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(u' '));
+    if (event->type() == QEvent::PaletteChange && coloured_ && isDarkBase(palette()) != darkColours_)
+        forgetColours(); // the same hues, lighter on a dark base
 }
 
 bool SourceEditor::canInsertFromMimeData(const QMimeData* source) const
@@ -54,10 +57,16 @@ void SourceEditor::insertFromMimeData(const QMimeData* source)
     ensureCursorVisible();
 }
 
-void SourceEditor::contentsChanged(int /*from*/, int removed, int added)
+void SourceEditor::contentsChanged(int from, int removed, int added)
 {
     if (removed == 0 && added == 0)
         return;
+    if (coloured_) {
+        // Lines the edit made are new and not coloured yet; the first and the last it
+        // touched may have been.
+        document()->findBlock(from).setUserState(-1);
+        document()->findBlock(from + added).setUserState(-1);
+    }
     cacheValid_ = false;
     if (!loading_)
         userModified_ = true;

@@ -3,7 +3,9 @@
 // character per line break; the core counts CR LF as two characters. Every conversion
 // between the two, in text and in offsets, happens here.
 #include <QByteArray>
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <string>
 
 namespace bytebench {
@@ -41,15 +43,37 @@ public:
     // Only meaningful when firstNonLatin1() is -1.
     QByteArray fileBytes() const;
 
+    // Colours the text as assembly, with the colours of AsmHighlighter.h. Lines are
+    // coloured when first shown, and again after an edit: colouring a whole document at
+    // once gave every line a layout of its own, 250 bytes a line, 130 MB for a file of
+    // empty lines. Colouring changes no text, no undo step and no unsaved-changes mark.
+    void setColoured(bool coloured);
+
     // Room left of the text for a line-number gutter (a child widget of the editor).
     void setGutterWidth(int width) { setViewportMargins(width, 0, 0, 0); }
 
     // The text with "\n" breaks, one QChar per editor position.
     QString editorText() const;
 
+    // The first block on the screen and where a block stands in the viewport.
+    QTextBlock firstShownBlock() const { return firstVisibleBlock(); }
+    QRectF shownGeometry(const QTextBlock& block) const
+    {
+        return blockBoundingGeometry(block).translated(contentOffset());
+    }
+
 protected:
     // Tab stops every eight characters of the editor's font.
     void changeEvent(QEvent* event) override;
+    // Lines on the screen that are long keep their shaped glyphs, and a blink of the
+    // caret on a long line is drawn over a picture of the rest (SourceEditorPaint.cpp).
+    void paintEvent(QPaintEvent* event) override;
+    // A new width lays a long document out anew only where it changes something.
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
+    // Paints that drew the text (not only the caret), for tests and measurements.
+    int textPaints() const { return textPaints_; }
     // Paste and drop take plain text only, and only when the source offers text. Qt's
     // own handling reads the first of the offered formats without asking whether there
     // is one: an X clipboard with no owner offers none, and Paste then crashed.
@@ -64,6 +88,34 @@ private:
     void contentsChanged(int from, int removed, int added);
     void replaceAll(const QString& text);
 
+    // The state a picture of the viewport shows; any change makes the picture stale.
+    struct Shown {
+        qint64 revision = -1;
+        int h = 0, v = 0, position = -1, anchor = -1;
+        QSize size;
+        qint64 palette = 0;
+        QString font;
+        bool readOnly = false, enabled = true;
+        qint64 extra = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownNow() const;
+    QRect caretArea() const;
+    bool onLongLine() const;
+    void keepLongLayouts();
+    void colourShownBlocks();
+    void forgetColours();
+    void takePicture();
+    void drawCaret(QPainter& painter) const;
+
+    QImage picture_; // the viewport without the caret, as of pictured_
+    Shown pictured_;
+    bool pictureValid_ = false;
+    bool picturing_ = false;
+    bool pictureQueued_ = false;
+    int textPaints_ = 0;
+    bool coloured_ = false;
+    bool darkColours_ = false;
     bool loading_ = false;
     bool userModified_ = false;
     mutable bool cacheValid_ = false;

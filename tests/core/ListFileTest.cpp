@@ -27,7 +27,7 @@ const std::string kSuffix = " : SUCCESS : No errors found.";
 // The lines after the header.
 Lines body(const Rig& r)
 {
-    const Lines& all = r.m.listLines();
+    const ListText& all = r.m.listLines();
     return all.size() < kHeader.size() ? Lines{} : Lines(all.begin() + static_cast<long>(kHeader.size()), all.end());
 }
 
@@ -182,9 +182,9 @@ TEST(ListFile, StreamedLinesMakeTheSameListFile)
 {
     struct Streamed : test::RecordingFrontend {
         Lines taken;
-        void listLinesFinal(const std::string* lines, std::size_t count) override
+        void listLinesFinal(const ListText& lines, std::size_t count) override
         {
-            taken.insert(taken.end(), lines, lines + count);
+            taken.insert(taken.end(), lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
         }
     };
     const std::string sources[] = {

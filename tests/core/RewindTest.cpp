@@ -234,7 +234,7 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     for (int i = 0; i < 3; ++i)
         rig.m.clockTick();
     ASSERT_EQ(rig.m.lastStop(), StopReason::Error); // Stack underflow.
-    const std::vector<std::string> withError = rig.m.listLines();
+    const std::vector<std::string> withError = rig.m.listLines().toVector();
     rig.fe.clear();
     ASSERT_TRUE(rewind.stepBack());
     EXPECT_EQ(rig.m.listLines().size(), withError.size() - 2);

@@ -133,7 +133,10 @@ struct Rig {
     void set(int code, int value) { m.writeRegister(code, value, false); }
     int reg(int code) const { return m.reg(code) & 0xFF; } // unsigned byte
     int cell(int address) const { return m.cellValue(address) & 0xFF; }
-    std::string lastListLine() const { return m.listLines().empty() ? std::string() : m.listLines().back(); }
+    std::string lastListLine() const
+    {
+        return m.listLines().empty() ? std::string() : std::string(m.listLines().back());
+    }
 };
 
 } // namespace bytebench::test

@@ -3,12 +3,15 @@
 // background marking, live verdicts while the program runs, and a click on a failed
 // check selecting its source line.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
@@ -27,6 +30,20 @@ class ExercisePanelTest : public QObject {
     }
     static ExercisePanel* panel(Workbench& bench) { return bench.window().findChild<ExercisePanel*>(); }
     static QColor colour(QListWidgetItem* item) { return item->background().color(); }
+
+    // An exercise whose Check of an endless loop would go on for a trillion steps.
+    static QString endlessExercise(const QTemporaryDir& dir, const char* name = "endless.toml")
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write("title = \"Endless\"\ndescription = \"Halt, eventually.\"\n"
+                   "starter = \"L:\\n\\tJMP\\tL\\n\\tEND\\n\"\n"
+                   "[limits]\nsteps = 100000000\n"
+                   "[[check]]\nkind = \"stop\"\nis = \"halt\"\nmessage = \"It must halt.\"\n");
+        return path;
+    }
 
 private slots:
     void menusKeepTheirPlacesAndThePanelStartsClosed()
@@ -79,6 +96,52 @@ private slots:
         QTest::mouseClick(p->checkList()->viewport(), Qt::LeftButton, {}, box.center());
         QCOMPARE(bench.selectedSource(), QStringLiteral("OUT\t01"));
         QCOMPARE(bench.window().memoSource()->textCursor().blockNumber(), 6); // the third OUT
+    }
+
+    void aBackgroundCheckEndsWhenCancelled_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Stop") << "stop";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("closing the panel") << "panel";
+        QTest::newRow("another exercise") << "open";
+        QTest::newRow("closing the window") << "window";
+    }
+    void aBackgroundCheckEndsWhenCancelled()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        Workbench bench;
+        ExercisePanel* p = panel(bench);
+        QVERIFY(p->openExercise(endlessExercise(dir)));
+        QSignalSpy done(p, &ExercisePanel::checkFinished);
+        QTest::mouseClick(p->checkButton(), Qt::LeftButton);
+        QVERIFY(p->checking());
+        QTest::qWait(100); // well into the run
+        QVERIFY(p->checking());
+
+        if (how == u"stop")
+            bench.click(PanelButton::Stop);
+        else if (how == u"esc")
+            bench.key(Qt::Key_Escape);
+        else if (how == u"panel")
+            p->close();
+        else if (how == u"open")
+            QVERIFY(p->openExercise(endlessExercise(dir, "again.toml")));
+        else {
+            bench.window().memoSource()->setUserModified(false); // no question on closing
+            QVERIFY(bench.window().close());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!p->checking(), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 2000);
+        QVERIFY(p->checkButton()->isEnabled());
+        if (how == u"open") {
+            // The new exercise shows its own text; nothing of the Check remains.
+            QVERIFY(!p->summary()->text().startsWith(QStringLiteral("Check")));
+        } else {
+            QCOMPARE(p->summary()->text(), QString::fromLatin1(ExercisePanel::kCancelledNote));
+        }
+        QCOMPARE(p->checkList()->item(0)->background().style(), Qt::NoBrush); // no verdict
     }
 
     void checksTurnAsTheProgramRuns()

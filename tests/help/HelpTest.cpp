@@ -258,8 +258,8 @@ private slots:
         Machine machine(&source);
         machine.assemble();
         QStringList lines;
-        for (const std::string& line : machine.listLines())
-            lines << QString::fromLatin1(line);
+        for (std::string_view line : machine.listLines())
+            lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
 
         class ToFile : public QtPrintDialogs {
         public:

@@ -1,12 +1,16 @@
 // Large and error-laden inputs through the real window: a command shows its result
 // once, at its end, the list view always holds the machine's list, and Open refuses a
 // line too long for the editor.
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
+#include "workbench/ListFileView.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/StatusLine.h"
@@ -34,7 +38,7 @@ protected:
 QString coreList(Machine& m)
 {
     QStringList lines;
-    for (const std::string& line : m.listLines())
+    for (std::string_view line : m.listLines())
         lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     return lines.join(u'\n');
 }
@@ -53,23 +57,75 @@ private slots:
         wb.type(QStringLiteral("NOP\n").repeated(300) + QStringLiteral("END"));
         PaintCounter status(w.topPanel()->statusLine());
         int selections = 0;
-        int listEdits = 0;
         connect(w.memoSource(), &QPlainTextEdit::selectionChanged, this, [&] { ++selections; });
-        connect(w.memoList()->document(), &QTextDocument::contentsChange, this, [&] { ++listEdits; });
 
         wb.click(PanelButton::Assemble);
         QCOMPARE(status.paints, 0); // nothing is painted while the command works
         QCOMPARE(selections, 1);
-        QVERIFY2(listEdits <= 2, qPrintable(QString::number(listEdits)));
         QCOMPARE(wb.status(), QStringLiteral(" Can not generate code beyond the end of RAM."));
         QCOMPARE(wb.statusBackground(), QColor(255, 0, 0));
         QCOMPARE(wb.statusText(), QColor(255, 255, 0));
         QCOMPARE(wb.selectedSource(), QStringLiteral("END"));
         QVERIFY(!w.memoSource()->isReadOnly());
         QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
-        QCOMPARE(w.memoList()->document()->blockCount(), static_cast<int>(wb.machine().listLines().size()));
-        QCOMPARE(w.memoList()->textCursor().position(), 0);
+        QCOMPARE(w.memoList()->lineCount(), static_cast<int>(wb.machine().listLines().size()));
+        QCOMPARE(w.memoList()->caretLine(), 0);
+        QCOMPARE(w.memoList()->firstVisibleLine(), 0);
         QTRY_VERIFY(status.paints > 0); // and shown once the command is over
+    }
+
+    void listViewShowsAListOfAnErrorPerByte()
+    {
+        // Each DB byte past the end of RAM is a line of its own and two error lines.
+        Workbench wb;
+        MainWindow& w = wb.window();
+        wb.type(QStringLiteral("\tDB\t\"%1\"\n\tEND").arg(QString(20000, u'y')));
+        wb.click(PanelButton::Assemble);
+        const ListText& lines = wb.machine().listLines();
+        QVERIFY(lines.size() > 59000);
+        ListFileView* view = w.memoList();
+        QCOMPARE(view->lineCount(), static_cast<int>(lines.size()));
+        QCOMPARE(view->toPlainText(), coreList(wb.machine()));
+
+        wb.key(Qt::Key_I, Qt::AltModifier);
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(view->firstVisibleLine() + view->viewport()->height() / view->fontMetrics().height(),
+                 view->lineCount());
+        // The last rows show text: pixels other than the grey base.
+        const QImage shown = view->viewport()->grab().toImage();
+        const QColor base = view->palette().color(QPalette::Base);
+        int inked = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                inked += shown.pixelColor(x, y) != base;
+        QVERIFY(inked > 100);
+        QCOMPARE(view->lineText(view->lineCount() - 1), QStringLiteral("\tEND\t\t; [FF]  00\t"));
+
+        view->selectAll();
+        QCOMPARE(view->selectedText(), view->toPlainText());
+    }
+
+    void aBlinkingCaretOnALongLineDrawsNoText()
+    {
+        // The caret at the end of a line at the longest the editor opens, blinking.
+        Workbench wb;
+        SourceEditor* editor = wb.window().memoSource();
+        editor->loadBytes("; " + QByteArray(SourceDocument::kMaxLineLength - 2, 'y'));
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::End);
+        QTest::qWait(300);
+        PaintCounter paints(editor->viewport());
+        const int before = editor->textPaints();
+        QTest::qWait(2600);
+        QVERIFY2(paints.paints >= 3, qPrintable(QString::number(paints.paints))); // it blinked
+        // The text was drawn once more at most: for the picture the blinks are drawn on.
+        QVERIFY2(editor->textPaints() - before <= 1, qPrintable(QString::number(editor->textPaints() - before)));
+
+        // Anything else the editor shows is drawn as ever: a key, a move of the caret.
+        QTest::keyClick(editor, Qt::Key_Z);
+        QCoreApplication::processEvents();
+        QVERIFY(editor->textPaints() - before >= 2);
+        QCOMPARE(editor->toPlainText().right(2), QStringLiteral("yz"));
     }
 
     void listViewFollowsTheListAcrossCommands()
@@ -83,6 +139,22 @@ private slots:
         QVERIFY(wb.machine().mayRun());
         QVERIFY(w.memoList()->toPlainText().startsWith(QStringLiteral("; LIST FILE : SUCCESS")));
         QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
+
+        // The mouse selects across lines, from a character to the start of another;
+        // the context menu's Copy takes that text.
+        wb.key(Qt::Key_I, Qt::AltModifier);
+        ListFileView* view = w.memoList();
+        const int row = view->fontMetrics().height();
+        const int column = view->fontMetrics().horizontalAdvance(u' ');
+        QWidget* rows = view->viewport();
+        QTest::mousePress(rows, Qt::LeftButton, {}, QPoint(4 + 2 * column + column / 4, 4 + row / 2));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(5, 4 + 2 * row + row / 2), rows->mapToGlobal(QPointF(5, 0)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rows, &drag);
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(5, 4 + 2 * row + row / 2));
+        QCOMPARE(view->selectedText(), QStringLiteral("LIST FILE : SUCCESS : No errors found.\n;\n"));
+        view->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), view->selectedText());
 
         // A run-time error adds its lines to the list already shown.
         const auto before = wb.machine().listLines().size();

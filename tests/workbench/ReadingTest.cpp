@@ -13,6 +13,7 @@
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
 #include "workbench/AsmHighlighter.h"
+#include "workbench/ListFileView.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/StatusLine.h"
 #include "workbench/TopPanel.h"
@@ -95,18 +96,45 @@ private slots:
         SourceEditor plain;
         const Seen expected = use(plain);
         SourceEditor coloured;
-        AsmHighlighter highlighter(coloured.document(), &coloured);
+        coloured.setColoured(true);
+        coloured.show(); // lines are coloured as they are shown
         const Seen seen = use(coloured);
         QVERIFY(!seen.modified);
         QCOMPARE(seen.changes, expected.changes);
         QCOMPARE(seen.text, std::string(file.constData()));
-        QVERIFY(!coloured.document()->firstBlock().layout()->formats().isEmpty());
+        // The colour of the first line's first piece (START:), once it has one.
+        const auto firstColour = [&coloured] {
+            const QList<QTextLayout::FormatRange> formats = coloured.document()->firstBlock().layout()->formats();
+            return formats.isEmpty() ? QColor() : formats.first().format.foreground().color();
+        };
+        QTRY_COMPARE(firstColour(), asmTokenFormat(AsmToken::Label, false).foreground().color());
         // Colouring everything again (a palette turning dark) is no edit either.
         coloured.loadBytes(file);
         QSignalSpy again(&coloured, &SourceEditor::sourceChanged);
-        highlighter.rehighlight();
+        QPalette dark = coloured.palette();
+        dark.setColor(QPalette::Base, Qt::black);
+        coloured.setPalette(dark);
+        QTRY_COMPARE(firstColour(), asmTokenFormat(AsmToken::Label, true).foreground().color());
         QCOMPARE(again.count(), 0);
         QVERIFY(!coloured.userModified());
+    }
+
+    // A long document is coloured where it is shown, not as a whole: a line far below
+    // the screen has no layout formats until it is scrolled to.
+    void onlyTheLinesShownAreColoured()
+    {
+        SourceEditor editor;
+        editor.setColoured(true);
+        editor.resize(400, 300);
+        editor.show();
+        editor.loadBytes(QByteArray("\tMOV\tAL,1\r\n").repeated(20000));
+        QCoreApplication::processEvents();
+        const QTextBlock last = editor.document()->lastBlock().previous();
+        QTRY_VERIFY(!editor.document()->firstBlock().layout()->formats().isEmpty());
+        QVERIFY(last.layout()->formats().isEmpty());
+        editor.moveCursor(QTextCursor::End);
+        QTRY_VERIFY(!last.layout()->formats().isEmpty());
+        QVERIFY(!editor.userModified());
     }
 
     void clockIntervalIsShownOnEveryChange()

@@ -13,6 +13,7 @@
 #include "workbench/ConfigurationPage.h"
 #include "workbench/IniFile.h"
 #include "workbench/KeyboardWindow.h"
+#include "workbench/ListFileView.h"
 #include "workbench/RegisterPanel.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/StatusLine.h"

@@ -16,6 +16,7 @@
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
 #include "workbench/KeyboardWindow.h"
+#include "workbench/ListFileView.h"
 #include "workbench/RegisterPanel.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
@@ -287,6 +288,7 @@ private slots:
         Workbench wb;
         MainWindow& w = wb.window();
         wb.type(QStringLiteral("MOV AL,5\nEND"));
+        wb.click(PanelButton::Assemble); // a list to select
         QTextCursor cursor = w.memoSource()->textCursor();
         cursor.setPosition(0);
         cursor.setPosition(3, QTextCursor::KeepAnchor);
@@ -297,8 +299,8 @@ private slots:
         wb.key(Qt::Key_I, Qt::AltModifier);
         QCOMPARE(w.tabbedNotebook()->currentIndex(), 1);
         QCOMPARE(QApplication::focusWidget(), w.memoList());
-        w.memoList()->setPlainText(QStringLiteral("list text"));
         w.memoList()->selectAll();
+        QVERIFY(!w.memoList()->selectedText().isEmpty());
         wb.key(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 

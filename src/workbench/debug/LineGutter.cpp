@@ -16,7 +16,13 @@ LineGutter::LineGutter(SourceEditor& editor) : QWidget(&editor), editor_(editor)
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Click a line number to set or clear a breakpoint"));
     connect(&editor_, &QPlainTextEdit::blockCountChanged, this, [this] { relayout(); });
-    connect(&editor_, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int) { update(); });
+    // A blink of the caret repaints the rows it covers only.
+    connect(&editor_, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+        if (dy != 0 || rect.contains(editor_.viewport()->rect()))
+            update();
+        else
+            update(0, rect.y(), width(), rect.height());
+    });
     connect(editor_.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
     editor_.installEventFilter(this);
     relayout();
@@ -61,8 +67,11 @@ void LineGutter::paintEvent(QPaintEvent*)
     const QFontMetrics metrics(editor_.font());
     const int dot = std::max(6, metrics.height() * 2 / 3);
     const int viewportHeight = editor_.viewport()->height();
-    for (QTextBlock block = editor_.cursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
-        const QRect line = editor_.cursorRect(QTextCursor(block));
+    // Block geometry, not the editor's cursor hit-testing: that shapes the first line
+    // shown, all of it, on every paint.
+    for (QTextBlock block = editor_.firstShownBlock(); block.isValid(); block = block.next()) {
+        const QRectF geometry = editor_.shownGeometry(block);
+        const QRect line(0, qRound(geometry.top()), width(), metrics.height());
         if (line.top() > viewportHeight)
             break;
         if (!block.isVisible())
