@@ -220,7 +220,8 @@ private:
                 advance();
         }
     }
-    void array(int depth)
+    // An array or an inline table: its elements up to the closing bracket.
+    template <typename Element> void bracketed(int depth, char close, Element element)
     {
         level(depth, at_);
         advance();
@@ -228,7 +229,7 @@ private:
             space();
             if (atEnd())
                 return;
-            if (peek() == ']') {
+            if (peek() == close) {
                 advance();
                 return;
             }
@@ -236,31 +237,18 @@ private:
             if (peek() == ',')
                 advance();
             else
-                value(depth);
+                element();
             if (i_ == before)
                 advance(); // not TOML: toml++ stops here
         }
     }
+    void array(int depth)
+    {
+        bracketed(depth, ']', [&] { value(depth); });
+    }
     void inlineTable(int depth)
     {
-        level(depth, at_);
-        advance();
-        for (;;) {
-            space();
-            if (atEnd())
-                return;
-            if (peek() == '}') {
-                advance();
-                return;
-            }
-            const std::size_t before = i_;
-            if (peek() == ',')
-                advance();
-            else
-                keyValue(depth);
-            if (i_ == before)
-                advance();
-        }
+        bracketed(depth, '}', [&] { keyValue(depth); });
     }
     // [a.b] or [[a.b]]: the depth of the table the key-value pairs below go into.
     int header()
@@ -441,9 +429,8 @@ int registerCode(const toml::node& node)
 
 void readStops(Table& t, CheckRule& c)
 {
-    static constexpr std::string_view kReasons[] = {"halt",           "error",      "divide-by-zero",
-                                                    "escape",         "snake-edge", "keys-exhausted",
-                                                    "step-limit",     "time-limit"};
+    static constexpr std::string_view kReasons[] = {"halt",       "error",          "divide-by-zero", "escape",
+                                                    "snake-edge", "keys-exhausted", "step-limit",     "time-limit"};
     const toml::node& is = t.required("is");
     auto add = [&c](const toml::node& n) {
         const std::string reason = Table::stringOf(n, "is");
@@ -474,8 +461,8 @@ void readSequence(Table& t, CheckRule& c)
     for (const toml::node& n : arrayOf(seq, "sequence", kMaxListLength)) {
         std::string shown = Table::stringOf(n, "sequence");
         if (shown.size() != width || shown.find_first_not_of("0123456789 ") != std::string::npos)
-            fail(n, "each entry of 'sequence' must be " + std::to_string(width) +
-                        (width == 1 ? " digit" : " digits") + " (0-9, or a blank for a dark digit)");
+            fail(n, "each entry of 'sequence' must be " + std::to_string(width) + (width == 1 ? " digit" : " digits") +
+                        " (0-9, or a blank for a dark digit)");
         c.sequence.push_back(std::move(shown));
     }
     if (c.sequence.empty())
@@ -518,9 +505,10 @@ void readKindKeys(Table& t, CheckRule& c)
         c.bytes = byteList(t.required("writes"), "writes", kMaxListLength);
         {
             const std::string m = t.choice("match", "exact", {"exact", "start", "contains", "cycle"});
-            c.match = m == "exact" ? PortMatch::Exact : m == "start" ? PortMatch::Start
-                      : m == "contains"                ? PortMatch::Contains
-                                                       : PortMatch::Cycle;
+            c.match = m == "exact"      ? PortMatch::Exact
+                      : m == "start"    ? PortMatch::Start
+                      : m == "contains" ? PortMatch::Contains
+                                        : PortMatch::Cycle;
         }
         c.cycles = static_cast<int>(t.integer("cycles", 1, 1, 1000000));
         c.minGapSteps = static_cast<std::uint64_t>(t.integer("min_gap_steps", 0, 0, kSteps));
@@ -582,13 +570,17 @@ CheckRule readCheck(const toml::table& table, int index)
     Table t(table, "check " + std::to_string(index));
     CheckRule c;
     c.line = static_cast<int>(table.source().begin.line);
-    static constexpr std::pair<std::string_view, CheckKind> kKinds[] = {
-        {"stop", CheckKind::Stop},       {"register", CheckKind::Register},
-        {"flag", CheckKind::Flag},       {"ram", CheckKind::Ram},
-        {"port", CheckKind::Port},       {"vdu", CheckKind::Vdu},
-        {"heater", CheckKind::Heater},   {"snake", CheckKind::Snake},
-        {"stepper", CheckKind::Stepper}, {"seven_segment", CheckKind::SevenSegment},
-        {"interrupts", CheckKind::Interrupts}};
+    static constexpr std::pair<std::string_view, CheckKind> kKinds[] = {{"stop", CheckKind::Stop},
+                                                                        {"register", CheckKind::Register},
+                                                                        {"flag", CheckKind::Flag},
+                                                                        {"ram", CheckKind::Ram},
+                                                                        {"port", CheckKind::Port},
+                                                                        {"vdu", CheckKind::Vdu},
+                                                                        {"heater", CheckKind::Heater},
+                                                                        {"snake", CheckKind::Snake},
+                                                                        {"stepper", CheckKind::Stepper},
+                                                                        {"seven_segment", CheckKind::SevenSegment},
+                                                                        {"interrupts", CheckKind::Interrupts}};
     const toml::node& kindNode = t.required("kind");
     const std::string kind = Table::stringOf(kindNode, "kind");
     bool found = false;

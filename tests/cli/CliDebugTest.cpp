@@ -3,20 +3,10 @@
 #include <algorithm>
 
 #include "CliProcess.h"
+#include "LightsProgram.h"
 
 namespace bytebench::test {
 namespace {
-
-const std::string kProgram = "\tMOV\tAL,1\r\n"   // 1: 00
-                             "L:\r\n"            // 2
-                             "\tOUT\t02\r\n"     // 3: 03
-                             "\tOUT\t01\r\n"     // 4: 05
-                             "\tMOV\t[C1],AL\r\n" // 5: 07
-                             "\tINC\tAL\r\n"     // 6: 0A
-                             "\tCMP\tAL,4\r\n"   // 7: 0C
-                             "\tJNZ\tL\r\n"      // 8: 0F
-                             "\tHALT\r\n"        // 9: 11
-                             "\tEND";
 
 struct DebugCase {
     const char* what;
@@ -30,10 +20,15 @@ struct DebugCase {
 
 TEST_F(CliTest, BreakpointsAndWatchesStopTheRun)
 {
-    write("p.asm", kProgram);
+    write("p.asm", kLightsProgram);
     const std::vector<DebugCase> cases = {
         {"breakpoint", {"--break", "6"}, "breakpoint", 4, "0A", " Breakpoint at line 6.", "breakpoint"},
-        {"first of two", {"--break", "9", "--break", "4"}, "breakpoint", 2, "05", " Breakpoint at line 4.",
+        {"first of two",
+         {"--break", "9", "--break", "4"},
+         "breakpoint",
+         2,
+         "05",
+         " Breakpoint at line 4.",
          "breakpoint"},
         {"line without an instruction", {"--break", "2"}, "halt", 20, "11", " END  Program has halted.", ""},
         {"port 01", {"--watch-port", "1"}, "watch", 3, "07", " Watch: OUT 01.", "watch-port"},
@@ -86,7 +81,7 @@ TEST_F(CliTest, EscInAWatchedKeyboardWaitStopsAsEscape)
 
 TEST_F(CliTest, BreakpointInATracedRunPrintsNoStepForTheStop)
 {
-    write("p.asm", kProgram);
+    write("p.asm", kLightsProgram);
     const CliResult r = cli({"run", "p.asm", "--trace", "--break", "4"});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.err, "1 IP=00 OP=D0 AL=01 BL=00 CL=00 DL=00 SP=BF SR=00\n"
@@ -96,10 +91,16 @@ TEST_F(CliTest, BreakpointInATracedRunPrintsNoStepForTheStop)
 
 TEST_F(CliTest, BadDebuggerOptionsAreBadArguments)
 {
-    write("p.asm", kProgram);
-    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
-             {"--break"}, {"--break", "0"}, {"--break", "x"}, {"--break", "-3"}, {"--watch-port", "10"},
-             {"--watch-port", ""}, {"--watch-cell", "C3-C0"}, {"--watch-cell", "100"}, {"--watch-cell", "C0-"}}) {
+    write("p.asm", kLightsProgram);
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{{"--break"},
+                                                                                         {"--break", "0"},
+                                                                                         {"--break", "x"},
+                                                                                         {"--break", "-3"},
+                                                                                         {"--watch-port", "10"},
+                                                                                         {"--watch-port", ""},
+                                                                                         {"--watch-cell", "C3-C0"},
+                                                                                         {"--watch-cell", "100"},
+                                                                                         {"--watch-cell", "C0-"}}) {
         std::vector<std::string> args = {"run", "p.asm"};
         args.insert(args.end(), options.begin(), options.end());
         EXPECT_EQ(cli(args).exitCode, 2) << options.back();

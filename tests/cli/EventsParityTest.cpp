@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "CliProcess.h"
+#include "LightsProgram.h"
 
 namespace bytebench::test {
 namespace {
@@ -11,17 +12,6 @@ std::filesystem::path dataDir()
 {
     return sourceDir() / "tests" / "cli" / "data";
 }
-
-const std::string kLights = "\tMOV\tAL,1\r\n"    // 1: 00
-                            "L:\r\n"             // 2
-                            "\tOUT\t02\r\n"      // 3: 03
-                            "\tOUT\t01\r\n"      // 4: 05
-                            "\tMOV\t[C1],AL\r\n" // 5: 07
-                            "\tINC\tAL\r\n"      // 6: 0A
-                            "\tCMP\tAL,4\r\n"    // 7: 0C
-                            "\tJNZ\tL\r\n"       // 8: 0F
-                            "\tHALT\r\n"         // 9: 11
-                            "\tEND";
 
 struct ParityCase {
     const char* what;
@@ -51,10 +41,10 @@ TEST_F(CliTest, EventsChangeNothingElseTheRunPrints)
         {"jump error", "jump_error.asm", "", {}},
         {"stack underflow", "underflow.asm", "\tRET\r\n\tEND", {}},
         {"breakpoint", "counted_loop.asm", "", {"--break", "12"}},
-        {"breakpoint on an OUT", "lights.asm", kLights, {"--break", "4"}},
-        {"breakpoint after a loop", "lights.asm", kLights, {"--break", "6", "--break", "9"}},
-        {"port watch", "lights.asm", kLights, {"--watch-port", "1"}},
-        {"cell watch", "lights.asm", kLights, {"--watch-cell", "C0-C3"}},
+        {"breakpoint on an OUT", "lights.asm", kLightsProgram, {"--break", "4"}},
+        {"breakpoint after a loop", "lights.asm", kLightsProgram, {"--break", "6", "--break", "9"}},
+        {"port watch", "lights.asm", kLightsProgram, {"--watch-port", "1"}},
+        {"cell watch", "lights.asm", kLightsProgram, {"--watch-cell", "C0-C3"}},
         {"keys run out", "keyboard_echo.asm", "", {"--keys", "ab"}},
         {"Esc", "keyboard_echo.asm", "", {"--keys", "a\\e"}},
         {"heater", "thermostat.asm", "", {"--max-steps", "400", "--clock-ms", "737"}},
@@ -82,7 +72,7 @@ TEST_F(CliTest, EventsChangeNothingElseTheRunPrints)
 // A breakpoint stops the run before its instruction: the log holds nothing of it.
 TEST_F(CliTest, ABreakpointLogsNothingOfTheInstructionItStopsBefore)
 {
-    write("lights.asm", kLights);
+    write("lights.asm", kLightsProgram);
     const CliResult r = cli({"run", "lights.asm", "--break", "4", "--events", "run.jsonl"});
     EXPECT_EQ(r.exitCode, 3) << r.err;
     const std::string log = readBytes(dir_ / "run.jsonl");
