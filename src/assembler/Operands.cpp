@@ -32,10 +32,9 @@ bool isValidLabelName(std::string_view text, bool endsWithColon)
 
 bool Machine::acceptRegister()
 {
-    static constexpr std::string_view kNames[] = {"AL", "BL", "CL", "DL"};
     const std::string_view text = currentTokenText();
-    for (int code = 0; code < 4; ++code) {
-        if (text == kNames[code]) {
+    for (int code = 0; code < kGeneralRegisterCount; ++code) {
+        if (text == kRegisterNames[code]) {
             currentToken()->setTokenValues(code);
             advanceToken();
             return true;

@@ -82,10 +82,9 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
     }
     json.endArray();
 
-    static constexpr const char* kRegisters[kRegisterCount] = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
     json.key("registers").beginObject();
     for (int code = 0; code < kRegisterCount; ++code)
-        json.key(kRegisters[code]).string(hexText(machine.reg(code)));
+        json.key(kRegisterNames[code]).string(hexText(machine.reg(code)));
     json.endObject();
 
     if (run) {

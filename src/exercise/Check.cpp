@@ -26,8 +26,7 @@ std::string byteList(const std::vector<std::uint8_t>& bytes)
 
 const char* registerName(int code)
 {
-    static const char* const kNames[] = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
-    return kNames[code];
+    return kRegisterNames[code].data();
 }
 
 const char* flagName(int bit)

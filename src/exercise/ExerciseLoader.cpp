@@ -11,6 +11,7 @@
 
 #include "exercise/Exercise.h"
 #include "machine/BoundedFile.h"
+#include "machine/Engine.h"
 #include "machine/SourceText.h"
 
 namespace bytebench::exercise {
@@ -419,10 +420,9 @@ std::vector<std::uint8_t> byteList(const toml::node& node, std::string_view key,
 
 int registerCode(const toml::node& node)
 {
-    static constexpr std::string_view kNames[] = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
     const std::string name = Table::stringOf(node, "register");
-    for (int i = 0; i < 7; ++i)
-        if (name == kNames[i])
+    for (int i = 0; i < kRegisterCount; ++i)
+        if (name == kRegisterNames[i])
             return i;
     fail(node, "'register' must be one of AL, BL, CL, DL, IP, SP, SR; got " + quoted(name));
 }

@@ -9,11 +9,15 @@
 // (Machine::writeMemory while running, Machine::syncCells after an assembly).
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace bytebench {
 
 enum Register : int { AL = 0, BL = 1, CL = 2, DL = 3, IP = 4, SP = 5, SR = 6 };
 inline constexpr int kRegisterCount = 7;
+// The registers' names in the order of their codes (the first four are the general ones).
+inline constexpr std::string_view kRegisterNames[kRegisterCount] = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
+inline constexpr int kGeneralRegisterCount = 4;
 
 enum Flag : int { FlagI = 0x10, FlagS = 0x08, FlagO = 0x04, FlagZ = 0x02 };
 

@@ -9,7 +9,6 @@ Frontend& nullFrontend()
     return silent;
 }
 
-constexpr const char* kRegisterNames[kRegisterCount] = {"AL", "BL", "CL", "DL", "IP", "SP", "SR"};
 } // namespace
 
 Machine::Machine(Frontend* frontend) : frontend_(frontend ? frontend : &nullFrontend())
@@ -81,7 +80,7 @@ void Machine::resetCPU()
 
 std::string Machine::registerCaption(int code) const
 {
-    std::string caption = kRegisterNames[code];
+    std::string caption(kRegisterNames[code]);
     caption += ' ';
     if (code == SR && !srLongForm_)
         caption += binaryText(engine_.registers[SR]);
