@@ -26,11 +26,6 @@ bool parseHexByte(std::string_view text, int& value)
     return true;
 }
 
-std::string hex2(int value)
-{
-    return hexText(static_cast<std::int8_t>(static_cast<std::uint8_t>(value)));
-}
-
 } // namespace
 
 bool parseDebugOption(std::string_view arg, std::string_view value, DebugOptions& options, bool& bad)
@@ -79,16 +74,16 @@ void writeFired(JsonWriter& json, const DebugEvent& event)
     case DebugEvent::Kind::Breakpoint:
         json.key("kind").string("breakpoint");
         json.key("line").number(event.line);
-        json.key("address").string(hex2(event.address));
+        json.key("address").string(hexText(event.address));
         break;
     case DebugEvent::Kind::CellWrite:
         json.key("kind").string("watch-cell");
-        json.key("address").string(hex2(event.address));
+        json.key("address").string(hexText(event.address));
         break;
     case DebugEvent::Kind::PortIn:
     case DebugEvent::Kind::PortOut:
         json.key("kind").string("watch-port");
-        json.key("port").string(hex2(event.port));
+        json.key("port").string(hexText(event.port));
         json.key("direction").string(event.kind == DebugEvent::Kind::PortOut ? "out" : "in");
         break;
     case DebugEvent::Kind::StepDone:

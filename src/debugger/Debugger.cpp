@@ -15,10 +15,6 @@ constexpr int kInt = 0xCC;
 constexpr int kRet = 0xCB;
 constexpr int kIret = 0xCD;
 
-std::string hex2(int value)
-{
-    return hexText(static_cast<std::int8_t>(static_cast<std::uint8_t>(value)));
-}
 } // namespace
 
 Debugger::Debugger(Machine& machine) : machine_(machine)
@@ -53,8 +49,8 @@ void Debugger::mapLines()
         if (instructionAt(node->byte()).mnemonic != node->text)
             continue;
         const auto pos = static_cast<std::size_t>(node->sourcePos);
-        const int line = static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), pos) -
-                                          lineStarts.begin());
+        const int line =
+            static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), pos) - lineStarts.begin());
         lineAddress_.emplace(line, a); // the first instruction of a line wins
     }
     applyFlags();
@@ -219,7 +215,7 @@ void Debugger::cellWritten(int address)
             hit_ = DebugEvent{};
             hit_.kind = DebugEvent::Kind::CellWrite;
             hit_.address = address;
-            hit_.message = "Watch: cell " + hex2(address) + " written.";
+            hit_.message = "Watch: cell " + hexText(address) + " written.";
             hitStep_ = machine_.stepCount();
             return;
         }
@@ -235,7 +231,7 @@ void Debugger::portUsed(int port, bool out)
             hit_ = DebugEvent{};
             hit_.kind = out ? DebugEvent::Kind::PortOut : DebugEvent::Kind::PortIn;
             hit_.port = port;
-            hit_.message = std::string("Watch: ") + (out ? "OUT " : "IN ") + hex2(port) + ".";
+            hit_.message = std::string("Watch: ") + (out ? "OUT " : "IN ") + hexText(port) + ".";
             hitStep_ = machine_.stepCount();
             return;
         }

@@ -3,24 +3,18 @@
 
 #include <cstdio>
 
+#include "machine/ByteText.h"
 #include "machine/Machine.h"
 
 namespace bytebench::exercise {
 
 namespace {
 
-std::string hex2(int byte)
-{
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", byte & 0xFF);
-    return text;
-}
-
 std::string byteList(const std::vector<std::uint8_t>& bytes)
 {
     std::string text;
     for (std::uint8_t b : bytes)
-        text += (text.empty() ? "" : " ") + hex2(b);
+        text += (text.empty() ? "" : " ") + hexText(b);
     return text;
 }
 
@@ -58,13 +52,13 @@ std::string checkTitle(const CheckRule& s)
         for (const std::string& r : s.stops)
             t += (t.back() == 'y' ? " " : " or ") + r;
         break;
-    case CheckKind::Register: t = std::string(registerName(s.reg)) + " = " + hex2(s.expected) + " at the end"; break;
+    case CheckKind::Register: t = std::string(registerName(s.reg)) + " = " + hexText(s.expected) + " at the end"; break;
     case CheckKind::Flag:
         t = std::string("flag ") + flagName(s.reg) + (s.flagSet ? " set" : " clear") + " at the end";
         break;
-    case CheckKind::Ram: t = "RAM " + hex2(s.address) + " holds " + byteList(s.bytes); break;
+    case CheckKind::Ram: t = "RAM " + hexText(s.address) + " holds " + byteList(s.bytes); break;
     case CheckKind::Port:
-        t = "port " + hex2(s.port) + " writes " + std::string(matchName(s.match)) + " " + byteList(s.bytes);
+        t = "port " + hexText(s.port) + " writes " + std::string(matchName(s.match)) + " " + byteList(s.bytes);
         break;
     case CheckKind::Vdu:
         t = "VDU row " + std::to_string(s.row) + " column " + std::to_string(s.column) + " shows \"" + s.text + "\"" +
@@ -72,8 +66,8 @@ std::string checkTitle(const CheckRule& s)
         break;
     case CheckKind::Heater: {
         char text[96];
-        std::snprintf(text, sizeof text, "temperature %.2f to %.2f C after %llu ms", s.minTemperature,
-                      s.maxTemperature, static_cast<unsigned long long>(s.afterMs));
+        std::snprintf(text, sizeof text, "temperature %.2f to %.2f C after %llu ms", s.minTemperature, s.maxTemperature,
+                      static_cast<unsigned long long>(s.afterMs));
         t = text;
         break;
     }
@@ -136,8 +130,8 @@ void Check::pass(const Event* at, std::string detail)
     }
     if (pastDeadline(result_.step, result_.timeMs)) {
         result_.verdict = Verdict::Failed;
-        result_.detail += "; too late (step " + std::to_string(result_.step) + ", " +
-                          std::to_string(result_.timeMs) + " ms)";
+        result_.detail +=
+            "; too late (step " + std::to_string(result_.step) + ", " + std::to_string(result_.timeMs) + " ms)";
     }
 }
 
@@ -236,13 +230,13 @@ void Check::portWrite(const Event& e)
     lastStep_ = e.step;
     lastMs_ = e.timeMs;
     if (rule_.match == PortMatch::Exact && index >= seq.size()) {
-        fail(&e, "write " + std::to_string(index + 1) + " (" + hex2(e.value) + ") is one too many; expected " +
+        fail(&e, "write " + std::to_string(index + 1) + " (" + hexText(e.value) + ") is one too many; expected " +
                      std::to_string(seq.size()));
         return;
     }
     const std::uint8_t expected = seq[index % seq.size()];
     if (e.value != expected) {
-        fail(&e, "write " + std::to_string(index + 1) + " was " + hex2(e.value) + ", expected " + hex2(expected));
+        fail(&e, "write " + std::to_string(index + 1) + " was " + hexText(e.value) + ", expected " + hexText(expected));
         return;
     }
     if (rule_.match == PortMatch::Start && index + 1 == seq.size())
@@ -253,8 +247,8 @@ void Check::portWrite(const Event& e)
 void Check::finishPort(const RunEnd&)
 {
     const std::uint64_t n = rule_.bytes.size();
-    const std::string seen = std::to_string(writes_) + (writes_ == 1 ? " write" : " writes") + " to port " +
-                             hex2(rule_.port);
+    const std::string seen =
+        std::to_string(writes_) + (writes_ == 1 ? " write" : " writes") + " to port " + hexText(rule_.port);
     switch (rule_.match) {
     case PortMatch::Exact: decide(writes_ == n, nullptr, seen + ", expected " + std::to_string(n)); break;
     case PortMatch::Start: fail(nullptr, "only " + seen + ", expected at least " + std::to_string(n)); break;
@@ -262,7 +256,8 @@ void Check::finishPort(const RunEnd&)
     case PortMatch::Cycle: {
         const std::uint64_t needed = n * static_cast<std::uint64_t>(rule_.cycles);
         decide(writes_ >= needed, nullptr,
-               writes_ >= needed ? seen + ", all in order" : "only " + seen + ", expected at least " + std::to_string(needed));
+               writes_ >= needed ? seen + ", all in order"
+                                 : "only " + seen + ", expected at least " + std::to_string(needed));
         break;
     }
     }
@@ -289,7 +284,7 @@ void Check::finishEndState(const Machine& machine, const RunEnd&)
     if (rule_.kind == CheckKind::Register) {
         const int got = machine.reg(rule_.reg) & 0xFF;
         decide(got == rule_.expected, nullptr,
-               std::string(registerName(rule_.reg)) + " is " + hex2(got) + ", expected " + hex2(rule_.expected));
+               std::string(registerName(rule_.reg)) + " is " + hexText(got) + ", expected " + hexText(rule_.expected));
     } else if (rule_.kind == CheckKind::Flag) {
         const bool set = (machine.reg(SR) & rule_.reg) != 0;
         decide(set == rule_.flagSet, nullptr, std::string(flagName(rule_.reg)) + (set ? " is set" : " is clear"));
@@ -297,7 +292,7 @@ void Check::finishEndState(const Machine& machine, const RunEnd&)
         std::vector<std::uint8_t> got;
         for (std::size_t i = 0; i < rule_.bytes.size(); ++i)
             got.push_back(static_cast<std::uint8_t>(machine.cellValue(rule_.address + static_cast<int>(i))));
-        decide(got == rule_.bytes, nullptr, "RAM " + hex2(rule_.address) + " holds " + byteList(got));
+        decide(got == rule_.bytes, nullptr, "RAM " + hexText(rule_.address) + " holds " + byteList(got));
     }
 }
 
