@@ -4,30 +4,6 @@
 
 namespace bytebench::cli {
 
-std::string jsonQuoted(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '"' || byte == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            // Control characters, DEL and the upper half: the byte as a code point.
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
-
 void JsonWriter::flush()
 {
     if (sink_ && !out_.empty()) {

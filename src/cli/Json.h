@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/JsonText.h"
+
 namespace bytebench::cli {
 
 class JsonWriter {
@@ -53,7 +55,7 @@ private:
     bool afterKey_ = false;
 };
 
-// The quoted, escaped form of a single-byte string.
-std::string jsonQuoted(std::string_view text);
+// The quoted, escaped form of a single-byte string (machine/JsonText.h).
+using bytebench::jsonQuoted;
 
 } // namespace bytebench::cli

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "exercise/Event.h"
+#include "machine/JsonText.h"
 
 namespace bytebench::exercise {
 
@@ -21,26 +22,12 @@ void numberField(std::string& out, const char* name, long long value)
     out += "\":" + std::to_string(value);
 }
 
-// Single-byte text: anything outside printable ASCII becomes \u00XX.
 void stringField(std::string& out, const char* name, const std::string& text)
 {
     out += ",\"";
     out += name;
-    out += "\":\"";
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c >= 0x7F) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04X", c);
-            out += esc;
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
+    out += "\":";
+    out += jsonQuoted(text);
 }
 
 const char* kindName(EventKind k)
