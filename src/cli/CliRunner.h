@@ -22,7 +22,7 @@ struct CliOptions;
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // assembly failed, error, divide by zero
 inline constexpr int kExitUsage = 2;   // bad arguments, unreadable file
-inline constexpr int kExitStopped = 3; // escape, snake edge, keys exhausted, step limit
+inline constexpr int kExitStopped = 3; // escape, snake edge, keys exhausted, step limit, breakpoint, watch
 
 // Runs one command line; writes its output to out and err; returns the exit code.
 int runCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err);

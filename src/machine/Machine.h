@@ -1,7 +1,10 @@
 #pragma once
 // The machine object: memory cells, registers, the assembler's working state, run
-// control and the device models, all on one object that a front end drives. Every user
-// command is a member here; the workbench and the CLI only forward to it.
+// control and the device models, all on one object that a front end drives. The
+// machine's own commands (Assemble, Step, Run, Continue, Stop, CPU Reset, Slow, Fast, New)
+// are members here; the debugger's (breakpoints, watches, Step Over and Out, Step Back)
+// are on Debugger and Rewind in debugger/, which hook into this object. The workbench and
+// the CLI only forward to them.
 //
 // The execution state (registers, the cell bytes, the step count) is an Engine of its
 // own (machine/Engine.h). The members are defined by concern across the core's folders:
