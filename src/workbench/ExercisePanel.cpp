@@ -107,7 +107,6 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open Exercise"), QString(),
                                             QStringLiteral("Exercises (*.toml);;Any file (*)"));
     };
-    clock_.start();
 }
 
 ExercisePanel::~ExercisePanel()
@@ -162,8 +161,7 @@ bool ExercisePanel::openExercise(const QString& path)
     // The live checks sit between the machine and the window from now on.
     Machine& machine = window_.machine();
     machine.setFrontend(&window_);
-    live_ = std::make_unique<exercise::LiveChecks>(static_cast<Frontend&>(window_), *exercise_,
-                                                   [this] { return static_cast<std::uint64_t>(clock_.elapsed()); });
+    live_ = std::make_unique<exercise::LiveChecks>(static_cast<Frontend&>(window_), *exercise_);
     live_->watch(machine);
     live_->changed = [this] { scheduleLiveUpdate(); };
     machine.setFrontend(live_.get());

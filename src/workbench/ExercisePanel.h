@@ -7,7 +7,6 @@
 // command, closing the panel or the window and opening another exercise cancel a
 // background Check: it then shows no verdicts, only a note that it was cancelled.
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -84,7 +83,6 @@ private:
 
     std::optional<exercise::Exercise> exercise_;
     std::unique_ptr<exercise::LiveChecks> live_;
-    QElapsedTimer clock_;
     bool liveUpdatePending_ = false;
     int grownBy_ = 0; // how much wider the window was made for the docked panel
     QThread* worker_ = nullptr;
