@@ -17,8 +17,9 @@ void CheckFan::event(const Event& e)
         c.event(e);
 }
 
-LiveChecks::LiveChecks(Frontend& inner, const Exercise& exercise, std::function<std::uint64_t()> nowMs)
-    : Observer(&inner, static_cast<CheckFan&>(*this)), exercise_(exercise), nowMs_(std::move(nowMs))
+LiveChecks::LiveChecks(Frontend& inner, const Exercise& exercise)
+    : Observer(&inner, static_cast<CheckFan&>(*this)), exercise_(exercise),
+      clockMs_(static_cast<std::uint64_t>(exercise.clockMs))
 {
     for (const CheckRule& rule : exercise_.checks)
         checks_.emplace_back(rule);
@@ -43,16 +44,14 @@ void LiveChecks::restart()
     for (const CheckRule& rule : exercise_.checks)
         checks_.emplace_back(rule);
     baseSteps_ = seenSteps_ = machine_->stepCount();
-    startMs_ = nowMs_();
     live_ = true;
     setMoment(0, 0, -1);
     setActive(true); // the checks look at the machine as the reset left it
 }
 
-void LiveChecks::finish(std::string_view stop)
+void LiveChecks::finish(std::string_view stop, std::uint64_t ms)
 {
     live_ = false;
-    const std::uint64_t ms = nowMs_() - startMs_;
     setMoment(steps(), ms, nextIp_);
     Event e;
     e.kind = EventKind::Stop;
@@ -92,7 +91,7 @@ void LiveChecks::refreshViews()
         const int ip = nextIp_;
         const int opcode = machine_->cellValue(ip) & 0xFF;
         const int operand = ip <= 0xFD ? machine_->cellValue(ip + 1) & 0xFF : -1;
-        setMoment(steps(), nowMs_() - startMs_, ip);
+        setMoment(steps(), momentOf(steps()), ip);
         Event e;
         if ((opcode == 0xF0 || opcode == 0xF1) && operand >= 0 && operand < 0x10) {
             e.kind = opcode == 0xF1 ? EventKind::PortWrite : EventKind::PortRead;
@@ -119,17 +118,18 @@ void LiveChecks::machineChanged(const Changes& changes)
             changed();
         return;
     }
+    // A step's report may name every register too: the first step after a reset takes
+    // the reset's highlights back.
+    const bool stepped = machine_ && (stepEnded_ || machine_->stepCount() != seenSteps_);
     if (machine_) {
-        // A step's report may name every register too: the first step after a reset
-        // takes the reset's highlights back.
-        const bool stepped = stepEnded_ || machine_->stepCount() != seenSteps_;
         stepEnded_ = false;
         if (changes.registers == 0x7F && !stepped) {
             // Every register written outside a step: the CPU was reset.
             restart();
         } else if (live_ && !stepped && machine_->ipAddress() != nextIp_ &&
                    machine_->ipAddress() == (machine_->cellValue(0x02) & 0xFF) && (machine_->reg(SR) & FlagI)) {
-            setMoment(steps(), nowMs_() - startMs_, nextIp_);
+            // A timer interrupt between steps.
+            setMoment(steps(), momentOf(steps() + 1), nextIp_);
             Event e;
             e.kind = EventKind::Interrupt;
             e.a = 1;
@@ -142,12 +142,25 @@ void LiveChecks::machineChanged(const Changes& changes)
     if (!machine_)
         return;
     nextIp_ = machine_->ipAddress();
-    if (live_ && machine_->lastStop() != StopReason::None)
-        finish(stopName(machine_->lastStop()));
+    if (live_ && machine_->lastStop() != StopReason::None) // ended by a step, or between two
+        finish(stopName(machine_->lastStop()), momentOf(stepped ? steps() : steps() + 1));
     if (live_)
-        setMoment(steps() + 1, nowMs_() - startMs_, nextIp_);
+        setMoment(steps() + 1, momentOf(steps() + 1), nextIp_); // what the next step does
     if (changed)
         changed();
+}
+
+// A heater reading outside a step is a tick of the model between two steps; one within a
+// step (the OUT that switches the heater) belongs to the step.
+void LiveChecks::deviceChanged(Device d)
+{
+    if (!live_ || !machine_ || machine_->busy() || d != Device::Heater) {
+        Observer::deviceChanged(d);
+        return;
+    }
+    setMoment(steps(), momentOf(steps() + 1), -1);
+    Observer::deviceChanged(d);
+    setMoment(steps() + 1, momentOf(steps() + 1), nextIp_);
 }
 
 } // namespace bytebench::exercise

@@ -5,6 +5,12 @@
 // them. Events are read from the machine's own reports at the end of each step, so this
 // needs nothing from the loop that steps the machine; what it cannot see exactly (the
 // order of an OUT and its device's change within one step) no check depends on.
+//
+// Time is virtual, as in the headless run that Check marks: the n-th step after the
+// reset happens at n x the exercise's clock_ms, whatever the wall clock did. What comes
+// between steps n and n+1 (a timer interrupt, a heater reading) is stamped as the
+// headless run stamps it: step n, and the moment of step n+1, which is its own moment
+// whenever the timer's period is a whole number of clock periods.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -26,8 +32,7 @@ protected:
 
 class LiveChecks : private CheckFan, public Observer {
 public:
-    // nowMs: milliseconds since some fixed moment (the workbench's clock).
-    LiveChecks(Frontend& inner, const Exercise& exercise, std::function<std::uint64_t()> nowMs);
+    LiveChecks(Frontend& inner, const Exercise& exercise);
 
     // The machine this front end is attached to; the checks start with its next reset.
     void watch(const Machine& machine);
@@ -39,20 +44,23 @@ public:
 
     void refreshViews() override;
     void machineChanged(const Changes& changes) override;
+    void deviceChanged(Device d) override;
 
 private:
     void restart();
     // The machine was put back at a recorded moment (Step Back and the like).
     void restored();
-    void finish(std::string_view stop);
+    void finish(std::string_view stop, std::uint64_t timeMs);
     std::uint64_t steps() const;
+    // The virtual moment of the n-th step after the reset.
+    std::uint64_t momentOf(std::uint64_t step) const { return step * clockMs_; }
 
     Exercise exercise_;
-    std::function<std::uint64_t()> nowMs_;
+    std::uint64_t clockMs_;
     const Machine* machine_ = nullptr;
     bool live_ = false;
     bool stepEnded_ = false; // a step has ended; its report comes next
-    std::uint64_t baseSteps_ = 0, seenSteps_ = 0, startMs_ = 0;
+    std::uint64_t baseSteps_ = 0, seenSteps_ = 0;
     int nextIp_ = 0; // where the next step will execute, as of the last report
 };
 

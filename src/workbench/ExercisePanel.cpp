@@ -15,6 +15,7 @@
 
 #include "exercise/LiveChecks.h"
 #include "machine/Machine.h"
+#include "workbench/ConfigurationPage.h"
 #include "workbench/CoreText.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceDocument.h"
@@ -75,6 +76,11 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     QAction* show = toggleViewAction();
     show->setText(QStringLiteral("Show &Panel"));
     menu_->addAction(show);
+    // Unticked, it closes the panel (closeEvent); ticked, the exercise is open again.
+    connect(show, &QAction::triggered, this, [this](bool checked) {
+        if (checked && exercise_ && !usersIntervals_)
+            putExerciseIntervalsInForce();
+    });
     QAction* check = menu_->addAction(QStringLiteral("&Check Program"));
     connect(check, &QAction::triggered, this, &ExercisePanel::checkProgram);
     connect(checkButton_, &QPushButton::clicked, this, &ExercisePanel::checkProgram);
@@ -101,13 +107,16 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
 
     // A Check must not outlive the window, nor go on once Stop was given.
     connect(&window, &MainWindow::stopCommanded, this, [this] { cancelCheck(false); });
-    connect(&window, &MainWindow::closing, this, [this] { cancelCheck(true); });
+    // The settings are written after this: they keep the user's intervals.
+    connect(&window, &MainWindow::closing, this, [this] {
+        cancelCheck(true);
+        putUsersIntervalsBack();
+    });
 
     chooseFile_ = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open Exercise"), QString(),
                                             QStringLiteral("Exercises (*.toml);;Any file (*)"));
     };
-    clock_.start();
 }
 
 ExercisePanel::~ExercisePanel()
@@ -131,6 +140,33 @@ void ExercisePanel::closeEvent(QCloseEvent* event)
 {
     cancelCheck(true);
     QDockWidget::closeEvent(event);
+    if (event->isAccepted())
+        putUsersIntervalsBack();
+}
+
+void ExercisePanel::putExerciseIntervalsInForce()
+{
+    const Machine& machine = window_.machine();
+    if (!usersIntervals_)
+        usersIntervals_ = Intervals{machine.clockInterval(), machine.hardwareTimerInterval()};
+    setIntervals(exercise_->clockMs, exercise_->hwTimerMs);
+}
+
+void ExercisePanel::putUsersIntervalsBack()
+{
+    if (!usersIntervals_)
+        return;
+    const Intervals users = *usersIntervals_;
+    usersIntervals_.reset();
+    setIntervals(users.clockMs, users.hwTimerMs);
+}
+
+void ExercisePanel::setIntervals(int clockMs, int hwTimerMs)
+{
+    Machine& machine = window_.machine();
+    machine.setClockInterval(clockMs);
+    machine.setHardwareTimerInterval(hwTimerMs);
+    window_.configurationPage()->showHardwareTimerInterval(hwTimerMs); // what is in force
 }
 
 bool ExercisePanel::openExercise(const QString& path)
@@ -162,11 +198,11 @@ bool ExercisePanel::openExercise(const QString& path)
     // The live checks sit between the machine and the window from now on.
     Machine& machine = window_.machine();
     machine.setFrontend(&window_);
-    live_ = std::make_unique<exercise::LiveChecks>(static_cast<Frontend&>(window_), *exercise_,
-                                                   [this] { return static_cast<std::uint64_t>(clock_.elapsed()); });
+    live_ = std::make_unique<exercise::LiveChecks>(static_cast<Frontend&>(window_), *exercise_);
     live_->watch(machine);
     live_->changed = [this] { scheduleLiveUpdate(); };
     machine.setFrontend(live_.get());
+    putExerciseIntervalsInForce();
     checked_.reset();
     checkButton_->setEnabled(true);
     showLive();

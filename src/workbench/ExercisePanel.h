@@ -3,11 +3,13 @@
 // the Exercise menu. It shows the exercise's description and its checks; while the
 // program runs or steps, each check turns green or red as it is decided; the Check
 // button marks the current source in the background exactly as `bytebench-cli check`
-// does. Clicking a failed check selects the source line where it failed. The Stop
-// command, closing the panel or the window and opening another exercise cancel a
-// background Check: it then shows no verdicts, only a note that it was cancelled.
+// does. While an exercise is open its [machine] clock and timer intervals are in force,
+// so that the run the user watches is the run Check judges; the user's own intervals
+// wait aside until it is closed (the panel or the window closed), and they are what the
+// settings file keeps. Clicking a failed check selects the source line where it failed.
+// The Stop command, closing the panel or the window and opening another exercise cancel
+// a background Check: it then shows no verdicts, only a note that it was cancelled.
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -72,6 +74,11 @@ private:
     void paintItem(QListWidgetItem* item, const exercise::CheckResult& result, int sourcePos, int sourceLen);
     void itemClicked(QListWidgetItem* item);
     void scheduleLiveUpdate();
+    // The exercise's intervals in force, the user's own kept aside (once: another exercise
+    // taking the place of this one leaves them there).
+    void putExerciseIntervalsInForce();
+    void putUsersIntervalsBack();
+    void setIntervals(int clockMs, int hwTimerMs);
 
     MainWindow& window_;
     std::function<QString()> chooseFile_;
@@ -84,9 +91,12 @@ private:
 
     std::optional<exercise::Exercise> exercise_;
     std::unique_ptr<exercise::LiveChecks> live_;
-    QElapsedTimer clock_;
     bool liveUpdatePending_ = false;
-    int grownBy_ = 0; // how much wider the window was made for the docked panel
+    struct Intervals {
+        int clockMs, hwTimerMs;
+    };
+    std::optional<Intervals> usersIntervals_; // set while the exercise's are in force
+    int grownBy_ = 0;                         // how much wider the window was made for the docked panel
     QThread* worker_ = nullptr;
     // The background Check's result and its cancel flag, shared with its thread.
     std::shared_ptr<exercise::SubmissionResult> marking_;

@@ -1,7 +1,10 @@
 // Live checks on a machine driven step by step, as the workbench drives it: a reset
-// starts them, each is decided as the program goes, and the verdicts agree with the
-// headless marking.
+// starts them, each is decided as the program goes, in virtual time, and the verdicts
+// agree with the headless marking.
 #include "ExerciseFixture.h"
+
+#include <fstream>
+#include <sstream>
 
 #include "debugger/Rewind.h"
 #include "exercise/LiveChecks.h"
@@ -50,12 +53,14 @@ std::vector<Verdict> verdicts(const std::vector<Check>& checks)
 // A machine driven as the workbench drives it, with the live checks between it and the
 // editor.
 struct LiveRig {
-    const Exercise ex = exerciseFrom(kChecks);
+    const Exercise ex;
     Editor editor;
-    std::uint64_t now = 0;
-    LiveChecks live{editor, ex, [this] { return now; }};
+    LiveChecks live;
     Machine machine{&live};
-    LiveRig() { live.watch(machine); }
+    explicit LiveRig(const Exercise& exercise = exerciseFrom(kChecks)) : ex(exercise), live(editor, ex)
+    {
+        live.watch(machine);
+    }
 };
 
 // The verdicts the headless marking gives the program.
@@ -73,7 +78,6 @@ TEST(LiveChecks, DecidedAsTheProgramStepsAndAgreeWithMarking)
     LiveChecks& live = rig.live;
     Machine& machine = rig.machine;
     Editor& editor = rig.editor;
-    std::uint64_t& now = rig.now;
     int changes = 0;
     live.changed = [&changes] { ++changes; };
 
@@ -87,7 +91,6 @@ TEST(LiveChecks, DecidedAsTheProgramStepsAndAgreeWithMarking)
         ASSERT_TRUE(live.running());
         std::vector<std::vector<Verdict>> seen;
         while (machine.running()) {
-            now += 1000;
             machine.clockTick();
             seen.push_back(verdicts(live.checks()));
         }
@@ -137,6 +140,108 @@ TEST(LiveChecks, SteppingBackEndsTheCheckedRunWithoutVerdicts)
     while (machine.running())
         machine.clockTick();
     EXPECT_EQ(verdicts(live.checks()), markedVerdicts(rig.ex, source));
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Two writes to port 01 in turn, twice, with wait turns of a loop after each: 9 and 11
+// steps between the writes with a wait of 3, 15 and 17 with 6.
+std::string lightsWaiting(int wait)
+{
+    const std::string bl = "\tMOV\tBL," + std::to_string(wait);
+    return program({"\tMOV\tCL,2", "Start:", "\tMOV\tAL,30", "\tOUT\t01", bl.c_str(), "W1:", "\tDEC\tBL", "\tJNZ\tW1",
+                    "\tMOV\tAL,50", "\tOUT\t01", bl.c_str(), "W2:", "\tDEC\tBL", "\tJNZ\tW2", "\tDEC\tCL",
+                    "\tJNZ\tStart", "\tHALT", "\tEND"});
+}
+
+const char* const kGaps = R"(title = "Gaps"
+[machine]
+clock_ms = 100
+[[check]]
+kind = "port"
+port = 1
+writes = [0x30, 0x50]
+match = "cycle"
+cycles = 2
+min_gap_ms = 800
+max_gap_ms = 1200
+message = "About a second each."
+[[check]]
+kind = "stop"
+is = "halt"
+message = "Halt."
+)";
+
+struct SameAsMarked {
+    const char* name;
+    std::string exercise; // TOML text
+    std::string source;
+    std::uint64_t steps; // at most, live
+};
+
+// Run as the workbench runs an exercise: the clock at the exercise's interval, with
+// the hardware timer and the heater ticking between the steps, each at its own moment
+// and before a step due at the same moment (as the headless run orders them). The
+// checks decided live are decided as Check decides them, at the same step and moment.
+TEST(LiveChecks, TimeIsVirtualAndEachCheckIsDecidedAsCheckDecidesIt)
+{
+    const std::string dir = BYTEBENCH_SOURCE_DIR "/examples/";
+    const SameAsMarked cases[] = {
+        {"gaps right", kGaps, lightsWaiting(3), 1000},
+        {"gaps too long", kGaps, lightsWaiting(6), 1000},
+        {"timer", fileText(dir + "exercises/timer_interrupt.toml"), fileText(dir + "timer_interrupt.asm"), 10000},
+        // Heating for ever: too warm after the first minute, at a heater reading.
+        {"heater", fileText(dir + "exercises/thermostat.toml"),
+         program({"\tMOV\tAL,80", "\tOUT\t03", "L:", "\tJMP\tL", "\tEND"}), 700},
+    };
+    for (const SameAsMarked& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Exercise ex = exerciseFrom(c.exercise);
+        LiveRig rig(ex);
+        Machine& machine = rig.machine;
+        rig.editor.text = toCrLf(c.source);
+        machine.sourceEdited();
+        machine.run();
+        const auto clockMs = static_cast<std::uint64_t>(ex.clockMs);
+        const auto hwMs = static_cast<std::uint64_t>(ex.hwTimerMs);
+        std::uint64_t nextHw = hwMs, nextHeater = Heater::kTickMs;
+        for (std::uint64_t t = clockMs, n = 0; machine.running() && n < c.steps; t += clockMs, ++n) {
+            while (nextHeater <= t || nextHw <= t) {
+                if (nextHeater <= nextHw) {
+                    machine.heaterTick();
+                    nextHeater += Heater::kTickMs;
+                } else {
+                    machine.hardwareTimerTick();
+                    nextHw += hwMs;
+                }
+            }
+            machine.clockTick();
+        }
+
+        const SubmissionResult marked = markSource(ex, "s.asm", c.source);
+        ASSERT_EQ(rig.live.checks().size(), marked.checks.size());
+        int decided = 0;
+        for (std::size_t i = 0; i < marked.checks.size(); ++i) {
+            const CheckResult& live = rig.live.checks()[i].result();
+            const CheckResult& want = marked.checks[i].result;
+            if (live.verdict == Verdict::Pending)
+                continue; // the run here has no step limit
+            ++decided;
+            SCOPED_TRACE("check " + std::to_string(i + 1));
+            EXPECT_EQ(live.verdict, want.verdict);
+            EXPECT_EQ(live.detail, want.detail);
+            EXPECT_EQ(live.step, want.step);
+            EXPECT_EQ(live.timeMs, want.timeMs);
+            EXPECT_EQ(live.ip, want.ip);
+        }
+        EXPECT_GE(decided, 2);
+    }
 }
 
 } // namespace

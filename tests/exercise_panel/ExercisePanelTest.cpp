@@ -4,18 +4,22 @@
 // check selecting its source line.
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
+#include "workbench/ConfigurationPage.h"
 #include "workbench/ExercisePanel.h"
+#include "workbench/IniFile.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
 
@@ -30,6 +34,65 @@ class ExercisePanelTest : public QObject {
     }
     static ExercisePanel* panel(Workbench& bench) { return bench.window().findChild<ExercisePanel*>(); }
     static QColor colour(QListWidgetItem* item) { return item->background().color(); }
+
+    // An exercise file written into dir.
+    static QString writeExercise(const QTemporaryDir& dir, const char* name, const QByteArray& text)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return {};
+        return path;
+    }
+
+    // Two lights in turn, twice, with 0.8 to 1.2 seconds between the writes at a clock
+    // of 100 ms: the workbench's own clock (1000 ms unless changed) would make them ten
+    // times as long.
+    static QString gapExercise(const QTemporaryDir& dir, const char* name = "gaps.toml", int clockMs = 100,
+                               int hwTimerMs = 2000)
+    {
+        return writeExercise(dir, name,
+                             QStringLiteral("title = \"Gaps\"\n[machine]\nclock_ms = %1\nhw_timer_ms = %2\n"
+                                            "[[check]]\nkind = \"port\"\nport = 1\nwrites = [0x30, 0x50]\n"
+                                            "match = \"cycle\"\ncycles = 2\nmin_gap_ms = 800\nmax_gap_ms = 1200\n"
+                                            "message = \"About a second each.\"\n"
+                                            "[[check]]\nkind = \"stop\"\nis = \"halt\"\nmessage = \"Halt.\"\n")
+                                 .arg(clockMs)
+                                 .arg(hwTimerMs)
+                                 .toLatin1());
+    }
+    // The two writes of each round with a wait of `wait` turns of a DEC, JNZ loop after
+    // each: with 3, 9 and 11 steps between the writes.
+    static QString lightsWaiting(int wait)
+    {
+        return QStringLiteral("\tMOV\tCL,2\nStart:\n\tMOV\tAL,30\n\tOUT\t01\n\tMOV\tBL,%1\nW1:\n\tDEC\tBL\n"
+                              "\tJNZ\tW1\n\tMOV\tAL,50\n\tOUT\t01\n\tMOV\tBL,%1\nW2:\n\tDEC\tBL\n\tJNZ\tW2\n"
+                              "\tDEC\tCL\n\tJNZ\tStart\n\tHALT\n\tEND\n")
+            .arg(wait);
+    }
+    // Run, and every step taken here at once: what the checks decide cannot depend on
+    // when the ticks come.
+    static void runToTheEnd(Workbench& bench)
+    {
+        bench.click(PanelButton::Run);
+        for (int i = 0; i < 1000 && bench.machine().running(); ++i)
+            bench.machine().clockTick();
+        QVERIFY(!bench.machine().running());
+    }
+    static QStringList itemTexts(const ExercisePanel* p)
+    {
+        QStringList texts;
+        for (int i = 0; i < p->checkList()->count(); ++i)
+            texts << p->checkList()->item(i)->text();
+        return texts;
+    }
+    static QList<QColor> itemColours(const ExercisePanel* p)
+    {
+        QList<QColor> colours;
+        for (int i = 0; i < p->checkList()->count(); ++i)
+            colours << colour(p->checkList()->item(i));
+        return colours;
+    }
 
     // An exercise whose Check of an endless loop would go on for a trillion steps.
     static QString endlessExercise(const QTemporaryDir& dir, const char* name = "endless.toml")
@@ -153,7 +216,7 @@ private slots:
         bench.fastestClock();
         bench.click(PanelButton::Run);
         QVERIFY(bench.waitUntilStopped());
-        QTest::qWait(150); // the list follows at most every 50 ms
+        QTest::qWait(150);                                                // the list follows at most every 50 ms
         QCOMPARE(colour(p->checkList()->item(0)), QColor(240, 170, 170)); // "HELLO, WORLD" is not there
         QCOMPARE(colour(p->checkList()->item(2)), QColor(170, 225, 170)); // it halted
 
@@ -163,6 +226,97 @@ private slots:
         QTest::qWait(150);
         QCOMPARE(p->checkList()->item(2)->background().style(), Qt::NoBrush);
         bench.click(PanelButton::Stop);
+    }
+
+    // The live run and Check judge one program alike: a right one green in both, one
+    // whose gaps are too long red in both, with the same words.
+    void theLiveRunIsJudgedAsCheckJudgesIt_data()
+    {
+        QTest::addColumn<int>("wait");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("right") << 3 << true << QString();
+        QTest::newRow("gaps too long") << 6 << false
+                                       << QStringLiteral("write came 1500 ms after the one before (at most 1200)");
+    }
+    void theLiveRunIsJudgedAsCheckJudgesIt()
+    {
+        QFETCH(int, wait);
+        QFETCH(bool, right);
+        QFETCH(QString, detail);
+        QTemporaryDir dir;
+        Workbench bench;
+        ExercisePanel* p = panel(bench);
+        QVERIFY(p->openExercise(gapExercise(dir)));
+        bench.type(lightsWaiting(wait));
+        runToTheEnd(bench);
+        const QColor gapColour = right ? QColor(170, 225, 170) : QColor(240, 170, 170);
+        QTRY_COMPARE_WITH_TIMEOUT(colour(p->checkList()->item(0)), gapColour, 2000);
+        QCOMPARE(colour(p->checkList()->item(1)), QColor(170, 225, 170)); // it halted
+        const QStringList live = itemTexts(p);
+        QCOMPARE(live[0].contains(detail), true);
+
+        QSignalSpy done(p, &ExercisePanel::checkFinished);
+        QTest::mouseClick(p->checkButton(), Qt::LeftButton);
+        QVERIFY(done.wait(10000));
+        QVERIFY(p->summary()->text().startsWith(right ? QStringLiteral("2 of 2") : QStringLiteral("1 of 2")));
+        QCOMPARE(itemTexts(p), live);
+        QCOMPARE(colour(p->checkList()->item(0)), gapColour);
+    }
+
+    // While an exercise is open its clock and timer intervals are in force, as Check runs
+    // with them; the user's own come back when it closes and are what the settings keep.
+    void theExercisesIntervalsAreInForceWhileItIsOpen()
+    {
+        QTemporaryDir dir;
+        Workbench bench({}, QStringLiteral("[CPU_Clock]\nInterval=500\n[HW_Timer]\nInterval=7000\n"));
+        Machine& machine = bench.machine();
+        ConfigurationPage* configuration = bench.window().configurationPage();
+        const auto intervals = [&machine] {
+            return QPair<int, int>(machine.clockInterval(), machine.hardwareTimerInterval());
+        };
+        const auto shown = [configuration] { return configuration->groupBoxHWT()->title(); };
+        QCOMPARE(intervals(), (QPair<int, int>(500, 7000)));
+        ExercisePanel* p = panel(bench);
+
+        QVERIFY(p->openExercise(gapExercise(dir)));
+        QCOMPARE(intervals(), (QPair<int, int>(100, 2000)));
+        QCOMPARE(configuration->trackBarPosition(), 2);
+        QCOMPARE(shown(), QStringLiteral("Hardware Timer Interval = 2 Seconds"));
+        bench.click(PanelButton::Slow); // Slow and Fast change the run, and so does the track bar
+        configuration->trackBarTimer()->setValue(4);
+        QCOMPARE(intervals(), (QPair<int, int>(200, 4000)));
+        p->setFloating(true); // still open
+        QCOMPARE(intervals(), (QPair<int, int>(200, 4000)));
+        p->setFloating(false);
+        QCOMPARE(intervals(), (QPair<int, int>(200, 4000)));
+
+        p->close();
+        QCOMPARE(intervals(), (QPair<int, int>(500, 7000)));
+        QCOMPARE(shown(), QStringLiteral("Hardware Timer Interval = 7 Seconds"));
+        p->toggleViewAction()->trigger(); // Show Panel: the exercise again
+        QVERIFY(p->isVisible());
+        QCOMPARE(intervals(), (QPair<int, int>(100, 2000)));
+        p->toggleViewAction()->trigger(); // and closed by it
+        QCOMPARE(intervals(), (QPair<int, int>(500, 7000)));
+
+        // Another exercise takes the place of the first; the user's own stay aside.
+        QVERIFY(p->openExercise(gapExercise(dir)));
+        QVERIFY(p->openExercise(gapExercise(dir, "other.toml", 50, 3000)));
+        QCOMPARE(intervals(), (QPair<int, int>(50, 3000)));
+        QCOMPARE(shown(), QStringLiteral("Hardware Timer Interval = 3 Seconds"));
+        QVERIFY(!p->openExercise(dir.filePath(QStringLiteral("missing.toml")))); // the one shown stays
+        QCOMPARE(intervals(), (QPair<int, int>(50, 3000)));
+        p->close();
+        QCOMPARE(intervals(), (QPair<int, int>(500, 7000)));
+
+        // Quitting with an exercise open keeps the user's intervals in the settings file.
+        QVERIFY(p->openExercise(gapExercise(dir)));
+        bench.window().memoSource()->setUserModified(false);
+        bench.close();
+        const IniFile ini(bench.settingsPath());
+        QCOMPARE(ini.readInteger(QStringLiteral("CPU_Clock"), QStringLiteral("Interval"), 0), 500);
+        QCOMPARE(ini.readInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), 0), 7000);
     }
 };
 
