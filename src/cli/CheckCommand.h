@@ -51,7 +51,7 @@ public:
 
 private:
     std::string suites_; // the testsuite elements so far
-    std::size_t tests_ = 0, failures_ = 0;
+    std::size_t tests_ = 0, failures_ = 0, errors_ = 0;
 };
 
 // run with --events: the same run, every event written to options.events as JSON Lines
