@@ -120,6 +120,8 @@ std::string submissionJson(const Exercise& ex, const SubmissionResult& r)
         json.string(e);
     json.endArray();
     json.key("moreErrors").number(static_cast<std::uint64_t>(r.moreErrors));
+    json.key("score").numberText(exercise::pointsText(exercise::scoredPoints(ex, r)));
+    json.key("maxScore").numberText(exercise::pointsText(ex.maxPoints()));
     json.key("checks").beginArray();
     for (std::size_t i = 0; i < r.checks.size(); ++i) {
         const exercise::CheckRule& rule = ex.checks[i];
@@ -130,6 +132,11 @@ std::string submissionJson(const Exercise& ex, const SubmissionResult& r)
         json.key("passed").boolean(c.result.verdict == Verdict::Passed);
         json.key("run").boolean(c.run);
         json.key("status").string(statusName(c));
+        const bool passed = c.run && c.result.verdict == Verdict::Passed;
+        json.key("points").numberText(exercise::pointsText(passed ? rule.points : 0));
+        json.key("maxPoints").numberText(exercise::pointsText(rule.points));
+        if (!rule.visibility.empty())
+            json.key("visibility").string(rule.visibility);
         json.key("message").string(rule.message);
         json.key("detail").string(c.result.detail);
         json.key("step").number(c.result.step);
@@ -152,12 +159,29 @@ std::string tableHeading()
     return text;
 }
 
+std::string tableHeading(const Exercise& ex)
+{
+    if (!ex.givesPoints)
+        return tableHeading();
+    char text[96];
+    std::snprintf(text, sizeof text, "%-6s %-7s %-15s %-15s %10s  %s\n", "RESULT", "CHECKS", "SCORE", "STOP", "STEPS",
+                  "FILE");
+    return text;
+}
+
 std::string tableRows(const Exercise& ex, const SubmissionResult& r)
 {
     const std::string checks = std::to_string(passedCount(r)) + "/" + std::to_string(r.checks.size());
-    char row[128];
-    std::snprintf(row, sizeof row, "%-6s %-7s %-15s %10" PRIu64 "  ", r.passed ? "pass" : "FAIL", checks.c_str(),
-                  r.stop.c_str(), r.steps);
+    char row[160];
+    if (ex.givesPoints) {
+        const std::string score =
+            exercise::pointsText(exercise::scoredPoints(ex, r)) + "/" + exercise::pointsText(ex.maxPoints());
+        std::snprintf(row, sizeof row, "%-6s %-7s %-15s %-15s %10" PRIu64 "  ", r.passed ? "pass" : "FAIL",
+                      checks.c_str(), score.c_str(), r.stop.c_str(), r.steps);
+    } else {
+        std::snprintf(row, sizeof row, "%-6s %-7s %-15s %10" PRIu64 "  ", r.passed ? "pass" : "FAIL", checks.c_str(),
+                      r.stop.c_str(), r.steps);
+    }
     // The name as the student chose it, but never a control character that a terminal
     // would act on: a carriage return could put "pass" over "FAIL".
     std::string text = row + terminalText(r.file) + "\n";
@@ -198,6 +222,9 @@ void JUnitReport::add(const Exercise& ex, const SubmissionResult& r)
     std::string& xml = suites_;
     xml += "  <testsuite name=\"" + file + "\" tests=\"" + std::to_string(r.checks.size()) + "\" failures=\"" +
            std::to_string(failures) + "\"" + errorsAttribute(errors) + ">\n";
+    xml += "    <properties>\n      <property name=\"score\" value=\"" +
+           exercise::pointsText(exercise::scoredPoints(ex, r)) + "\"/>\n      <property name=\"maxScore\" value=\"" +
+           exercise::pointsText(ex.maxPoints()) + "\"/>\n    </properties>\n";
     std::string reasons;
     for (const std::string& line : reasonLines(r))
         reasons += "\n" + line;

@@ -110,6 +110,15 @@ void notRunChecks(const Exercise& exercise, SubmissionResult& out, const char* d
 
 } // namespace
 
+std::int64_t scoredPoints(const Exercise& exercise, const SubmissionResult& result)
+{
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < result.checks.size() && i < exercise.checks.size(); ++i)
+        if (result.checks[i].run && result.checks[i].result.verdict == Verdict::Passed)
+            total += exercise.checks[i].points;
+    return total;
+}
+
 SubmissionResult markSource(const Exercise& exercise, const std::string& file, std::string_view source,
                             EventSink* extra, const std::atomic<bool>* cancel)
 {

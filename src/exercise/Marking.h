@@ -44,6 +44,9 @@ struct SubmissionResult {
     bool checksRun() const { return checks.empty() || checks.front().run; }
 };
 
+// The points a result scored, in hundredths: those of every check it passed.
+std::int64_t scoredPoints(const Exercise& exercise, const SubmissionResult& result);
+
 // Runs `source` (the file's bytes, any line ends) and decides every check. extra, when
 // given, sees the whole stream too (an event log, a live panel). cancel, once set, ends
 // the run at its next step with the stop "cancelled"; such a run's verdicts mean nothing.
