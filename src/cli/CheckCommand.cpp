@@ -118,7 +118,7 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
     }
 
     if (!options.json)
-        out.write(tableHeading());
+        out.write(tableHeading(*ex));
     JUnitReport report;
     std::size_t marked = 0, passed = 0;
     bool reportKept = true;

@@ -39,6 +39,8 @@ int checkCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* e
 // head it.
 std::string submissionJson(const exercise::Exercise& ex, const exercise::SubmissionResult& r);
 std::string tableHeading();
+// With a SCORE column after CHECKS when the exercise gives points.
+std::string tableHeading(const exercise::Exercise& ex);
 // A submission's row and, below it, its problem or each check it failed.
 std::string tableRows(const exercise::Exercise& ex, const exercise::SubmissionResult& r);
 std::string tableTotal(std::size_t submissions, std::size_t passed);
@@ -51,7 +53,7 @@ public:
 
 private:
     std::string suites_; // the testsuite elements so far
-    std::size_t tests_ = 0, failures_ = 0;
+    std::size_t tests_ = 0, failures_ = 0, errors_ = 0;
 };
 
 // run with --events: the same run, every event written to options.events as JSON Lines

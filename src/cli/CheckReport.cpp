@@ -71,6 +71,28 @@ std::string xmlEscaped(std::string_view text)
     return out;
 }
 
+const char* statusName(const CheckOutcome& c)
+{
+    if (!c.run)
+        return "not-run";
+    return c.result.verdict == Verdict::Passed ? "passed" : "failed";
+}
+
+// The reasons a submission was not run, one a line, with the count of the ones left out.
+std::vector<std::string> reasonLines(const SubmissionResult& r)
+{
+    std::vector<std::string> lines = r.errors;
+    if (r.moreErrors > 0)
+        lines.push_back("and " + std::to_string(r.moreErrors) + " more");
+    return lines;
+}
+
+// Only where a submission was not run, so that reports of runs alone stay as they were.
+std::string errorsAttribute(std::size_t errors)
+{
+    return errors ? " errors=\"" + std::to_string(errors) + "\"" : std::string();
+}
+
 std::string failureLine(const exercise::CheckRule& rule, const CheckOutcome& c)
 {
     std::string text = exercise::checkTitle(rule) + ": " + rule.message + " (" + terminalText(c.result.detail);
@@ -93,6 +115,13 @@ std::string submissionJson(const Exercise& ex, const SubmissionResult& r)
     json.key("steps").number(r.steps);
     json.key("timeMs").number(r.timeMs);
     json.key("assembled").boolean(r.assembled);
+    json.key("errors").beginArray();
+    for (const std::string& e : r.errors)
+        json.string(e);
+    json.endArray();
+    json.key("moreErrors").number(static_cast<std::uint64_t>(r.moreErrors));
+    json.key("score").numberText(exercise::pointsText(exercise::scoredPoints(ex, r)));
+    json.key("maxScore").numberText(exercise::pointsText(ex.maxPoints()));
     json.key("checks").beginArray();
     for (std::size_t i = 0; i < r.checks.size(); ++i) {
         const exercise::CheckRule& rule = ex.checks[i];
@@ -101,6 +130,13 @@ std::string submissionJson(const Exercise& ex, const SubmissionResult& r)
         json.key("kind").string(kindName(rule.kind));
         json.key("name").string(exercise::checkTitle(rule));
         json.key("passed").boolean(c.result.verdict == Verdict::Passed);
+        json.key("run").boolean(c.run);
+        json.key("status").string(statusName(c));
+        const bool passed = c.run && c.result.verdict == Verdict::Passed;
+        json.key("points").numberText(exercise::pointsText(passed ? rule.points : 0));
+        json.key("maxPoints").numberText(exercise::pointsText(rule.points));
+        if (!rule.visibility.empty())
+            json.key("visibility").string(rule.visibility);
         json.key("message").string(rule.message);
         json.key("detail").string(c.result.detail);
         json.key("step").number(c.result.step);
@@ -123,18 +159,44 @@ std::string tableHeading()
     return text;
 }
 
+std::string tableHeading(const Exercise& ex)
+{
+    if (!ex.givesPoints)
+        return tableHeading();
+    char text[96];
+    std::snprintf(text, sizeof text, "%-6s %-7s %-15s %-15s %10s  %s\n", "RESULT", "CHECKS", "SCORE", "STOP", "STEPS",
+                  "FILE");
+    return text;
+}
+
 std::string tableRows(const Exercise& ex, const SubmissionResult& r)
 {
     const std::string checks = std::to_string(passedCount(r)) + "/" + std::to_string(r.checks.size());
-    char row[128];
-    std::snprintf(row, sizeof row, "%-6s %-7s %-15s %10" PRIu64 "  ", r.passed ? "pass" : "FAIL", checks.c_str(),
-                  r.stop.c_str(), r.steps);
+    char row[160];
+    if (ex.givesPoints) {
+        const std::string score =
+            exercise::pointsText(exercise::scoredPoints(ex, r)) + "/" + exercise::pointsText(ex.maxPoints());
+        std::snprintf(row, sizeof row, "%-6s %-7s %-15s %-15s %10" PRIu64 "  ", r.passed ? "pass" : "FAIL",
+                      checks.c_str(), score.c_str(), r.stop.c_str(), r.steps);
+    } else {
+        std::snprintf(row, sizeof row, "%-6s %-7s %-15s %10" PRIu64 "  ", r.passed ? "pass" : "FAIL", checks.c_str(),
+                      r.stop.c_str(), r.steps);
+    }
     // The name as the student chose it, but never a control character that a terminal
     // would act on: a carriage return could put "pass" over "FAIL".
     std::string text = row + terminalText(r.file) + "\n";
+    // Why it did not run comes first: the reason it was not read, or what the assembler said.
     if (!r.problem.empty())
         text += "       - " + terminalText(r.problem) + "\n";
-    for (std::size_t i = 0; i < r.checks.size() && r.problem.empty(); ++i)
+    else
+        for (const std::string& line : reasonLines(r))
+            text += "       - " + terminalText(line) + "\n";
+    if (!r.checksRun()) {
+        text += "       - " + std::to_string(r.checks.size()) + (r.checks.size() == 1 ? " check" : " checks") +
+                " not run\n";
+        return text;
+    }
+    for (std::size_t i = 0; i < r.checks.size(); ++i)
         if (r.checks[i].result.verdict != Verdict::Passed)
             text += "       - " + failureLine(ex.checks[i], r.checks[i]) + "\n";
     return text;
@@ -148,13 +210,24 @@ std::string tableTotal(std::size_t submissions, std::size_t passed)
 
 void JUnitReport::add(const Exercise& ex, const SubmissionResult& r)
 {
-    const std::size_t failures = r.checks.size() - static_cast<std::size_t>(passedCount(r));
+    // Checks that never ran are errors, not failures: the submission did not assemble
+    // or could not be read, and each says so with the reasons.
+    const bool run = r.checksRun();
+    const std::size_t failures = run ? r.checks.size() - static_cast<std::size_t>(passedCount(r)) : 0;
+    const std::size_t errors = run ? 0 : r.checks.size();
     tests_ += r.checks.size();
     failures_ += failures;
+    errors_ += errors;
     const std::string file = xmlEscaped(r.file);
     std::string& xml = suites_;
     xml += "  <testsuite name=\"" + file + "\" tests=\"" + std::to_string(r.checks.size()) + "\" failures=\"" +
-           std::to_string(failures) + "\">\n";
+           std::to_string(failures) + "\"" + errorsAttribute(errors) + ">\n";
+    xml += "    <properties>\n      <property name=\"score\" value=\"" +
+           exercise::pointsText(exercise::scoredPoints(ex, r)) + "\"/>\n      <property name=\"maxScore\" value=\"" +
+           exercise::pointsText(ex.maxPoints()) + "\"/>\n    </properties>\n";
+    std::string reasons;
+    for (const std::string& line : reasonLines(r))
+        reasons += "\n" + line;
     for (std::size_t i = 0; i < r.checks.size(); ++i) {
         const CheckOutcome& c = r.checks[i];
         xml +=
@@ -164,14 +237,17 @@ void JUnitReport::add(const Exercise& ex, const SubmissionResult& r)
             continue;
         }
         // A submission that was not run says why: "... could not be read (cannot read
-        // the file: it is larger than 1048576 bytes)".
+        // the file: it is larger than 1048576 bytes)", or the assembler's errors.
         std::string text = c.result.detail;
         if (c.line > 0)
             text += "; line " + std::to_string(c.line);
         if (!r.problem.empty())
             text += " (" + r.problem + ")";
-        xml += ">\n      <failure message=\"" + xmlEscaped(ex.checks[i].message) + "\">" + xmlEscaped(text) +
-               "</failure>\n    </testcase>\n";
+        else if (!c.run)
+            text += reasons;
+        const char* element = c.run ? "failure" : "error";
+        xml += std::string(">\n      <") + element + " message=\"" + xmlEscaped(ex.checks[i].message) + "\">" +
+               xmlEscaped(text) + "</" + element + ">\n    </testcase>\n";
     }
     xml += "  </testsuite>\n";
 }
@@ -180,7 +256,7 @@ void JUnitReport::write(Output& out, const Exercise& ex) const
 {
     out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     out.write("<testsuites name=\"" + xmlEscaped(ex.title) + "\" tests=\"" + std::to_string(tests_) + "\" failures=\"" +
-              std::to_string(failures_) + "\">\n");
+              std::to_string(failures_) + "\"" + errorsAttribute(errors_) + ">\n");
     out.write(suites_);
     out.write("</testsuites>\n");
 }

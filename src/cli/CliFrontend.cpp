@@ -123,28 +123,11 @@ int CliFrontend::readKey()
     return static_cast<unsigned char>(keys_[nextKey_++]);
 }
 
-// Line: the CR LF pairs before the position, plus one. Column: the distance from the
-// start of that line, plus one. A position on the CR of a break belongs to the line the
-// break ends. Reports come in source order, one per statement at most, so the count
-// goes on from the last report instead of starting again; a report further back
-// starts from the top.
 void CliFrontend::locate(ErrorRecord& record) const
 {
-    const auto start = static_cast<std::size_t>(std::max(record.start, 0));
-    if (start < scan_.last)
-        scan_ = LineScan{};
-    scan_.last = start;
-    while (scan_.next + 2 <= start && scan_.next + 1 < text_.size()) {
-        if (text_[scan_.next] == '\r' && text_[scan_.next + 1] == '\n') {
-            ++scan_.line;
-            scan_.lineStart = scan_.next + 2;
-            scan_.next += 2;
-        } else {
-            ++scan_.next;
-        }
-    }
-    record.line = scan_.line;
-    record.column = record.start - static_cast<int>(scan_.lineStart) + 1;
+    const LineLocator::Place place = locator_.locate(text_, record.start);
+    record.line = place.line;
+    record.column = place.column;
 }
 
 } // namespace bytebench::cli

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "machine/Frontend.h"
+#include "machine/SourceText.h"
 
 namespace bytebench::cli {
 
@@ -90,13 +91,7 @@ private:
     std::vector<std::string> dialogs_; // at most one: a divide by zero stops the run
     Output* err_ = nullptr;
     std::string file_;
-    struct LineScan {
-        std::size_t next = 0;      // the next offset that may start a CR LF
-        std::size_t lineStart = 0; // where the line holding `next` starts
-        int line = 1;
-        std::size_t last = 0;      // the position located last
-    };
-    mutable LineScan scan_;
+    mutable LineLocator locator_;
 };
 
 } // namespace bytebench::cli

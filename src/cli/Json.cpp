@@ -106,6 +106,13 @@ JsonWriter& JsonWriter::fixed(double value, int decimals)
     return *this;
 }
 
+JsonWriter& JsonWriter::numberText(std::string_view digits)
+{
+    beforeValue();
+    out_ += digits;
+    return *this;
+}
+
 JsonWriter& JsonWriter::boolean(bool value)
 {
     beforeValue();

@@ -31,6 +31,8 @@ public:
     JsonWriter& number(int value) { return number(static_cast<std::int64_t>(value)); }
     // A number with exactly `decimals` digits after the point (locale-free).
     JsonWriter& fixed(double value, int decimals);
+    // A number already written as JSON digits ("1.5").
+    JsonWriter& numberText(std::string_view digits);
     JsonWriter& boolean(bool value);
     JsonWriter& null();
     // Text written elsewhere, appended as it is: the items of the open array, separated

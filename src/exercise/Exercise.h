@@ -27,19 +27,23 @@ inline constexpr std::size_t kMaxCheckMessageLength = 1000;
 inline constexpr std::size_t kMaxKeys = 65536;     // [machine] keys
 inline constexpr std::size_t kMaxListLength = 256; // port writes, seven-segment sequences
 inline constexpr double kMaxTemperature = 1000.0;  // heater min and max, either sign
+// A check's points, kept in hundredths so that sums are exact: at most 1000 points, in
+// steps of 0.01.
+inline constexpr std::int64_t kMaxCheckPoints = 1000;
+inline constexpr std::int64_t kDefaultCheckPoints = 100; // hundredths: 1 point
 
 enum class CheckKind : std::uint8_t {
-    Stop,          // how the run ended
-    Register,      // a register at the end
-    Flag,          // a flag of SR at the end
-    Ram,           // cells at the end
-    Port,          // the bytes written to a port, in order
-    Vdu,           // a text on the screen
-    Heater,        // the temperature in a range after settling
-    Snake,         // the head reaching a square, optionally without touching a wall
-    Stepper,       // the rotor reaching an angle
-    SevenSegment,  // the digits shown, in order
-    Interrupts,    // how many interrupts were taken
+    Stop,         // how the run ended
+    Register,     // a register at the end
+    Flag,         // a flag of SR at the end
+    Ram,          // cells at the end
+    Port,         // the bytes written to a port, in order
+    Vdu,          // a text on the screen
+    Heater,       // the temperature in a range after settling
+    Snake,        // the head reaching a square, optionally without touching a wall
+    Stepper,      // the rotor reaching an angle
+    SevenSegment, // the digits shown, in order
+    Interrupts,   // how many interrupts were taken
 };
 
 enum class PortMatch : std::uint8_t { Exact, Start, Contains, Cycle };
@@ -47,9 +51,13 @@ enum class When : std::uint8_t { End, Ever };
 
 struct CheckRule {
     CheckKind kind = CheckKind::Stop;
-    std::string message;   // shown when the check fails
-    std::string name;      // what it checks, in a few words (generated when absent)
-    int line = 0;          // of its [[check]] table in the exercise file
+    std::string message;                       // shown when the check fails
+    std::string name;                          // what it checks, in a few words (generated when absent)
+    int line = 0;                              // of its [[check]] table in the exercise file
+    std::int64_t points = kDefaultCheckPoints; // hundredths of a point, when it passes
+    // When a grading platform shows it to the student: visible, hidden, after_due_date or
+    // after_published; empty when the file does not say.
+    std::string visibility;
 
     // Decided in time: the pass must come at or before these (0: no bound).
     std::uint64_t withinSteps = 0;
@@ -89,17 +97,30 @@ struct CheckRule {
 };
 
 struct Exercise {
-    std::string file;          // where it was loaded from
+    std::string file; // where it was loaded from
     std::string title;
     std::string description;
-    std::string starter;       // starter source, CR LF; empty when none
+    std::string starter; // starter source, CR LF; empty when none
     int clockMs = 1000;
     int hwTimerMs = 5000;
-    std::string keys;          // what IN 00 reads, one byte per key
+    std::string keys; // what IN 00 reads, one byte per key
     std::uint64_t maxSteps = 100000;
     std::uint64_t maxTimeMs = 0; // 0: no bound
     std::vector<CheckRule> checks;
+    bool givesPoints = false; // some check has `points`
+
+    // The most points a submission can score, in hundredths.
+    std::int64_t maxPoints() const
+    {
+        std::int64_t total = 0;
+        for (const CheckRule& c : checks)
+            total += c.points;
+        return total;
+    }
 };
+
+// Hundredths of a point as the shortest decimal: 100 is "1", 150 "1.5", 5 "0.05".
+std::string pointsText(std::int64_t hundredths);
 
 // FILE:LINE:COL: error: MESSAGE, as compilers write it.
 struct LoadError {

@@ -5,6 +5,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
@@ -21,6 +22,18 @@ std::string LoadError::text() const
     if (line > 0)
         return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " + message;
     return file + ": error: " + message;
+}
+
+std::string pointsText(std::int64_t hundredths)
+{
+    std::string text = std::to_string(hundredths / 100);
+    if (const std::int64_t cents = hundredths % 100) {
+        text += '.';
+        text += static_cast<char>('0' + cents / 10);
+        if (cents % 10)
+            text += static_cast<char>('0' + cents % 10);
+    }
+    return text;
 }
 
 namespace {
@@ -597,6 +610,14 @@ CheckRule readCheck(const toml::table& table, int index)
     c.name = t.string("name", kMaxTitleLength);
     c.withinSteps = static_cast<std::uint64_t>(t.integer("within_steps", 0, 1, kSteps));
     c.beforeMs = static_cast<std::uint64_t>(t.integer("before_ms", 0, 1, kMs));
+    if (const toml::node* points = t.find("points")) {
+        const double v = t.number("points", 1.0, 0.0, static_cast<double>(kMaxCheckPoints));
+        const double hundredths = std::round(v * 100.0);
+        if (std::fabs(hundredths - v * 100.0) > 1e-6)
+            fail(*points, "'points' must be in steps of 0.01");
+        c.points = static_cast<std::int64_t>(hundredths);
+    }
+    c.visibility = t.choice("visibility", "", {"visible", "hidden", "after_due_date", "after_published"});
     readKindKeys(t, c);
     t.refuseOthers();
     return c;
@@ -637,8 +658,10 @@ Exercise readExercise(const toml::table& root, const std::string& file)
                                                 " is one too many: an exercise has at most " +
                                                 std::to_string(kMaxExerciseChecks) + " checks");
     int index = 0;
-    for (const toml::node& c : list)
+    for (const toml::node& c : list) {
         ex.checks.push_back(readCheck(*c.as_table(), ++index));
+        ex.givesPoints = ex.givesPoints || c.as_table()->contains("points");
+    }
     top.refuseOthers();
     return ex;
 }

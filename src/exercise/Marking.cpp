@@ -58,7 +58,66 @@ int lineOf(const std::string& text, int pos)
     return line;
 }
 
+// The front end of a marking run: the source text and the exercise's keys, and the
+// assembler's error reports kept, each as the CLI's assemble command prints it.
+class AssemblyErrors : public Frontend {
+public:
+    AssemblyErrors(const std::string& file, const std::string& text, const std::string& keys)
+        : file_(file), text_(text), keys_(keys)
+    {
+    }
+    std::string sourceText() override { return text_; }
+    int readKey() override { return nextKey_ < keys_.size() ? static_cast<unsigned char>(keys_[nextKey_++]) : kNoKey; }
+    void errorReported(const std::string& message, const TokNode* token) override
+    {
+        if (lines_.size() >= kMaxReportedErrors) {
+            ++more_;
+            return;
+        }
+        std::string line = file_;
+        if (token) {
+            const LineLocator::Place place = locator_.locate(text_, token->sourcePos);
+            line += ':' + std::to_string(place.line) + ':' + std::to_string(place.column);
+        }
+        lines_.push_back(line + ": error: " + message);
+    }
+    std::vector<std::string>& lines() { return lines_; }
+    std::size_t more() const { return more_; }
+
+private:
+    const std::string& file_;
+    const std::string& text_;
+    const std::string& keys_;
+    std::size_t nextKey_ = 0;
+    LineLocator locator_;
+    std::vector<std::string> lines_;
+    std::size_t more_ = 0;
+};
+
+// The checks of a submission that never ran: each one not run, with why.
+void notRunChecks(const Exercise& exercise, SubmissionResult& out, const char* detail)
+{
+    out.passed = false;
+    out.checks.clear();
+    for (std::size_t i = 0; i < exercise.checks.size(); ++i) {
+        CheckOutcome outcome;
+        outcome.result.verdict = Verdict::Failed;
+        outcome.result.detail = detail;
+        outcome.run = false;
+        out.checks.push_back(std::move(outcome));
+    }
+}
+
 } // namespace
+
+std::int64_t scoredPoints(const Exercise& exercise, const SubmissionResult& result)
+{
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < result.checks.size() && i < exercise.checks.size(); ++i)
+        if (result.checks[i].run && result.checks[i].result.verdict == Verdict::Passed)
+            total += exercise.checks[i].points;
+    return total;
+}
 
 SubmissionResult markSource(const Exercise& exercise, const std::string& file, std::string_view source,
                             EventSink* extra, const std::atomic<bool>* cancel)
@@ -67,7 +126,8 @@ SubmissionResult markSource(const Exercise& exercise, const std::string& file, s
     out.file = file;
     const std::string text = toCrLf(source);
     CheckSet set(exercise, extra);
-    Observer observer(nullptr, set, text, exercise.keys);
+    AssemblyErrors errors(file, text, exercise.keys);
+    Observer observer(&errors, set);
     Machine machine(&observer);
 
     RunLimits limits;
@@ -97,25 +157,33 @@ SubmissionResult markSource(const Exercise& exercise, const std::string& file, s
         out.passed = out.passed && outcome.result.verdict == Verdict::Passed;
         out.checks.push_back(std::move(outcome));
     }
+    if (!out.assembled && out.stop != "cancelled") {
+        out.errors = std::move(errors.lines());
+        out.moreErrors = errors.more();
+        if (out.errors.empty()) {
+            // A failed assembly that reported nothing ("Nothing to assemble.") still says why.
+            std::string status = machine.statusCaption();
+            if (!status.empty() && status.front() == ' ')
+                status.erase(0, 1);
+            out.errors.push_back(file + ": error: " + status);
+        }
+        notRunChecks(exercise, out, "the submission does not assemble");
+    }
     return out;
 }
 
 namespace {
 
-// A submission that was not run: every check fails with `detail`.
+// A submission that was not run: no check is, each says `detail`.
 SubmissionResult notRun(const Exercise& exercise, const std::string& path, std::string problem, const char* stop,
                         const char* detail)
 {
     SubmissionResult out;
     out.file = path;
+    out.errors.push_back(path + ": error: " + problem);
     out.problem = std::move(problem);
     out.stop = stop;
-    for (std::size_t i = 0; i < exercise.checks.size(); ++i) {
-        CheckOutcome outcome;
-        outcome.result.verdict = Verdict::Failed;
-        outcome.result.detail = detail;
-        out.checks.push_back(std::move(outcome));
-    }
+    notRunChecks(exercise, out, detail);
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Marking one submission: a fresh machine (as if the workbench had just started) runs it
 // under the exercise's settings and limits while its checks watch the event stream.
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +19,13 @@ struct CheckOutcome {
     // offset and length of its source text; 0 when no instruction decided it.
     int line = 0;
     int sourcePos = 0, sourceLen = 0;
+    // False when the submission never ran (it could not be read or does not assemble):
+    // the check is then neither passed nor failed, and `result` says only that.
+    bool run = true;
 };
+
+// The most assembler error lines a result keeps; the count of the rest is kept.
+inline constexpr std::size_t kMaxReportedErrors = 20;
 
 struct SubmissionResult {
     std::string file;
@@ -28,8 +34,18 @@ struct SubmissionResult {
     std::string stop;
     std::uint64_t steps = 0, timeMs = 0;
     bool assembled = false;
+    // Why the checks were not run, as `bytebench-cli assemble FILE` says it on stderr:
+    // FILE:LINE:COL: error: MESSAGE (FILE: error: MESSAGE without a place), the first
+    // kMaxReportedErrors of them; moreErrors counts the ones left out. For a file that
+    // was not read, the one line FILE: error: REASON. Empty when the checks ran.
+    std::vector<std::string> errors;
+    std::size_t moreErrors = 0;
     std::vector<CheckOutcome> checks; // in the exercise's order
+    bool checksRun() const { return checks.empty() || checks.front().run; }
 };
+
+// The points a result scored, in hundredths: those of every check it passed.
+std::int64_t scoredPoints(const Exercise& exercise, const SubmissionResult& result);
 
 // Runs `source` (the file's bytes, any line ends) and decides every check. extra, when
 // given, sees the whole stream too (an event log, a live panel). cancel, once set, ends
@@ -38,8 +54,8 @@ SubmissionResult markSource(const Exercise& exercise, const std::string& file, s
                             EventSink* extra = nullptr, const std::atomic<bool>* cancel = nullptr);
 // Reads the file as the workbench's Open does: a regular file of at most
 // kMaxSourceFileBytes with no line over kMaxSourceLineLength characters. A file that
-// cannot be read, or is over a limit, fails every check, stop "unreadable", with the
-// reason in `problem`.
+// cannot be read, or is over a limit, runs no check, stop "unreadable", with the reason
+// in `problem` and in `errors`.
 SubmissionResult markFile(const Exercise& exercise, const std::string& path);
 
 // Takes each result of markAll, in the order of the files, as soon as it and every one

@@ -1,5 +1,7 @@
 #include "machine/SourceText.h"
 
+#include <algorithm>
+
 namespace bytebench {
 
 std::optional<std::string> latin1FromUtf8(std::string_view utf8)
@@ -83,8 +85,8 @@ int crLfToEditorOffset(std::string_view crLfText, int crLfOffset)
 {
     if (crLfOffset <= 0)
         return 0;
-    const auto end = static_cast<std::size_t>(crLfOffset) < crLfText.size() ? static_cast<std::size_t>(crLfOffset)
-                                                                            : crLfText.size();
+    const auto end =
+        static_cast<std::size_t>(crLfOffset) < crLfText.size() ? static_cast<std::size_t>(crLfOffset) : crLfText.size();
     int editor = 0;
     for (std::size_t i = 0; i < end; ++i) {
         if (crLfText[i] == '\r' && i + 1 < crLfText.size() && crLfText[i + 1] == '\n')
@@ -107,6 +109,24 @@ int editorToCrLfOffset(std::string_view crLfText, int editorOffset)
         ++editor;
     }
     return static_cast<int>(i) + (editorOffset - editor);
+}
+
+LineLocator::Place LineLocator::locate(std::string_view text, int offset)
+{
+    const auto start = static_cast<std::size_t>(std::max(offset, 0));
+    if (start < last_)
+        *this = LineLocator{};
+    last_ = start;
+    while (next_ + 2 <= start && next_ + 1 < text.size()) {
+        if (text[next_] == '\r' && text[next_ + 1] == '\n') {
+            ++line_;
+            lineStart_ = next_ + 2;
+            next_ += 2;
+        } else {
+            ++next_;
+        }
+    }
+    return Place{line_, offset - static_cast<int>(lineStart_) + 1};
 }
 
 } // namespace bytebench

@@ -41,4 +41,24 @@ std::string crLfToLf(std::string_view text);
 int crLfToEditorOffset(std::string_view crLfText, int crLfOffset);
 int editorToCrLfOffset(std::string_view crLfText, int editorOffset);
 
+// Line and column (from 1) of offsets into a CR LF text, as an error report names them:
+// the line is the CR LF pairs before the offset, plus one; the column the distance from
+// the start of that line, plus one. An offset on the CR of a break belongs to the line
+// the break ends. Reports come in source order, one per statement at most, so the count
+// goes on from the last offset instead of starting again; an offset further back starts
+// from the top.
+class LineLocator {
+public:
+    struct Place {
+        int line = 1, column = 1;
+    };
+    Place locate(std::string_view crLfText, int offset);
+
+private:
+    std::size_t next_ = 0;      // the next offset that may start a CR LF
+    std::size_t lineStart_ = 0; // where the line holding next_ starts
+    int line_ = 1;
+    std::size_t last_ = 0; // the offset located last
+};
+
 } // namespace bytebench

@@ -279,16 +279,96 @@ TEST_F(CliCheck, SubmissionsOverTheOpenLimitsAreUnreadable)
                   std::string::npos)
             << file << "\n"
             << table.out;
-        EXPECT_NE(xml.find("<testsuite name=\"" + file + "\" tests=\"1\" failures=\"1\">\n    <testcase classname=\"" +
+        EXPECT_EQ(lines[i]["errors"][0].text, file + ": error: " + problem) << file;
+        EXPECT_EQ(lines[i]["checks"][0]["status"].text, "not-run") << file;
+        EXPECT_NE(table.out.find(file + "\n       - " + problem + "\n       - 1 check not run\n"), std::string::npos);
+        EXPECT_NE(xml.find("<testsuite name=\"" + file + "\" tests=\"1\" failures=\"0\" errors=\"1\">\n" +
+                           "    <properties>\n      <property name=\"score\" value=\"0\"/>\n      <property "
+                           "name=\"maxScore\" value=\"1\"/>\n    </properties>\n    <testcase classname=\"" +
                            file +
-                           "\" name=\"stops by halt\">\n      <failure message=\"m\">the submission could not be "
+                           "\" name=\"stops by halt\">\n      <error message=\"m\">the submission could not be "
                            "read (" +
-                           problem + ")</failure>"),
+                           problem + ")</error>"),
                   std::string::npos)
             << file << "\n"
             << xml;
     }
     EXPECT_NE(table.out.find("8 submissions: 3 passed, 5 failed\n"), std::string::npos) << table.out;
+}
+
+// A submission that does not assemble leads every report with what `assemble` prints on
+// stderr, and its checks are not run (not failed one by one with "stuck before" or
+// "0 writes"): a misspelt register, a misspelt label, an empty file.
+TEST_F(CliCheck, ASubmissionThatDoesNotAssembleLeadsWithTheAssemblerErrors)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"register.asm", "Start:\r\n\tMOV\tAL,30\r\n\tOUT\t01\r\n\tMOV\tXL,1\r\n\tJMP\tStart\r\n\tEND\r\n"},
+        {"label.asm", "Start:\r\n\tMOV\tAL,30\r\n\tOUT\t01\r\n\tJMP\tStrat\r\n\tEND\r\n"},
+        {"empty.asm", ""},
+    };
+    const std::string ex = exercise("traffic_lights.toml");
+    for (const auto& [file, text] : cases) {
+        write(file, text);
+        const CliResult assembled = cli({"assemble", file});
+        ASSERT_EQ(assembled.exitCode, 1) << file;
+        ASSERT_FALSE(assembled.err.empty()) << file;
+        const std::string errors = assembled.err.substr(0, assembled.err.size() - 1); // without the last break
+
+        const CliResult json = cli({"check", ex, file, "--json", "--junit", "r.xml"});
+        EXPECT_EQ(json.exitCode, 1) << file;
+        const std::vector<JsonValue> lines = jsonLines(json.out);
+        ASSERT_EQ(lines.size(), 1u);
+        const JsonValue& s = lines[0];
+        ASSERT_EQ(s["errors"].items.size(), 1u) << json.out;
+        EXPECT_EQ(s["errors"][0].text, errors) << file;
+        EXPECT_EQ(s["moreErrors"].text, "0");
+        ASSERT_EQ(s["checks"].items.size(), 3u);
+        for (const JsonValue& c : s["checks"].items) {
+            EXPECT_FALSE(c["run"].boolean) << file;
+            EXPECT_FALSE(c["passed"].boolean) << file;
+            EXPECT_EQ(c["status"].text, "not-run") << file;
+            EXPECT_EQ(c["detail"].text, "the submission does not assemble") << file;
+        }
+        const CliResult table = cli({"check", ex, file});
+        EXPECT_NE(table.out.find(std::string(file) + "\n       - " + errors + "\n       - 3 checks not run\n"),
+                  std::string::npos)
+            << table.out;
+        EXPECT_EQ(table.out.find("stuck"), std::string::npos) << table.out;
+        const std::string xml = readBytes(dir_ / "r.xml");
+        EXPECT_NE(xml.find("tests=\"3\" failures=\"0\" errors=\"3\">"), std::string::npos) << xml;
+        EXPECT_NE(xml.find("the submission does not assemble\n" + errors + "</error>"), std::string::npos) << xml;
+    }
+}
+
+// Points from the exercise: the score and the maximum in every report; the table gains
+// its SCORE column only for an exercise that gives points.
+TEST_F(CliCheck, EveryReportCarriesTheScore)
+{
+    write("points.toml", "title = \"p\"\n[[check]]\nkind = \"stop\"\nis = \"halt\"\nmessage = \"m\"\npoints = 2.5\n"
+                         "[[check]]\nkind = \"register\"\nregister = \"AL\"\nequals = 1\nmessage = \"n\"\n"
+                         "points = 0.5\nvisibility = \"hidden\"\n");
+    write("halt.asm", kHalt);
+    const CliResult json = cli({"check", "points.toml", "halt.asm", "--json", "--junit", "r.xml"});
+    EXPECT_EQ(json.exitCode, 1);
+    const std::vector<JsonValue> lines = jsonLines(json.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["score"].text, "2.5");
+    EXPECT_EQ(lines[0]["maxScore"].text, "3");
+    EXPECT_EQ(lines[0]["checks"][0]["points"].text, "2.5");
+    EXPECT_EQ(lines[0]["checks"][1]["points"].text, "0");
+    EXPECT_EQ(lines[0]["checks"][1]["maxPoints"].text, "0.5");
+    EXPECT_EQ(lines[0]["checks"][1]["visibility"].text, "hidden");
+    const std::string xml = readBytes(dir_ / "r.xml");
+    EXPECT_NE(xml.find("<property name=\"score\" value=\"2.5\"/>\n      <property name=\"maxScore\" value=\"3\"/>"),
+              std::string::npos)
+        << xml;
+    const CliResult table = cli({"check", "points.toml", "halt.asm"});
+    EXPECT_NE(table.out.find("RESULT CHECKS  SCORE           STOP                 STEPS  FILE\n"
+                             "FAIL   1/2     2.5/3           halt                     1  halt.asm\n"),
+              std::string::npos)
+        << table.out;
+    write("plain.toml", kHaltExercise);
+    EXPECT_EQ(cli({"check", "plain.toml", "halt.asm"}).out.rfind("RESULT CHECKS  STOP ", 0), 0u);
 }
 
 // Running out of memory while marking one submission fails that one; the batch goes on.

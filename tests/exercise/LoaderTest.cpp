@@ -101,25 +101,84 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"UnknownKind", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"lamp\"\n", 4, 8,
                   "unknown check kind 'lamp'"},
         Malformed{"MissingMessage", "title = \"t\"\n[[check]]\nkind = \"stop\"\nis = \"halt\"\n", 2, 1, "'message'"},
-        Malformed{"PortOutOfRange", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"port\"\nport = 16\nwrites = [1]\n",
-                  5, 8, "'port' must be from 0 to 15"},
-        Malformed{"MisspeltKey", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"register\"\nregister = \"AL\"\n"
-                                 "equals = 1\nequal = 2\n",
+        Malformed{"PortOutOfRange",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"port\"\nport = 16\nwrites = [1]\n", 5, 8,
+                  "'port' must be from 0 to 15"},
+        Malformed{"MisspeltKey",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"register\"\nregister = \"AL\"\n"
+                  "equals = 1\nequal = 2\n",
                   7, 9, "unknown key 'equal'"},
-        Malformed{"WrongType", "title = \"t\"\n[limits]\nsteps = \"many\"\n[[check]]\nmessage = \"m\"\nkind = \"stop\"\n"
-                               "is = \"halt\"\n",
+        Malformed{"WrongType",
+                  "title = \"t\"\n[limits]\nsteps = \"many\"\n[[check]]\nmessage = \"m\"\nkind = \"stop\"\n"
+                  "is = \"halt\"\n",
                   3, 9, "'steps' must be a whole number"},
-        Malformed{"BadStopReason", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"stop\"\nis = [\"halt\", \"done\"]\n",
-                  5, 15, "unknown stop reason 'done'"},
-        Malformed{"BadDigits", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"seven_segment\"\n"
-                               "sequence = [\"01\", \"2\"]\n",
+        Malformed{"BadStopReason",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"stop\"\nis = [\"halt\", \"done\"]\n", 5, 15,
+                  "unknown stop reason 'done'"},
+        Malformed{"BadDigits",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"seven_segment\"\n"
+                  "sequence = [\"01\", \"2\"]\n",
                   5, 19, "2 digits"},
-        Malformed{"BeyondLatin1", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"vdu\"\ntext = \"\u20AC\"\n", 5, 8,
-                  "beyond U+00FF"},
-        Malformed{"VduTextTooLong", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"vdu\"\nrow = 3\ncolumn = 14\n"
-                                    "text = \"abc\"\n",
-                  7, 8, "1 to 2 characters"}),
+        Malformed{"BeyondLatin1", "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"vdu\"\ntext = \"\u20AC\"\n", 5,
+                  8, "beyond U+00FF"},
+        Malformed{"VduTextTooLong",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"vdu\"\nrow = 3\ncolumn = 14\n"
+                  "text = \"abc\"\n",
+                  7, 8, "1 to 2 characters"},
+        Malformed{"NegativePoints",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"stop\"\nis = \"halt\"\n"
+                  "points = -1\n",
+                  6, 10, "'points' must be from 0 to 1000; got -1"},
+        Malformed{"TooManyPoints",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"stop\"\nis = \"halt\"\n"
+                  "points = 1e9\n",
+                  6, 10, "'points' must be from 0 to 1000"},
+        Malformed{"NaNPoints",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"stop\"\nis = \"halt\"\n"
+                  "points = nan\n",
+                  6, 10, "'points' must be from 0 to 1000"},
+        Malformed{"PointsAsText",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"stop\"\nis = \"halt\"\n"
+                  "points = \"2\"\n",
+                  6, 10, "'points' must be a number"},
+        Malformed{"PointsTooFine",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"stop\"\nis = \"halt\"\n"
+                  "points = 0.125\n",
+                  6, 10, "'points' must be in steps of 0.01"},
+        Malformed{"UnknownVisibility",
+                  "title = \"t\"\n[[check]]\nmessage = \"m\"\nkind = \"stop\"\n"
+                  "is = \"halt\"\nvisibility = \"secret\"\n",
+                  6, 14, "'visibility' must be one of visible, hidden, after_due_date, after_published; got 'secret'"}),
     [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
+
+// Points default to 1 a check, may be 0 or have two decimals, and add up exactly.
+TEST(ExerciseLoader, PointsAndVisibility)
+{
+    const std::string stop = "[[check]]\nkind = \"stop\"\nis = \"halt\"\nmessage = \"m\"\n";
+    LoadError error;
+    const std::optional<Exercise> ex = parseExercise(
+        "title = \"t\"\n" + stop + stop + "points = 2.5\n" + stop + "points = 0\nvisibility = \"hidden\"\n" + stop +
+            "points = 0.1\nvisibility = \"after_due_date\"\n" + stop + "points = 1000\n",
+        "ex.toml", error);
+    ASSERT_TRUE(ex) << error.text();
+    ASSERT_EQ(ex->checks.size(), 5u);
+    EXPECT_TRUE(ex->givesPoints);
+    EXPECT_EQ(ex->checks[0].points, 100);
+    EXPECT_EQ(ex->checks[1].points, 250);
+    EXPECT_EQ(ex->checks[2].points, 0);
+    EXPECT_EQ(ex->checks[3].points, 10);
+    EXPECT_EQ(ex->checks[0].visibility, "");
+    EXPECT_EQ(ex->checks[2].visibility, "hidden");
+    EXPECT_EQ(ex->checks[3].visibility, "after_due_date");
+    EXPECT_EQ(pointsText(ex->maxPoints()), "1003.6");
+    EXPECT_EQ(pointsText(5), "0.05");
+    EXPECT_EQ(pointsText(0), "0");
+
+    const std::optional<Exercise> plain = parseExercise("title = \"t\"\n" + stop, "ex.toml", error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->givesPoints);
+    EXPECT_EQ(plain->maxPoints(), 100);
+}
 
 TEST(ExerciseLoader, UnreadableFileIsAnErrorWithoutPosition)
 {
