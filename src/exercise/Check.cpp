@@ -18,6 +18,16 @@ std::string byteList(const std::vector<std::uint8_t>& bytes)
     return text;
 }
 
+// The port check's bytes in the terms of the device on its port.
+std::string portBytes(int port, const std::vector<std::uint8_t>& bytes)
+{
+    std::string text;
+    const bool device = port >= 0x01 && port <= 0x05;
+    for (std::uint8_t b : bytes)
+        text += (text.empty() ? "" : device ? "; " : " ") + portByteText(port, b);
+    return text;
+}
+
 const char* registerName(int code)
 {
     return kRegisterNames[code].data();
@@ -58,7 +68,7 @@ std::string checkTitle(const CheckRule& s)
         break;
     case CheckKind::Ram: t = "RAM " + hexText(s.address) + " holds " + byteList(s.bytes); break;
     case CheckKind::Port:
-        t = "port " + hexText(s.port) + " writes " + std::string(matchName(s.match)) + " " + byteList(s.bytes);
+        t = "port " + hexText(s.port) + " writes " + std::string(matchName(s.match)) + " " + portBytes(s.port, s.bytes);
         break;
     case CheckKind::Vdu:
         t = "VDU row " + std::to_string(s.row) + " column " + std::to_string(s.column) + " shows \"" + s.text + "\"" +
@@ -230,13 +240,14 @@ void Check::portWrite(const Event& e)
     lastStep_ = e.step;
     lastMs_ = e.timeMs;
     if (rule_.match == PortMatch::Exact && index >= seq.size()) {
-        fail(&e, "write " + std::to_string(index + 1) + " (" + hexText(e.value) + ") is one too many; expected " +
-                     std::to_string(seq.size()));
+        fail(&e, "write " + std::to_string(index + 1) + " (" + portByteText(rule_.port, e.value) +
+                     ") is one too many; expected " + std::to_string(seq.size()));
         return;
     }
     const std::uint8_t expected = seq[index % seq.size()];
     if (e.value != expected) {
-        fail(&e, "write " + std::to_string(index + 1) + " was " + hexText(e.value) + ", expected " + hexText(expected));
+        fail(&e, "write " + std::to_string(index + 1) + " was " + portByteText(rule_.port, e.value) + ", expected " +
+                     portByteText(rule_.port, expected));
         return;
     }
     if (rule_.match == PortMatch::Start && index + 1 == seq.size())

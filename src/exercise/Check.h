@@ -87,6 +87,22 @@ private:
 // "  " for two dark digits, "?" for a pattern that is no digit.
 char digitShown(std::uint8_t pattern);
 
+// A byte written to a port in the terms of the device on it, the byte beside it, as a
+// student reads the device: "left red, right green (84)" on the traffic lights, "right 8
+// (FF)" or "left blank (00)" on the digits, "heater on (80)", "down 15 (4F)" for the
+// snake, "-5 degrees (03)" for the stepper (the angle the coils hold the rotor at within
+// a tooth). On a port with no device, the byte alone: "30".
+std::string portByteText(int port, std::uint8_t value);
+
+// The maze's walls as drawn, 4 pixels wide: one segment each, all upright or level.
+struct MazeWall {
+    int x1, y1, x2, y2;
+};
+const std::array<MazeWall, 6>& mazeWalls();
+
+// "(20, 60) in square 0,1": a head position and its 40-pixel square of the field.
+std::string snakePlace(int x, int y);
+
 // A short description of what the check checks, for tables and the panel.
 std::string checkTitle(const CheckRule& rule);
 

@@ -1,29 +1,31 @@
 // The checks on devices over time: screen, heater, snake, stepper, seven-segment digits
 // and interrupts.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
 #include "exercise/Check.h"
+#include "machine/ByteText.h"
 #include "machine/Machine.h"
 
 namespace bytebench::exercise {
 
 namespace {
 
-// The maze's walls as drawn, 4 pixels wide: one segment each, all upright or level.
-struct Wall {
-    int x1, y1, x2, y2;
-};
-constexpr Wall kWalls[] = {{40, 4, 40, 159},   {80, 120, 80, 196},  {40, 80, 120, 80},
-                           {120, 80, 120, 160}, {80, 40, 160, 40}, {160, 40, 160, 196}};
+constexpr std::array<MazeWall, 6> kWalls = {{{40, 4, 40, 159},
+                                             {80, 120, 80, 196},
+                                             {40, 80, 120, 80},
+                                             {120, 80, 120, 160},
+                                             {80, 40, 160, 40},
+                                             {160, 40, 160, 196}}};
 // The head is a circle of radius 5 and a wall reaches 2 pixels either side of its line:
 // they touch when the head's centre comes closer than this.
 constexpr int kTouchDistance = 7;
 
 bool touchesWall(int x, int y)
 {
-    for (const Wall& w : kWalls) {
+    for (const MazeWall& w : kWalls) {
         const int nx = x < w.x1 ? w.x1 : x > w.x2 ? w.x2 : x;
         const int ny = y < w.y1 ? w.y1 : y > w.y2 ? w.y2 : y;
         const int dx = x - nx, dy = y - ny;
@@ -43,10 +45,73 @@ std::string printable(const std::uint8_t* bytes, std::size_t n)
 
 std::string position(int x, int y)
 {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return snakePlace(x, y);
+}
+
+// The lit lamps of one traffic light, from its three bits (red, yellow, green).
+std::string lamps(unsigned bits)
+{
+    static const char* const kColour[] = {"red", "yellow", "green"};
+    std::string text;
+    int lit = 0;
+    for (int i = 0; i < 3; ++i)
+        if (bits & (4U >> i)) {
+            text += (lit++ ? " and " : "") + std::string(kColour[i]);
+        }
+    return lit == 0 ? "dark" : lit == 3 ? "all lit" : text;
+}
+
+std::string devicePart(int port, std::uint8_t value)
+{
+    switch (port) {
+    case 0x01: return "left " + lamps(value >> 5U) + ", right " + lamps(value >> 2U & 7U);
+    case 0x02: {
+        const char shown = digitShown(value);
+        return std::string(value & 1U ? "right " : "left ") + (shown == ' '   ? "blank"
+                                                               : shown == '?' ? "no digit"
+                                                                              : std::string(1, shown));
+    }
+    case 0x03: return value & 0x80U ? "heater on" : "heater off";
+    case 0x04: {
+        if (value == 0xFF)
+            return "back to the start";
+        const std::string distance = " " + std::to_string(value & 0x0FU);
+        switch (value & 0xF0U) {
+        case 0x80: return "up" + distance;
+        case 0x40: return "down" + distance;
+        case 0x20: return "left" + distance;
+        case 0x10: return "right" + distance;
+        default: return "no move";
+        }
+    }
+    case 0x05: {
+        const int p = value & 0x0F;
+        if (p == 0 || p == 5 || p == 7 || p == 10 || p == 11 || p >= 13)
+            return "no step";
+        return std::to_string(Stepper::rotorDegrees(p)) + " degrees";
+    }
+    default: return "";
+    }
 }
 
 } // namespace
+
+const std::array<MazeWall, 6>& mazeWalls()
+{
+    return kWalls;
+}
+
+std::string snakePlace(int x, int y)
+{
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ") in square " + std::to_string(x / 40) + "," +
+           std::to_string(y / 40);
+}
+
+std::string portByteText(int port, std::uint8_t value)
+{
+    const std::string part = devicePart(port, value);
+    return part.empty() ? hexText(value) : part + " (" + hexText(value) + ")";
+}
 
 char digitShown(std::uint8_t pattern)
 {
@@ -85,9 +150,9 @@ void Check::deviceEvent(const Event& e)
             return;
         temperature_ = e.temperature;
         if (e.timeMs >= rule_.afterMs && (temperature_ < rule_.minTemperature || temperature_ > rule_.maxTemperature)) {
-            char text[80];
-            std::snprintf(text, sizeof text, "%.2f C at %llu ms", temperature_,
-                          static_cast<unsigned long long>(e.timeMs));
+            char text[96];
+            std::snprintf(text, sizeof text, "%.2f C at %llu ms, heater %s", temperature_,
+                          static_cast<unsigned long long>(e.timeMs), e.a ? "on" : "off");
             fail(&e, text);
         }
         return;
@@ -206,7 +271,8 @@ void Check::finishDevice(const Machine& machine, const RunEnd& end)
         }
         const double t = machine.heater().temperature;
         char text[96];
-        std::snprintf(text, sizeof text, "%.2f C at the end (%llu ms)", t, static_cast<unsigned long long>(end.timeMs));
+        std::snprintf(text, sizeof text, "%.2f C at the end (%llu ms), heater %s", t,
+                      static_cast<unsigned long long>(end.timeMs), machine.heater().heaterOn ? "on" : "off");
         decide(t >= rule_.minTemperature && t <= rule_.maxTemperature, nullptr, text);
         break;
     }

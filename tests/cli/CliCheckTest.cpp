@@ -67,7 +67,7 @@ TEST_F(CliCheck, WrongSubmissionFailsWithWhatTheCheckSaw)
     const JsonValue& cycle = s["checks"][0];
     EXPECT_FALSE(cycle["passed"].boolean);
     EXPECT_EQ(cycle["message"].text, "The lights must show the four phases in order, again and again.");
-    EXPECT_EQ(cycle["detail"].text, "write 3 was 88, expected 84");
+    EXPECT_EQ(cycle["detail"].text, "write 3 was left red, right yellow (88), expected left red, right green (84)");
     EXPECT_EQ(cycle["line"].text, "7");
     EXPECT_EQ(cycle["step"].text, "6");
     EXPECT_TRUE(s["checks"][1]["passed"].boolean);
@@ -76,7 +76,9 @@ TEST_F(CliCheck, WrongSubmissionFailsWithWhatTheCheckSaw)
     EXPECT_EQ(table.exitCode, 1);
     EXPECT_NE(table.out.find("FAIL   2/3     step-limit            1000  swapped.asm\n"), std::string::npos)
         << table.out;
-    EXPECT_NE(table.out.find("(write 3 was 88, expected 84; line 7)"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("(write 3 was left red, right yellow (88), expected left red, right green (84); line 7)"),
+              std::string::npos)
+        << table.out;
     EXPECT_NE(table.out.find("1 submissions: 0 passed, 1 failed"), std::string::npos);
 }
 
@@ -153,7 +155,7 @@ TEST_F(CliCheck, JUnitReport)
         << xml;
     EXPECT_NE(xml.find("<testsuite name=\"swapped.asm\" tests=\"3\" failures=\"1\">"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<failure message=\"The lights must show the four phases in order, again and again.\">"
-                       "write 3 was 30, expected 84; line 3</failure>"),
+                       "write 3 was left green, right red (30), expected left red, right green (84); line 3</failure>"),
               std::string::npos)
         << xml;
     EXPECT_TRUE(xml.ends_with("</testsuites>\n"));

@@ -53,16 +53,16 @@ std::vector<KindCase> cases()
         {"Heater", "kind = \"heater\"\nmin = 17\nmax = 26\nafter_ms = 60000\n", kHeaterRun,
          program({"Check:", "\tIN\t03", "\tCMP\tAL,1", "\tJZ\tWarm", "\tMOV\tAL,80", "\tOUT\t03", "\tJMP\tCheck", "Warm:",
                   "\tMOV\tAL,0", "\tOUT\t03", "\tJMP\tCheck", "\tEND"}),
-         program({"\tMOV\tAL,80", "\tOUT\t03", "L:", "\tJMP\tL", "\tEND"}), "C at 60000 ms"},
+         program({"\tMOV\tAL,80", "\tOUT\t03", "L:", "\tJMP\tL", "\tEND"}), "C at 60000 ms, heater on"},
         {"SnakeReachesSquare", "kind = \"snake\"\nsquare = [0, 2]\navoid_walls = true\n", kSmall,
          program({"\tMOV\tAL,4F", "\tOUT\t04", "\tOUT\t04", "\tOUT\t04", "\tOUT\t04", "\tOUT\t04", "\tHALT", "\tEND"}),
          program({"\tMOV\tAL,1F", "\tOUT\t04", "\tMOV\tAL,4F", "\tOUT\t04", "\tOUT\t04", "\tOUT\t04", "\tOUT\t04",
                   "\tOUT\t04", "\tHALT", "\tEND"}),
-         "the head touched a wall at (34, 20)"},
+         "the head touched a wall at (34, 20) in square 0,0"},
         {"SnakeEdge", "kind = \"snake\"\nsquare = [0, 4]\navoid_walls = true\n", kSmall,
          program({"\tMOV\tAL,4F", "\tMOV\tCL,B", "D:", "\tOUT\t04", "\tDEC\tCL", "\tJNZ\tD", "\tHALT", "\tEND"}),
          program({"\tMOV\tAL,8F", "\tOUT\t04", "\tOUT\t04", "\tHALT", "\tEND"}),
-         "the head hit the edge of the field at (20, 7)"},
+         "the head hit the edge of the field at (20, 7) in square 0,0"},
         {"StepperOneTooth", "kind = \"stepper\"\nangle = -40\n", kSmall,
          program({"\tMOV\tAL,3", "\tOUT\t05", "\tMOV\tAL,2", "\tOUT\t05", "\tMOV\tAL,6", "\tOUT\t05", "\tMOV\tAL,4",
                   "\tOUT\t05", "\tMOV\tAL,C", "\tOUT\t05", "\tMOV\tAL,8", "\tOUT\t05", "\tMOV\tAL,9", "\tOUT\t05",
@@ -148,3 +148,35 @@ TEST(CheckResults, LimitsStopEndlessPrograms)
 
 } // namespace
 } // namespace bytebench::exercise::test
+
+// A byte a check shows is put in the terms of the device on its port, the byte beside it.
+TEST(CheckResults, PortBytesInTheDevicesTerms)
+{
+    const struct {
+        int port;
+        std::uint8_t value;
+        const char* text;
+    } cases[] = {
+        {0x01, 0x84, "left red, right green (84)"},
+        {0x01, 0x30, "left green, right red (30)"},
+        {0x01, 0xC3, "left red and yellow, right dark (C3)"}, // bits 1 and 0 drive nothing
+        {0x01, 0xFC, "left all lit, right all lit (FC)"},
+        {0x02, 0xFF, "right 8 (FF)"}, // FE is an 8, bit 0 the right digit
+        {0x02, 0xFB, "right 0 (FB)"},
+        {0x02, 0xFE, "left 8 (FE)"},
+        {0x02, 0x01, "right blank (01)"},
+        {0x02, 0x02, "left no digit (02)"},
+        {0x03, 0x80, "heater on (80)"},
+        {0x03, 0x7F, "heater off (7F)"},
+        {0x04, 0x85, "up 5 (85)"},
+        {0x04, 0x4F, "down 15 (4F)"},
+        {0x04, 0x30, "no move (30)"},
+        {0x04, 0xFF, "back to the start (FF)"},
+        {0x05, 0x03, "-5 degrees (03)"},
+        {0x05, 0x39, "-35 degrees (39)"},
+        {0x05, 0x05, "no step (05)"},
+        {0x07, 0x84, "84"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bytebench::exercise::portByteText(c.port, c.value), c.text) << c.port << " " << int(c.value);
+}

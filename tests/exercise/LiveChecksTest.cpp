@@ -107,7 +107,8 @@ TEST(LiveChecks, DecidedAsTheProgramStepsAndAgreeWithMarking)
     EXPECT_EQ(live.checks()[0].result().verdict, Verdict::Failed);
     EXPECT_EQ(live.checks()[0].result().step, 4u);
     EXPECT_EQ(live.checks()[0].result().ip, 8);
-    EXPECT_EQ(live.checks()[0].result().detail, "write 2 was 51, expected 50");
+    EXPECT_EQ(live.checks()[0].result().detail,
+              "write 2 was left yellow, right red (51), expected left yellow, right red (50)");
 }
 
 // Stepping back does not feed the checks a run that did not happen: the checked run ends

@@ -153,7 +153,8 @@ private slots:
         QListWidgetItem* cycle = p->checkList()->item(0);
         QCOMPARE(colour(cycle), QColor(240, 170, 170));
         QCOMPARE(colour(p->checkList()->item(1)), QColor(170, 225, 170));
-        QVERIFY(cycle->text().contains(QStringLiteral("write 3 was 88, expected 84")));
+        QVERIFY(cycle->text().contains(
+            QStringLiteral("write 3 was left red, right yellow (88), expected left red, right green (84)")));
 
         const QRect box = p->checkList()->visualItemRect(cycle);
         QTest::mouseClick(p->checkList()->viewport(), Qt::LeftButton, {}, box.center());
