@@ -60,4 +60,22 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# Both packages hold bytebench-cli: one of them at a time.
+set(CPACK_DEBIAN_PACKAGE_PROVIDES bytebench-cli)
+set(CPACK_DEBIAN_PACKAGE_CONFLICTS bytebench-cli)
+set(CPACK_DEBIAN_PACKAGE_REPLACES bytebench-cli)
+if(NOT BYTEBENCH_WORKBENCH)
+  # A build without the workbench packages the runner alone, for grading servers and CI
+  # images: no Qt, no fonts, its library dependencies again from the binary.
+  set(CPACK_PACKAGE_NAME bytebench-cli)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "headless runner and exercise checker for a small 8-bit microcontroller")
+  set(CPACK_PACKAGE_DESCRIPTION "bytebench-cli assembles and runs programs for the small 8-bit
+microcontroller of the Bytebench teaching workbench without a window, in virtual time,
+and marks submissions against exercise files for courses and CI (table, JSON, JUnit,
+Gradescope and PrairieLearn results). The workbench itself is in the package bytebench.")
+  unset(CPACK_DEBIAN_PACKAGE_DEPENDS)
+  unset(CPACK_DEBIAN_PACKAGE_PROVIDES)
+  unset(CPACK_DEBIAN_PACKAGE_REPLACES)
+  set(CPACK_DEBIAN_PACKAGE_CONFLICTS bytebench)
+endif()
 include(CPack)

@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth openbox x11-utils xdotool ccache
   libclang-rt-14-dev nlohmann-json3-dev libtomlplusplus-dev
+  python3 python3-jsonschema
 )
 
 missing=()

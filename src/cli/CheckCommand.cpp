@@ -20,7 +20,18 @@ using exercise::SubmissionResult;
 namespace {
 
 const char* const kCheckUsage =
-    "usage: bytebench-cli check EXERCISE.toml SUBMISSION.asm... [--jobs N] [--json] [--junit FILE]";
+    "usage: bytebench-cli check EXERCISE.toml SUBMISSION.asm... [--jobs N] [--json] [--junit FILE] "
+    "[--gradescope FILE] [--prairielearn FILE]";
+
+// Where an option naming a report file keeps it; null for any other argument.
+std::string* reportFileOption(CheckOptions& options, std::string_view arg)
+{
+    if (arg == "--junit")
+        return &options.junit;
+    if (arg == "--gradescope")
+        return &options.gradescope;
+    return arg == "--prairielearn" ? &options.prairielearn : nullptr;
+}
 
 // False with the reason on a bad command line.
 bool parseCheck(int argc, const char* const* argv, CheckOptions& options, std::string& reason)
@@ -29,14 +40,14 @@ bool parseCheck(int argc, const char* const* argv, CheckOptions& options, std::s
         const std::string_view arg = argv[i];
         if (arg == "--json") {
             options.json = true;
-        } else if (arg == "--jobs" || arg == "--junit") {
+        } else if (arg == "--jobs" || reportFileOption(options, arg)) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 reason = std::string(arg) + ": value missing";
                 return false;
             }
             const std::string_view value = argv[++i];
-            if (arg == "--junit") {
-                options.junit = std::string(value);
+            if (std::string* file = reportFileOption(options, arg)) {
+                *file = std::string(value);
                 continue;
             }
             const auto r = std::from_chars(value.data(), value.data() + value.size(), options.jobs);
@@ -62,6 +73,12 @@ bool parseCheck(int argc, const char* const* argv, CheckOptions& options, std::s
     }
     if (options.exercise.empty() || options.files.empty()) {
         reason = options.exercise.empty() ? "EXERCISE.toml missing" : "SUBMISSION missing";
+        return false;
+    }
+    // A platform grades one submission a run, and its file describes that one.
+    if ((!options.gradescope.empty() || !options.prairielearn.empty()) && options.files.size() != 1) {
+        reason = std::string(options.gradescope.empty() ? "--prairielearn" : "--gradescope") +
+                 ": takes exactly one SUBMISSION";
         return false;
     }
     return true;
@@ -103,19 +120,34 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
     const std::optional<Exercise> ex = exercise::loadExercise(options.exercise, error);
     if (!ex)
         return refuse(error.text());
-    ReportFile junit;
-    if (!options.junit.empty()) {
-        // Written over its target at the end: never over a file the batch reads or one
-        // that is no JUnit report, nor onto a pipe (it would wait for a reader) or a
-        // device (the rename replaces it).
+    // Every report file is written over its target at the end: never over a file the
+    // batch reads, another report of the run or one that is no such report, nor onto a
+    // pipe (it would wait for a reader) or a device (the rename replaces it).
+    auto openReport = [&](ReportFile& file, const std::string& path, std::string_view start, std::string_view kind) {
         std::vector<std::string> inputs = options.files;
         inputs.push_back(options.exercise);
-        if (const std::string why = outputRefusal(options.junit, inputs, "<?xml", "a JUnit report"); !why.empty())
-            return refuse("Cannot write file " + options.junit + ": " + why);
+        for (const std::string* other : {&options.junit, &options.gradescope, &options.prairielearn})
+            if (other != &path && !other->empty())
+                inputs.push_back(*other);
+        if (std::string why = outputRefusal(path, inputs, start, kind); !why.empty())
+            return "Cannot write file " + path + ": " + why;
         std::vector<std::string>().swap(inputs);
-        if (!junit.open(options.junit))
-            return refuse("Cannot write file " + options.junit);
-    }
+        return file.open(path) ? std::string() : "Cannot write file " + path;
+    };
+    ReportFile junit, gradescope, prairielearn;
+    const struct {
+        ReportFile& file;
+        const std::string& path;
+        std::string_view start, kind;
+    } reports[] = {{junit, options.junit, "<?xml", "a JUnit report"},
+                   {gradescope, options.gradescope, "{", "a Gradescope results file"},
+                   {prairielearn, options.prairielearn, "{", "a PrairieLearn results file"}};
+    for (const auto& report : reports)
+        if (!report.path.empty())
+            if (const std::string why = openReport(report.file, report.path, report.start, report.kind); !why.empty())
+                return refuse(why);
+    const bool platforms = !options.gradescope.empty() || !options.prairielearn.empty();
+    std::optional<SubmissionResult> only; // the one submission, for the platforms' files
 
     if (!options.json)
         out.write(tableHeading(*ex));
@@ -131,12 +163,13 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
             out.line(submissionJson(*ex, r));
         else
             out.write(tableRows(*ex, r));
-        if (!options.junit.empty()) {
-            try {
+        try {
+            if (!options.junit.empty())
                 report.add(*ex, r);
-            } catch (const std::bad_alloc&) {
-                reportKept = false;
-            }
+            if (platforms)
+                only = r;
+        } catch (const std::bad_alloc&) {
+            reportKept = false;
         }
         return out.finish() && reportKept;
     };
@@ -150,6 +183,18 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
             report.write(junit.out(), *ex);
         if (!reportKept || !junit.commit())
             return refuse("Cannot write file " + options.junit);
+    }
+    if (!options.gradescope.empty()) {
+        if (only)
+            gradescope.out().write(gradescopeJson(*ex, *only));
+        if (!only || !gradescope.commit())
+            return refuse("Cannot write file " + options.gradescope);
+    }
+    if (!options.prairielearn.empty()) {
+        if (only)
+            prairielearn.out().write(prairieLearnJson(*ex, *only));
+        if (!only || !prairielearn.commit())
+            return refuse("Cannot write file " + options.prairielearn);
     }
     return passed == marked ? kExitOk : kExitFailed;
 }

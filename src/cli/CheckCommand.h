@@ -1,5 +1,6 @@
 #pragma once
 // bytebench-cli check EXERCISE.toml SUBMISSION... [--jobs N] [--json] [--junit FILE]
+// [--gradescope FILE] [--prairielearn FILE]
 // and run --events FILE: the commands of the exercise checker.
 #include <cstddef>
 #include <cstdio>
@@ -28,6 +29,8 @@ struct CheckOptions {
     int jobs = 0; // 0: one per core
     bool json = false;
     std::string junit;
+    // The grading platforms' result files, for exactly one submission.
+    std::string gradescope, prairielearn;
 };
 
 // Whether argv names the check command (argv[1] == "check").
@@ -44,6 +47,12 @@ std::string tableHeading(const exercise::Exercise& ex);
 // A submission's row and, below it, its problem or each check it failed.
 std::string tableRows(const exercise::Exercise& ex, const exercise::SubmissionResult& r);
 std::string tableTotal(std::size_t submissions, std::size_t passed);
+
+// A grading platform's result file for one submission: Gradescope's autograder
+// results.json, PrairieLearn's external grader results.json. Each is one JSON object
+// ending in a line break.
+std::string gradescopeJson(const exercise::Exercise& ex, const exercise::SubmissionResult& r);
+std::string prairieLearnJson(const exercise::Exercise& ex, const exercise::SubmissionResult& r);
 
 class JUnitReport {
 public:

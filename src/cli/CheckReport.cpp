@@ -1,5 +1,6 @@
 // The check command's three reports: the table, JSON Lines and JUnit XML, each written a
 // submission at a time.
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 
@@ -206,6 +207,99 @@ std::string tableTotal(std::size_t submissions, std::size_t passed)
 {
     return std::to_string(submissions) + " submissions: " + std::to_string(passed) + " passed, " +
            std::to_string(submissions - passed) + " failed\n";
+}
+
+namespace {
+
+// What a check that did not pass says to the student: its message and what it saw.
+std::string checkOutput(const exercise::CheckRule& rule, const CheckOutcome& c)
+{
+    if (c.run && c.result.verdict == Verdict::Passed)
+        return std::string();
+    std::string text = rule.message + " (" + c.result.detail;
+    if (c.line > 0)
+        text += "; line " + std::to_string(c.line);
+    return text + ")";
+}
+
+// The submission as a whole: why its checks were not run, or how it scored.
+std::string summaryText(const Exercise& ex, const SubmissionResult& r)
+{
+    if (!r.checksRun()) {
+        std::string text;
+        for (const std::string& line : reasonLines(r))
+            text += line + "\n";
+        return text + "The checks were not run.";
+    }
+    return "Passed " + std::to_string(passedCount(r)) + " of " + std::to_string(r.checks.size()) +
+           " checks: " + exercise::pointsText(exercise::scoredPoints(ex, r)) + " of " +
+           exercise::pointsText(ex.maxPoints()) + " points.";
+}
+
+std::string shortest(double value)
+{
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, result.ptr);
+}
+
+} // namespace
+
+std::string gradescopeJson(const Exercise& ex, const SubmissionResult& r)
+{
+    JsonWriter json;
+    json.beginObject();
+    json.key("score").numberText(exercise::pointsText(exercise::scoredPoints(ex, r)));
+    json.key("output").string(summaryText(ex, r));
+    json.key("tests").beginArray();
+    for (std::size_t i = 0; i < r.checks.size(); ++i) {
+        const exercise::CheckRule& rule = ex.checks[i];
+        const CheckOutcome& c = r.checks[i];
+        const bool passed = c.run && c.result.verdict == Verdict::Passed;
+        json.beginObject();
+        json.key("name").string(exercise::checkTitle(rule));
+        json.key("score").numberText(exercise::pointsText(passed ? rule.points : 0));
+        json.key("max_score").numberText(exercise::pointsText(rule.points));
+        json.key("status").string(passed ? "passed" : "failed");
+        json.key("output").string(checkOutput(rule, c));
+        if (!rule.visibility.empty())
+            json.key("visibility").string(rule.visibility);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    return json.text() + "\n";
+}
+
+std::string prairieLearnJson(const Exercise& ex, const SubmissionResult& r)
+{
+    // A submission that was not run is not gradable: PrairieLearn then neither awards
+    // nor takes points, nor counts the attempt.
+    const std::int64_t scored = exercise::scoredPoints(ex, r);
+    const std::int64_t most = ex.maxPoints();
+    const double score = most > 0 ? static_cast<double>(scored) / static_cast<double>(most) : (r.passed ? 1.0 : 0.0);
+    JsonWriter json;
+    json.beginObject();
+    json.key("gradable").boolean(r.checksRun());
+    json.key("score").numberText(shortest(score));
+    json.key("message").string(summaryText(ex, r));
+    json.key("tests").beginArray();
+    for (std::size_t i = 0; i < r.checks.size(); ++i) {
+        const exercise::CheckRule& rule = ex.checks[i];
+        const CheckOutcome& c = r.checks[i];
+        const bool passed = c.run && c.result.verdict == Verdict::Passed;
+        json.beginObject();
+        json.key("name").string(exercise::checkTitle(rule));
+        json.key("description").string(rule.message);
+        json.key("points").numberText(exercise::pointsText(passed ? rule.points : 0));
+        json.key("max_points").numberText(exercise::pointsText(rule.points));
+        json.key("message").string(passed ? "passed" : c.run ? "failed" : "not run");
+        json.key("output").string(checkOutput(rule, c));
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    return json.text() + "\n";
 }
 
 void JUnitReport::add(const Exercise& ex, const SubmissionResult& r)
