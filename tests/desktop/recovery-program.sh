@@ -26,6 +26,22 @@ fail() {
   exit 1
 }
 
+# find_window SECONDS NAME: the first window of the running program whose name matches
+# NAME (a pattern), or nothing once SECONDS have passed. It asks again and again rather
+# than with --sync: a window that closes while xdotool reads the tree (a message box
+# going) makes that one search fail with BadWindow, and a failed --sync search gives up.
+find_window() {
+  local until=$((SECONDS + $1)) found
+  while :; do
+    found=$(xdotool search --all --pid "$pid" --name "$2" 2> /dev/null | head -n1)
+    if [ -n "$found" ] || [ "$SECONDS" -ge "$until" ]; then
+      printf '%s' "$found"
+      return
+    fi
+    sleep 0.2
+  done
+}
+
 # start TITLE [ARGS...]: starts the program and waits for its main window to be titled
 # TITLE (a pattern); sets pid and win.
 start() {
@@ -35,7 +51,7 @@ start() {
   "$program" "$@" > "$work/run$runs.log" 2>&1 &
   pid=$!
   pids="$pids $pid"
-  win=$(timeout 20 xdotool search --all --sync --pid "$pid" --name "^$title\$" | head -n1)
+  win=$(find_window 20 "^$title\$")
   [ -n "$win" ] || fail "run $runs: no main window titled $title"
 }
 
@@ -46,7 +62,7 @@ focus() {
 
 # The restore question of the running program, or nothing within $1 seconds.
 restore_question() {
-  timeout "$1" xdotool search --all --sync --pid "$pid" --name '^Confirm$' 2> /dev/null | head -n1
+  find_window "$1" '^Confirm$'
 }
 
 count_copies() {
@@ -108,7 +124,7 @@ box=$(restore_question 20)
 [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/restore-question.png"
 focus "$box"
 xdotool key --clearmodifiers alt+r
-restored=$(timeout 10 xdotool search --all --sync --pid "$pid" --name "^$work/prog.asm\$" | head -n1)
+restored=$(find_window 10 "^$work/prog.asm\$")
 [ -n "$restored" ] || fail "Restore did not name the document after its file"
 focus "$win"
 xdotool key --clearmodifiers ctrl+s
@@ -133,7 +149,7 @@ focus "$box"
 xdotool key --clearmodifiers alt+r
 focus "$win"
 xdotool key --clearmodifiers ctrl+s
-dialog=$(timeout 10 xdotool search --all --sync --pid "$pid" --name '^Save Source FIle$' | head -n1)
+dialog=$(find_window 10 '^Save Source FIle$')
 [ -n "$dialog" ] || fail "Save of the restored untitled text offered no save dialog"
 focus "$dialog"
 xdotool key --clearmodifiers ctrl+a
