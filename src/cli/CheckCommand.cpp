@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cli/CliRunner.h"
+#include "cli/HtmlReport.h"
 #include "cli/Output.h"
 #include "exercise/Marking.h"
 
@@ -20,7 +21,7 @@ using exercise::SubmissionResult;
 namespace {
 
 const char* const kCheckUsage =
-    "usage: bytebench-cli check EXERCISE.toml SUBMISSION.asm... [--jobs N] [--json] [--junit FILE]";
+    "usage: bytebench-cli check EXERCISE.toml SUBMISSION.asm... [--jobs N] [--json] [--junit FILE] [--report DIR]";
 
 // False with the reason on a bad command line.
 bool parseCheck(int argc, const char* const* argv, CheckOptions& options, std::string& reason)
@@ -29,14 +30,14 @@ bool parseCheck(int argc, const char* const* argv, CheckOptions& options, std::s
         const std::string_view arg = argv[i];
         if (arg == "--json") {
             options.json = true;
-        } else if (arg == "--jobs" || arg == "--junit") {
+        } else if (arg == "--jobs" || arg == "--junit" || arg == "--report") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 reason = std::string(arg) + ": value missing";
                 return false;
             }
             const std::string_view value = argv[++i];
-            if (arg == "--junit") {
-                options.junit = std::string(value);
+            if (arg != "--jobs") {
+                (arg == "--junit" ? options.junit : options.report) = std::string(value);
                 continue;
             }
             const auto r = std::from_chars(value.data(), value.data() + value.size(), options.jobs);
@@ -117,6 +118,12 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
             return refuse("Cannot write file " + options.junit);
     }
 
+    HtmlReport pages;
+    if (!options.report.empty())
+        if (const std::string why = pages.open(options.report, *ex, options.files); !why.empty())
+            return refuse("Cannot write folder " + options.report + ": " + why);
+    bool pagesKept = true;
+
     if (!options.json)
         out.write(tableHeading());
     JUnitReport report;
@@ -138,9 +145,13 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
                 reportKept = false;
             }
         }
-        return out.finish() && reportKept;
+        pagesKept = pagesKept && (options.report.empty() || pages.add(*ex, r));
+        return out.finish() && reportKept && pagesKept;
     };
-    exercise::markAll(*ex, options.files, options.jobs ? options.jobs : defaultJobs(), sink);
+    exercise::WatcherMaker recorder;
+    if (!options.report.empty())
+        recorder = [&pages] { return pages.makeRecorder(); };
+    exercise::markAll(*ex, options.files, options.jobs ? options.jobs : defaultJobs(), sink, recorder);
     if (!out.finish())
         return kExitUsage; // the caller says why
     if (!options.json)
@@ -151,6 +162,8 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
         if (!reportKept || !junit.commit())
             return refuse("Cannot write file " + options.junit);
     }
+    if (!options.report.empty() && (!pagesKept || !pages.finish(*ex)))
+        return refuse("Cannot write file " + pages.failedFile());
     return passed == marked ? kExitOk : kExitFailed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // bytebench-cli check EXERCISE.toml SUBMISSION... [--jobs N] [--json] [--junit FILE]
+// [--report DIR]
 // and run --events FILE: the commands of the exercise checker.
 #include <cstddef>
 #include <cstdio>
@@ -28,6 +29,7 @@ struct CheckOptions {
     int jobs = 0; // 0: one per core
     bool json = false;
     std::string junit;
+    std::string report; // --report DIR: HTML pages
 };
 
 // Whether argv names the check command (argv[1] == "check").

@@ -11,7 +11,7 @@ const char* const kUsage =
     "usage: bytebench-cli assemble FILE [--json] | run FILE [--json] [--max-steps N] [--keys TEXT] "
     "[--clock-ms MS] [--hw-timer-ms MS] [--trace] [--events LOG] [--break LINE]... "
     "[--watch-cell ADDR[-ADDR]]... [--watch-port N]... [--back N] | check EXERCISE.toml SUBMISSION... "
-    "[--jobs N] [--json] [--junit FILE] | --help | --version";
+    "[--jobs N] [--json] [--junit FILE] [--report DIR] | --help | --version";
 
 const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs without the workbench.
 
@@ -20,6 +20,7 @@ const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs 
                    [--events LOG] [--break LINE]... [--watch-cell ADDR[-ADDR]]... [--watch-port N]...
                    [--back N]
   bytebench-cli check EXERCISE.toml SUBMISSION... [--jobs N] [--json] [--junit FILE]
+                   [--report DIR]
   bytebench-cli --help | --version
 
 FILE is read exactly as the workbench opens it: a regular file of at most 1 MiB with no
@@ -63,6 +64,8 @@ check     Marks each SUBMISSION against the exercise file (TOML; see docs/exerci
   --jobs N        mark on N threads (default one per core); the order stays the same
   --json          one JSON object per line and submission instead of the table
   --junit FILE    JUnit XML besides: a testsuite per submission, a testcase per check
+  --report DIR    an HTML page per submission (verdicts, assembler errors, a timeline of
+                  the checked devices) and DIR/index.html, the class summary
           Exit 0 when every submission passes, 1 when any fails, 2 on bad arguments, a
           bad exercise file (FILE:LINE:COL: error: MESSAGE) or a report not written.
 

@@ -1,5 +1,7 @@
 #include "exercise/Observer.h"
 
+#include <algorithm>
+
 #include "machine/Machine.h"
 
 namespace bytebench::exercise {
@@ -167,6 +169,19 @@ void Observer::errorReported(const std::string& message, const TokNode* token)
     Event e;
     e.kind = EventKind::Error;
     e.text = message;
+    if (token && token->sourceLen > 0) {
+        const auto pos = std::min(static_cast<std::size_t>(std::max(token->sourcePos, 0)), text_.size());
+        if (pos < errorScan_)
+            errorScan_ = errorLineStart_ = 0, errorLine_ = 1;
+        for (; errorScan_ + 2 <= pos; ++errorScan_)
+            if (text_[errorScan_] == '\r' && text_[errorScan_ + 1] == '\n') {
+                ++errorLine_;
+                errorLineStart_ = errorScan_ + 2;
+            }
+        errorScan_ = std::max(errorScan_, errorLineStart_);
+        e.a = errorLine_;
+        e.b = static_cast<int>(pos - errorLineStart_) + 1;
+    }
     send(std::move(e));
 }
 

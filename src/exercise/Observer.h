@@ -58,6 +58,10 @@ private:
 
     EventSink& sink_;
     std::string text_, keys_;
+    // Where the last error's line was found: errors come in source order, so the count of
+    // lines goes on from there instead of starting at the top for each.
+    std::size_t errorScan_ = 0, errorLineStart_ = 0;
+    int errorLine_ = 1;
     std::size_t nextKey_ = 0;
     const Machine* machine_ = nullptr;
     bool active_ = false;
