@@ -261,10 +261,13 @@ std::string portLanes(const Exercise& ex, const SubmissionResult& r, const RunRe
         std::size_t shown = 0;
         for (const RunRecorder::Point& p : s.kept)
             shown += axis.holds(p.timeMs);
-        // Thin marks when they crowd, so that the phases between them still show.
+        // Thin marks when they crowd; past kCrowded marks no tooltips or phases either,
+        // which could not be told apart (the closer views below show them).
+        constexpr std::size_t kCrowded = 120;
+        const bool crowded = shown > kCrowded;
         const double markWidth =
             std::clamp(0.5 * kPlot / static_cast<double>(std::max<std::size_t>(shown, 1)), 0.5, 2.0);
-        if (port == 1) {
+        if (port == 1 && !crowded) {
             for (std::size_t i = 0; i < s.kept.size(); ++i) {
                 const RunRecorder::Point& p = s.kept[i];
                 const std::uint64_t next = i + 1 < s.kept.size() ? s.kept[i + 1].timeMs : r.timeMs;
@@ -293,16 +296,21 @@ std::string portLanes(const Exercise& ex, const SubmissionResult& r, const RunRe
             svg += "<text x=\"" + number(x + 3) + "\" y=\"" + number(y + (port == 1 ? 15 : 18)) + "\">" +
                    htmlText(text) + "</text>";
         };
+        svg += "<g fill=\"#1565c0\">";
+        const std::string markTail = "\" y=\"" + number(y + 3) + "\" width=\"" + number(markWidth) + "\" height=\"" +
+                                     number(port == 1 ? 16 : kLane - 12) + "\"";
         for (const RunRecorder::Point& p : s.kept) {
             if (!axis.holds(p.timeMs))
                 continue;
-            const double x = axis.x(p.timeMs);
-            const std::string text = exercise::portByteText(port, p.value);
-            svg += std::string("<rect class=\"") + cls + "\" x=\"" + number(x - markWidth / 2) + "\" y=\"" +
-                   number(y + 3) + "\" width=\"" + number(markWidth) + "\" height=\"" +
-                   number(port == 1 ? 16 : kLane - 12) + "\" fill=\"#1565c0\"><title>step " + u64(p.step) + ", " +
-                   duration(p.timeMs) + ": " + htmlText(text) + "</title></rect>\n";
+            svg +=
+                std::string("<rect class=\"") + cls + "\" x=\"" + number(axis.x(p.timeMs) - markWidth / 2) + markTail;
+            if (crowded)
+                svg += " />";
+            else
+                svg += "><title>step " + u64(p.step) + ", " + duration(p.timeMs) + ": " +
+                       htmlText(exercise::portByteText(port, p.value)) + "</title></rect>";
         }
+        svg += "</g>\n";
         if (shown <= 40) {
             for (const RunRecorder::Point& p : s.kept)
                 if (axis.holds(p.timeMs) && std::any_of(r.checks.begin(), r.checks.end(), [&](const CheckOutcome& c) {
@@ -417,6 +425,8 @@ std::string heaterChart(const Exercise& ex, const RunRecorder& run, const TimeAx
         if (!kept[i].a)
             continue;
         const double x0 = axis.x(kept[i].timeMs);
+        while (i + 1 < kept.size() && kept[i + 1].a) // one bar for the readings while on
+            ++i;
         const double x1 = i + 1 < kept.size() ? axis.x(kept[i + 1].timeMs) : axis.x(axis.endMs);
         svg += "<rect x=\"" + number(x0) + "\" y=\"" + number(strip) + "\" width=\"" + number(std::max(x1 - x0, 0.5)) +
                "\" height=\"10\" fill=\"#fb8c00\" />";
@@ -622,7 +632,7 @@ std::shared_ptr<exercise::EventSink> HtmlReport::makeRecorder() const
     return std::make_shared<RunRecorder>(ports_, heater_, snake_);
 }
 
-bool HtmlReport::writeFile(const std::string& name, const std::string& text)
+bool HtmlReport::writeFile(const std::string& name, const std::string& text, bool durable)
 {
     const std::string target = (fs::path(dir_) / name).string();
     // A link in the folder is replaced itself: a page never lands outside DIR.
@@ -635,7 +645,7 @@ bool HtmlReport::writeFile(const std::string& name, const std::string& text)
         return false;
     }
     file.out().write(text);
-    if (!file.commit()) {
+    if (!file.commit(durable)) {
         failed_ = target;
         return false;
     }
@@ -663,7 +673,7 @@ bool HtmlReport::add(const Exercise& ex, const SubmissionResult& r)
         else
             ++otherFailures_;
     }
-    return writeFile(name, submissionPage(ex, r, run));
+    return writeFile(name, submissionPage(ex, r, run), false);
 }
 
 bool HtmlReport::finish(const Exercise& ex)
@@ -744,7 +754,7 @@ bool HtmlReport::finish(const Exercise& ex)
                 htmlText(row.stop) + "</td><td><a href=\"" + htmlText(row.page) + "\">" + htmlText(row.file) +
                 "</a></td></tr>\n";
     html += "</table>\n</body>\n</html>\n";
-    return writeFile("index.html", html);
+    return writeFile("index.html", html, true);
 }
 
 } // namespace bytebench::cli

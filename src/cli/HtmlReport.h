@@ -98,7 +98,10 @@ public:
     const std::string& failedFile() const { return failed_; }
 
 private:
-    bool writeFile(const std::string& name, const std::string& text);
+    // durable: synced to the disk before the rename, as the summary is. A page is not:
+    // a sync a page doubled the time of a class's report, and a page lost to a crash is
+    // made again by marking again.
+    bool writeFile(const std::string& name, const std::string& text, bool durable);
 
     std::string dir_;
     std::uint16_t ports_ = 0;
