@@ -211,6 +211,21 @@ TEST_F(CliCheckPages, AFolderThatCannotTakeTheReportIsRefusedBeforeMarking)
     EXPECT_EQ(filesIn(dir_ / "sub"), (std::set<std::string>{"index.html", "b.asm"}));
 }
 
+// A page that cannot be written (a full disk, tried with a file-size limit) ends the
+// batch with exit 2 and the page's name, and leaves no temporary file behind.
+TEST_F(CliCheckPages, APageThatCannotBeWrittenExitsTwo)
+{
+    write("ex.toml", lightsExercise(50));
+    write("a.asm", kLights);
+    write("b.asm", kLights);
+    ProcessLimits small;
+    small.fileSize = 3000; // the table fits, a page does not
+    const CliResult r = cliLimited({"check", "ex.toml", "a.asm", "b.asm", "--report", "pages"}, small);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Cannot write file pages/0001-a.asm.html\n");
+    EXPECT_EQ(filesIn(dir_ / "pages"), std::set<std::string>{});
+}
+
 TEST(HtmlText, EscapesMarkupControlsAndStrayBytes)
 {
     const std::pair<std::string, std::string> cases[] = {
