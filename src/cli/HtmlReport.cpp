@@ -42,8 +42,8 @@ void RunRecorder::Series::add(const Point& p)
     stride *= 2;
 }
 
-RunRecorder::RunRecorder(std::uint16_t ports, bool heater, bool snake)
-    : ports_(ports), wantHeater_(heater), wantSnake_(snake)
+RunRecorder::RunRecorder(std::uint16_t ports, bool heater, bool snake, bool stepper)
+    : ports_(ports), wantHeater_(heater), wantSnake_(snake), wantStepper_(stepper)
 {
 }
 
@@ -66,6 +66,8 @@ void RunRecorder::event(const Event& e)
             heater_.add(p);
         else if (e.device == exercise::DeviceId::Snake && wantSnake_)
             snake_.add(p);
+        else if (e.device == exercise::DeviceId::Stepper && wantStepper_)
+            stepper_.add(p);
         break;
     case EventKind::Error:
         if (errors_.size() < kMaxErrors)
@@ -434,6 +436,52 @@ std::string heaterChart(const Exercise& ex, const RunRecorder& run, const TimeAx
     return svg + "\n</svg>\n";
 }
 
+std::string stepperChart(const Exercise& ex, const RunRecorder& run, const TimeAxis& axis)
+{
+    constexpr double kTop = 22, kHeight = 160;
+    const auto& kept = run.stepper().kept;
+    int lo = 0, hi = 0;
+    for (const RunRecorder::Point& p : kept)
+        lo = std::min(lo, p.b), hi = std::max(hi, p.b);
+    for (const CheckRule& rule : ex.checks)
+        if (rule.kind == CheckKind::Stepper)
+            lo = std::min(lo, rule.angle), hi = std::max(hi, rule.angle);
+    if (hi - lo < 40)
+        lo = std::min(lo, hi - 40);
+    auto y = [&](int angle) { return kTop + kHeight * (hi - angle) / static_cast<double>(hi - lo); };
+    const double height = kTop + kHeight + 12;
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"stepper\" width=\"" + number(kWidth) +
+                      "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(kWidth) + " " + number(height) +
+                      "\">\n";
+    svg += axis.ticks(kTop - 4, kTop + kHeight);
+    std::set<int> marked{hi, lo, 0};
+    for (const CheckRule& rule : ex.checks)
+        if (rule.kind == CheckKind::Stepper)
+            marked.insert(rule.angle);
+    for (const int a : marked)
+        svg += "<text x=\"" + number(kLeft - 6) + "\" y=\"" + number(y(a) + 4) + "\" text-anchor=\"end\">" +
+               std::to_string(a) + " degrees</text>";
+    for (const CheckRule& rule : ex.checks)
+        if (rule.kind == CheckKind::Stepper)
+            svg += "<line class=\"target\" x1=\"" + number(kLeft) + "\" y1=\"" + number(y(rule.angle)) + "\" x2=\"" +
+                   number(kLeft + kPlot) + "\" y2=\"" + number(y(rule.angle)) +
+                   "\" stroke=\"#43a047\" stroke-dasharray=\"6 4\"><title>" + htmlText(exercise::checkTitle(rule)) +
+                   "</title></line>\n";
+    // The angle holds from one change to the next.
+    std::string line = number(axis.x(0)) + "," + number(y(0));
+    int angle = 0;
+    for (const RunRecorder::Point& p : kept) {
+        line += " " + number(axis.x(p.timeMs)) + "," + number(y(angle));
+        angle = p.b;
+        line += " " + number(axis.x(p.timeMs)) + "," + number(y(angle));
+    }
+    line += " " + number(axis.x(axis.endMs)) + "," + number(y(angle));
+    svg += "<polyline class=\"angle\" points=\"" + line +
+           "\" fill=\"none\" stroke=\"#00838f\" "
+           "stroke-width=\"1.5\" />\n";
+    return svg + "</svg>\n";
+}
+
 std::string snakeField(const Exercise& ex, const RunRecorder& run)
 {
     constexpr double kScale = 2, kMargin = 10;
@@ -579,6 +627,11 @@ std::string submissionPage(const Exercise& ex, const SubmissionResult& r, const 
                     "on, in green.</p>\n";
             html += heaterChart(ex, *run, axis);
         }
+        if (watches(ex, CheckKind::Stepper)) {
+            html += "<h2>The rotor's angle</h2>\n<p class=\"note\">Accumulated over the run, negative "
+                    "anticlockwise; each stepper check's angle dashed.</p>\n";
+            html += stepperChart(ex, *run, axis);
+        }
         if (watches(ex, CheckKind::Snake)) {
             html += "<h2>The snake's path</h2>\n";
             html += snakeField(ex, *run);
@@ -623,13 +676,14 @@ std::string HtmlReport::open(const std::string& dir, const Exercise& ex, const s
     ports_ = watchedPorts(ex);
     heater_ = watches(ex, CheckKind::Heater);
     snake_ = watches(ex, CheckKind::Snake);
+    stepper_ = watches(ex, CheckKind::Stepper);
     checkPasses_.assign(ex.checks.size(), 0);
     return "";
 }
 
 std::shared_ptr<exercise::EventSink> HtmlReport::makeRecorder() const
 {
-    return std::make_shared<RunRecorder>(ports_, heater_, snake_);
+    return std::make_shared<RunRecorder>(ports_, heater_, snake_, stepper_);
 }
 
 bool HtmlReport::writeFile(const std::string& name, const std::string& text, bool durable)

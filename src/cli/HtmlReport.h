@@ -25,7 +25,7 @@ namespace bytebench::cli {
 // readings; the snake's head. Each series keeps an even sample of at most kMaxKept
 // points (when full, every other point goes and only every 2nd, 4th ... one to come is
 // kept), so a run of 10^8 steps costs a recorder what one of a thousand does: at most
-// 18 series of kMaxKept points of 40 bytes, about 740 KB, and in practice one or two.
+// 19 series of kMaxKept points of 40 bytes, about 740 KB, and in practice one or two.
 class RunRecorder : public exercise::EventSink {
 public:
     static constexpr std::size_t kMaxKept = 1024;
@@ -49,21 +49,22 @@ public:
     };
 
     // ports: bit n set for a lane of port n.
-    RunRecorder(std::uint16_t ports, bool heater, bool snake);
+    RunRecorder(std::uint16_t ports, bool heater, bool snake, bool stepper);
     void event(const exercise::Event& e) override;
 
     std::uint16_t ports() const { return ports_; }
     const Series& port(int n) const { return portWrites_[static_cast<std::size_t>(n)]; }
     const Series& heater() const { return heater_; }
     const Series& snake() const { return snake_; }
+    const Series& stepper() const { return stepper_; } // b: the rotor's accumulated angle
     const std::vector<Error>& errors() const { return errors_; }
     std::uint64_t errorCount() const { return errorCount_; }
 
 private:
     std::uint16_t ports_;
-    bool wantHeater_, wantSnake_;
+    bool wantHeater_, wantSnake_, wantStepper_;
     std::array<Series, 16> portWrites_;
-    Series heater_, snake_;
+    Series heater_, snake_, stepper_;
     std::vector<Error> errors_;
     std::uint64_t errorCount_ = 0;
 };
@@ -105,7 +106,7 @@ private:
 
     std::string dir_;
     std::uint16_t ports_ = 0;
-    bool heater_ = false, snake_ = false;
+    bool heater_ = false, snake_ = false, stepper_ = false;
     std::vector<std::string> names_; // the submissions' page names, in order
     std::size_t next_ = 0;
     std::string failed_;
