@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cli/CliRunner.h"
+#include "cli/HtmlReport.h"
 #include "cli/Output.h"
 #include "exercise/Marking.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 const char* const kCheckUsage =
     "usage: bytebench-cli check EXERCISE.toml SUBMISSION.asm... [--jobs N] [--json] [--junit FILE] "
-    "[--gradescope FILE] [--prairielearn FILE]";
+    "[--gradescope FILE] [--prairielearn FILE] [--report DIR]";
 
 // Where an option naming a report file keeps it; null for any other argument.
 std::string* reportFileOption(CheckOptions& options, std::string_view arg)
@@ -40,12 +41,16 @@ bool parseCheck(int argc, const char* const* argv, CheckOptions& options, std::s
         const std::string_view arg = argv[i];
         if (arg == "--json") {
             options.json = true;
-        } else if (arg == "--jobs" || reportFileOption(options, arg)) {
+        } else if (arg == "--jobs" || arg == "--report" || reportFileOption(options, arg)) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 reason = std::string(arg) + ": value missing";
                 return false;
             }
             const std::string_view value = argv[++i];
+            if (arg == "--report") {
+                options.report = std::string(value);
+                continue;
+            }
             if (std::string* file = reportFileOption(options, arg)) {
                 *file = std::string(value);
                 continue;
@@ -149,6 +154,12 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
     const bool platforms = !options.gradescope.empty() || !options.prairielearn.empty();
     std::optional<SubmissionResult> only; // the one submission, for the platforms' files
 
+    HtmlReport pages;
+    if (!options.report.empty())
+        if (const std::string why = pages.open(options.report, *ex, options.files); !why.empty())
+            return refuse("Cannot write folder " + options.report + ": " + why);
+    bool pagesKept = true;
+
     if (!options.json)
         out.write(tableHeading(*ex));
     JUnitReport report;
@@ -171,9 +182,13 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
         } catch (const std::bad_alloc&) {
             reportKept = false;
         }
-        return out.finish() && reportKept;
+        pagesKept = pagesKept && (options.report.empty() || pages.add(*ex, r));
+        return out.finish() && reportKept && pagesKept;
     };
-    exercise::markAll(*ex, options.files, options.jobs ? options.jobs : defaultJobs(), sink);
+    exercise::WatcherMaker recorder;
+    if (!options.report.empty())
+        recorder = [&pages] { return pages.makeRecorder(); };
+    exercise::markAll(*ex, options.files, options.jobs ? options.jobs : defaultJobs(), sink, recorder);
     if (!out.finish())
         return kExitUsage; // the caller says why
     if (!options.json)
@@ -196,6 +211,8 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
         if (!only || !prairielearn.commit())
             return refuse("Cannot write file " + options.prairielearn);
     }
+    if (!options.report.empty() && (!pagesKept || !pages.finish(*ex)))
+        return refuse("Cannot write file " + pages.failedFile());
     return passed == marked ? kExitOk : kExitFailed;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // bytebench-cli check EXERCISE.toml SUBMISSION... [--jobs N] [--json] [--junit FILE]
-// [--gradescope FILE] [--prairielearn FILE]
+// [--gradescope FILE] [--prairielearn FILE] [--report DIR]
 // and run --events FILE: the commands of the exercise checker.
 #include <cstddef>
 #include <cstdio>
@@ -31,6 +31,7 @@ struct CheckOptions {
     std::string junit;
     // The grading platforms' result files, for exactly one submission.
     std::string gradescope, prairielearn;
+    std::string report; // --report DIR: HTML pages
 };
 
 // Whether argv names the check command (argv[1] == "check").

@@ -11,7 +11,8 @@ const char* const kUsage =
     "usage: bytebench-cli assemble FILE [--json] | run FILE [--json] [--max-steps N] [--keys TEXT] "
     "[--clock-ms MS] [--hw-timer-ms MS] [--trace] [--events LOG] [--break LINE]... "
     "[--watch-cell ADDR[-ADDR]]... [--watch-port N]... [--back N] | check EXERCISE.toml SUBMISSION... "
-    "[--jobs N] [--json] [--junit FILE] [--gradescope FILE] [--prairielearn FILE] | --help | --version";
+    "[--jobs N] [--json] [--junit FILE] [--gradescope FILE] [--prairielearn FILE] [--report DIR] | --help | "
+    "--version";
 
 const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs without the workbench.
 
@@ -20,7 +21,7 @@ const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs 
                    [--events LOG] [--break LINE]... [--watch-cell ADDR[-ADDR]]... [--watch-port N]...
                    [--back N]
   bytebench-cli check EXERCISE.toml SUBMISSION... [--jobs N] [--json] [--junit FILE]
-                   [--gradescope FILE] [--prairielearn FILE]
+                   [--gradescope FILE] [--prairielearn FILE] [--report DIR]
   bytebench-cli --help | --version
 
 FILE is read exactly as the workbench opens it: a regular file of at most 1 MiB with no
@@ -67,6 +68,8 @@ check     Marks each SUBMISSION against the exercise file (TOML; see docs/exerci
   --gradescope FILE    Gradescope autograder results.json besides (one SUBMISSION only)
   --prairielearn FILE  PrairieLearn external grader results.json besides (one SUBMISSION
                   only); a submission that does not assemble is not gradable
+  --report DIR    an HTML page per submission (verdicts, assembler errors, a timeline of
+                  the checked devices) and DIR/index.html, the class summary
           A submission that does not assemble or cannot be read has its checks not run,
           and every report leads with the reasons (the assembler's FILE:LINE:COL lines).
           Exit 0 when every submission passes, 1 when any fails, 2 on bad arguments, a

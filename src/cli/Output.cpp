@@ -71,11 +71,11 @@ bool ReportFile::open(const std::string& target)
     return true;
 }
 
-bool ReportFile::commit()
+bool ReportFile::commit(bool durable)
 {
     if (!file_)
         return false;
-    bool ok = out_.finish() && ::fsync(::fileno(file_)) == 0;
+    bool ok = out_.finish() && (!durable || ::fsync(::fileno(file_)) == 0);
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
     if (ok && std::rename(temporary_.c_str(), target_.c_str()) == 0) {

@@ -45,8 +45,9 @@ public:
     bool open(const std::string& target);
     Output& out() { return out_; }
     // Flushes, syncs and closes the temporary file and renames it over the target;
-    // false, and the temporary file removed, when any of it failed.
-    bool commit();
+    // false, and the temporary file removed, when any of it failed. durable false leaves
+    // out the sync, for many files that are synced together afterwards.
+    bool commit(bool durable = true);
 
 private:
     void discard();

@@ -19,7 +19,8 @@ enum class EventKind : std::uint8_t {
     Interrupt,  // a: 1 hardware timer, 0 software INT; port: the vector cell, value: its handler
     Device,     // device: its state after the change (see DeviceState)
     Vdu,        // a write to the screen cells: port holds the address, value the byte
-    Error,      // text: the message (assembly errors come at step 0)
+    Error,      // text: the message (assembly errors come at step 0); a, b: the line and
+                // column of the source text it concerns, from 1 (0 when none)
     Stop,       // text: halt, error, divide-by-zero, escape, snake-edge, keys-exhausted,
                 // step-limit, time-limit
 };

@@ -127,7 +127,7 @@ SubmissionResult markSource(const Exercise& exercise, const std::string& file, s
     const std::string text = toCrLf(source);
     CheckSet set(exercise, extra);
     AssemblyErrors errors(file, text, exercise.keys);
-    Observer observer(&errors, set);
+    Observer observer(&errors, set, text); // the text, for the errors' lines and columns
     Machine machine(&observer);
 
     RunLimits limits;
@@ -194,10 +194,14 @@ SubmissionResult unreadable(const Exercise& exercise, const std::string& path, s
 
 // One submission of a batch: running out of memory fails it alone. What it allocated is
 // freed by the time the result is made.
-SubmissionResult markInBatch(const Exercise& exercise, const std::string& path)
+SubmissionResult markInBatch(const Exercise& exercise, const std::string& path, const WatcherMaker& makeWatcher)
 {
     try {
-        return markFile(exercise, path);
+        std::shared_ptr<EventSink> watcher = makeWatcher ? makeWatcher() : nullptr;
+        SubmissionResult r = markFile(exercise, path, watcher.get());
+        if (r.problem.empty())
+            r.watcher = std::move(watcher);
+        return r;
     } catch (const std::bad_alloc&) {
     }
     return notRun(exercise, path, "marking it ran out of memory", "out-of-memory",
@@ -206,7 +210,7 @@ SubmissionResult markInBatch(const Exercise& exercise, const std::string& path)
 
 } // namespace
 
-SubmissionResult markFile(const Exercise& exercise, const std::string& path)
+SubmissionResult markFile(const Exercise& exercise, const std::string& path, EventSink* extra)
 {
     std::string bytes;
     const FileReadProblem problem = readBoundedFile(path, kMaxSourceFileBytes, bytes);
@@ -218,10 +222,11 @@ SubmissionResult markFile(const Exercise& exercise, const std::string& path)
         return unreadable(exercise, path,
                           "cannot read the file: line " + std::to_string(line) + " is longer than " +
                               std::to_string(kMaxSourceLineLength) + " characters, the longest line the editor takes");
-    return markSource(exercise, path, bytes);
+    return markSource(exercise, path, bytes, extra);
 }
 
-std::size_t markAll(const Exercise& exercise, const std::vector<std::string>& files, int jobs, const ResultSink& sink)
+std::size_t markAll(const Exercise& exercise, const std::vector<std::string>& files, int jobs, const ResultSink& sink,
+                    const WatcherMaker& makeWatcher)
 {
     const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(std::min<std::size_t>(files.size(), 4096))));
     const std::size_t ahead = kResultsAheadPerJob * static_cast<std::size_t>(threads);
@@ -241,7 +246,7 @@ std::size_t markAll(const Exercise& exercise, const std::vector<std::string>& fi
                 return;
             const std::size_t index = next++;
             lock.unlock();
-            SubmissionResult result = markInBatch(exercise, files[index]);
+            SubmissionResult result = markInBatch(exercise, files[index], makeWatcher);
             lock.lock();
             done.emplace(index, std::move(result));
             if (handing)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct SubmissionResult {
     std::size_t moreErrors = 0;
     std::vector<CheckOutcome> checks; // in the exercise's order
     bool checksRun() const { return checks.empty() || checks.front().run; }
+    // In a batch with makeWatcher (markAll): the sink it made for this submission, which has seen
+    // the whole run (none when the file was not run).
+    std::shared_ptr<EventSink> watcher;
 };
 
 // The points a result scored, in hundredths: those of every check it passed.
@@ -56,7 +60,7 @@ SubmissionResult markSource(const Exercise& exercise, const std::string& file, s
 // kMaxSourceFileBytes with no line over kMaxSourceLineLength characters. A file that
 // cannot be read, or is over a limit, runs no check, stop "unreadable", with the reason
 // in `problem` and in `errors`.
-SubmissionResult markFile(const Exercise& exercise, const std::string& path);
+SubmissionResult markFile(const Exercise& exercise, const std::string& path, EventSink* extra = nullptr);
 
 // Takes each result of markAll, in the order of the files, as soon as it and every one
 // before it are done; called on one thread at a time. Returning false ends the batch:
@@ -70,7 +74,12 @@ using ResultSink = std::function<bool(SubmissionResult&& result)>;
 // kResultsAheadPerJob finished results per job waiting for a slower one before them. A
 // submission whose marking runs out of memory fails, stop "out-of-memory"; the others
 // are marked as usual. Returns the number of results handed over.
+// makeWatcher, when given, makes a sink for each submission that is run, to see its whole
+// stream on the job's thread; it is handed over with the result (SubmissionResult::watcher)
+// and so counts among what a waiting result holds.
 inline constexpr std::size_t kResultsAheadPerJob = 8;
-std::size_t markAll(const Exercise& exercise, const std::vector<std::string>& files, int jobs, const ResultSink& sink);
+using WatcherMaker = std::function<std::shared_ptr<EventSink>()>;
+std::size_t markAll(const Exercise& exercise, const std::vector<std::string>& files, int jobs, const ResultSink& sink,
+                    const WatcherMaker& makeWatcher = {});
 
 } // namespace bytebench::exercise

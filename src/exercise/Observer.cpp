@@ -1,5 +1,7 @@
 #include "exercise/Observer.h"
 
+#include <algorithm>
+
 #include "machine/Machine.h"
 
 namespace bytebench::exercise {
@@ -167,6 +169,11 @@ void Observer::errorReported(const std::string& message, const TokNode* token)
     Event e;
     e.kind = EventKind::Error;
     e.text = message;
+    if (token && token->sourceLen > 0 && !text_.empty()) {
+        const LineLocator::Place place = errorPlaces_.locate(text_, token->sourcePos);
+        e.a = place.line;
+        e.b = place.column;
+    }
     send(std::move(e));
 }
 

@@ -7,6 +7,7 @@
 
 #include "exercise/Event.h"
 #include "machine/RelayFrontend.h"
+#include "machine/SourceText.h"
 
 namespace bytebench {
 class Machine;
@@ -17,7 +18,8 @@ namespace bytebench::exercise {
 class Observer : public RelayFrontend {
 public:
     // inner: the front end that shows the machine; null for none. Without one, the
-    // source text and the keys come from here.
+    // source text and the keys come from here. The text also places error reports at
+    // their line and column (none without it).
     Observer(Frontend* inner, EventSink& sink, std::string text = {}, std::string keys = {});
 
     void attach(const Machine& machine) { machine_ = &machine; }
@@ -58,6 +60,9 @@ private:
 
     EventSink& sink_;
     std::string text_, keys_;
+    // Where the last error's line was found: errors come in source order, so the count of
+    // lines goes on from there instead of starting at the top for each.
+    LineLocator errorPlaces_; // where in text_ each error report's token is
     std::size_t nextKey_ = 0;
     const Machine* machine_ = nullptr;
     bool active_ = false;
