@@ -24,9 +24,12 @@
 // before every step (bench/rewind_bench).
 // Beyond keepSteps steps behind the live end the oldest checkpoints and their log are
 // dropped whole.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#include "machine/Timeline.h"
 
 namespace bytebench {
 
@@ -35,9 +38,10 @@ class RewindJournal;
 
 // Steps since each timer last acted, at the current position (for a front end that
 // re-phases its timers after a rewind). A timer that has not acted since the oldest
-// recorded position counts from there.
+// recorded position counts from there. The CPU clock's entry is not used.
 struct TimerPhase {
-    std::uint64_t stepsSinceTimer = 0, stepsSinceHeater = 0, stepsSinceStatusTick = 0;
+    std::array<std::uint64_t, kTimerCount> steps{}; // by Timer
+    std::uint64_t stepsSince(Timer t) const { return steps[static_cast<std::size_t>(t)]; }
 };
 
 class Rewind {

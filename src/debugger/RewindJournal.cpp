@@ -143,13 +143,7 @@ void RewindJournal::input(LogKind kind, const Heater* heater)
     if (heater)
         entry.heater = *heater;
     append(entry);
-    switch (kind) {
-    case LogKind::Timer: live_.lastTimer = entry.stamp; break;
-    case LogKind::HeaterTick:
-    case LogKind::HeaterSet: live_.lastHeater = entry.stamp; break;
-    case LogKind::Status: live_.lastStatus = entry.stamp; break;
-    default: break;
-    }
+    noteTick(live_, entry);
 }
 
 // ---- Log -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // and the difference to the previous entry's stamp above them (31: a varint follows),
 // then its payload: a key's byte, or a heater state. A running loop with a status tick
 // before every step costs two bytes a step.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "debugger/Rewind.h"
 #include "machine/Frontend.h"
 #include "machine/RunState.h"
+#include "machine/Timeline.h"
 
 namespace bytebench {
 
@@ -28,9 +30,7 @@ struct JournalCursor {
     std::uint64_t steps = 0;
     std::uint64_t logOffset = 0;
     std::uint64_t lastStamp = 0;
-    std::uint64_t lastTimer = kNeverTicked;
-    std::uint64_t lastHeater = kNeverTicked;
-    std::uint64_t lastStatus = kNeverTicked;
+    std::array<std::uint64_t, kTimerCount> lastTick{kNeverTicked, kNeverTicked, kNeverTicked, kNeverTicked}; // by Timer
 };
 
 struct Checkpoint {
@@ -46,6 +46,20 @@ struct LogEntry {
     std::uint8_t key = 0;
     Heater heater; // HeaterSet
 };
+
+// An entry that is a timer's tick marks when that timer last acted.
+inline void noteTick(JournalCursor& cursor, const LogEntry& entry)
+{
+    switch (entry.kind) {
+    case LogKind::Timer: cursor.lastTick[static_cast<std::size_t>(Timer::HardwareTimer)] = entry.stamp; break;
+    case LogKind::HeaterTick:
+    case LogKind::HeaterSet: cursor.lastTick[static_cast<std::size_t>(Timer::Heater)] = entry.stamp; break;
+    case LogKind::Status: cursor.lastTick[static_cast<std::size_t>(Timer::StatusClear)] = entry.stamp; break;
+    case LogKind::Reset:
+    case LogKind::Key:
+    case LogKind::NoKey: break;
+    }
+}
 
 class RewindJournal;
 

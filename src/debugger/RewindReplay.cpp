@@ -56,7 +56,10 @@ TimerPhase RewindJournal::phase() const
     const std::uint64_t pos = position();
     const std::uint64_t first = oldest();
     const auto since = [&](std::uint64_t last) { return pos - (last == kNeverTicked || last < first ? first : last); };
-    return TimerPhase{since(at.lastTimer), since(at.lastHeater), since(at.lastStatus)};
+    TimerPhase phase;
+    for (const Timer t : {Timer::Heater, Timer::StatusClear, Timer::HardwareTimer})
+        phase.steps[static_cast<std::size_t>(t)] = since(at.lastTick[static_cast<std::size_t>(t)]);
+    return phase;
 }
 
 int RewindJournal::replayKey()
@@ -72,24 +75,15 @@ int RewindJournal::replayKey()
 
 void RewindJournal::apply(const LogEntry& entry, JournalCursor& cursor)
 {
+    noteTick(cursor, entry);
     switch (entry.kind) {
     case LogKind::Timer:
         machine_.enterRunMode(); // it interrupted a run; the replay steps with the clock off
         machine_.hardwareTimerTick();
-        cursor.lastTimer = entry.stamp;
         break;
-    case LogKind::HeaterTick:
-        machine_.heaterTick();
-        cursor.lastHeater = entry.stamp;
-        break;
-    case LogKind::HeaterSet:
-        machine_.setHeaterTicked(entry.heater);
-        cursor.lastHeater = entry.stamp;
-        break;
-    case LogKind::Status:
-        machine_.statusTimerTick();
-        cursor.lastStatus = entry.stamp;
-        break;
+    case LogKind::HeaterTick: machine_.heaterTick(); break;
+    case LogKind::HeaterSet: machine_.setHeaterTicked(entry.heater); break;
+    case LogKind::Status: machine_.statusTimerTick(); break;
     case LogKind::Reset: machine_.cpuReset(); break;
     case LogKind::Key:
     case LogKind::NoKey: break; // read by the step

@@ -8,6 +8,7 @@
 #include "exercise/Check.h"
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
+#include "machine/Timeline.h"
 
 namespace bytebench::exercise {
 
@@ -201,14 +202,14 @@ void Check::leftOutReadings(const Event& e)
 {
     Event r = e;
     r.skipped = 0;
-    const std::uint64_t firstMs = e.timeMs - std::uint64_t{e.skipped} * Heater::kTickMs;
+    const std::uint64_t firstMs = e.timeMs - std::uint64_t{e.skipped} * kHeaterPeriodMs;
     if (rule_.kind != CheckKind::Heater) {
-        const std::uint64_t lastMs = e.timeMs - Heater::kTickMs;
+        const std::uint64_t lastMs = e.timeMs - kHeaterPeriodMs;
         if (!pastDeadline(e.step, lastMs))
             return;
         r.timeMs = firstMs;
         if (!pastDeadline(e.step, firstMs)) // past before_ms from the one after it
-            r.timeMs += ((rule_.beforeMs - firstMs) / Heater::kTickMs + 1) * Heater::kTickMs;
+            r.timeMs += ((rule_.beforeMs - firstMs) / kHeaterPeriodMs + 1) * kHeaterPeriodMs;
         event(r);
         return;
     }
@@ -217,7 +218,7 @@ void Check::leftOutReadings(const Event& e)
     model.temperature = temperature_;
     for (std::uint32_t k = 0; k < e.skipped && !decided(); ++k) {
         model.tick();
-        r.timeMs = firstMs + k * Heater::kTickMs;
+        r.timeMs = firstMs + k * kHeaterPeriodMs;
         r.temperature = model.temperature;
         event(r);
     }

@@ -3,6 +3,7 @@
 #include "exercise/Observer.h"
 #include "machine/Machine.h"
 #include "machine/StatusCatchUp.h"
+#include "machine/Timeline.h"
 
 namespace bytebench::exercise {
 
@@ -39,11 +40,11 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
     result.assembled = !machine.needsAssembly() && machine.mayRun();
 
     std::uint64_t now = 0, executed = 0;
-    std::uint64_t nextClock = clockMs, nextHw = hwMs, nextHeater = Heater::kTickMs;
-    std::uint64_t nextStatus = kStatusPeriodMs; // the status-clear ticks, as the CLI's run drives them
+    Timeline timeline(clockMs, hwMs);
     // A heater tick that changes nothing is followed by ticks that change nothing,
     // until the program switches the heater: those are skipped.
     bool heaterIdle = false;
+    constexpr unsigned kEager = Timeline::bit(Timer::HardwareTimer) | Timeline::bit(Timer::Clock);
     std::string_view limit;
 
     while (machine.running()) {
@@ -55,26 +56,26 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             limit = "step-limit";
             break;
         }
-        if (limits.maxTimeMs && nextClock > limits.maxTimeMs) {
+        if (limits.maxTimeMs && timeline.due(Timer::Clock) > limits.maxTimeMs) {
             limit = "time-limit";
             break;
         }
-        if (!heaterIdle && nextHeater <= nextHw && nextHeater <= nextClock) {
-            observer.setMoment(executed, nextHeater, -1);
+        // The status line's ticks are caught up before the next of the others.
+        const Timer next = timeline.next(heaterIdle ? kEager : kEager | Timeline::bit(Timer::Heater));
+        if (next == Timer::Heater) {
+            observer.setMoment(executed, timeline.take(Timer::Heater), -1);
             const Heater before = machine.heater();
             machine.heaterTick();
             heaterIdle = sameHeater(before, machine.heater());
-            nextHeater += Heater::kTickMs;
             continue;
         }
-        if (nextHw <= nextClock) {
+        if (next == Timer::HardwareTimer) {
             if (!(machine.reg(SR) & FlagI)) {
                 // Nothing can set I before the next step: these ticks all do nothing.
-                nextHw += ((nextClock - nextHw) / hwMs + 1) * hwMs;
+                timeline.takeBefore(Timer::HardwareTimer, timeline.due(Timer::Clock), Timer::Clock);
                 continue;
             }
-            now = nextHw;
-            nextHw += hwMs;
+            now = timeline.take(Timer::HardwareTimer);
             observer.setMoment(executed, now, machine.ipAddress());
             Event e;
             e.kind = EventKind::Interrupt;
@@ -82,13 +83,12 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             e.port = 0x02;
             e.value = static_cast<std::uint8_t>(machine.cellValue(0x02));
             observer.send(std::move(e));
-            catchUpStatus(machine, now, nextStatus);
+            catchUpStatus(machine, timeline, now, Timer::HardwareTimer);
             machine.hardwareTimerTick();
             continue;
         }
-        now = nextClock;
-        nextClock += clockMs;
-        catchUpStatus(machine, now, nextStatus);
+        now = timeline.take(Timer::Clock);
+        catchUpStatus(machine, timeline, now, Timer::Clock);
         const int ip = machine.ipAddress();
         const int opcode = machine.cellValue(ip) & 0xFF;
         const int operand = ip <= 0xFD ? machine.cellValue(ip + 1) & 0xFF : -1;
@@ -103,7 +103,7 @@ RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& lim
             observer.send(std::move(e));
             if (operand == 0x03 && heaterIdle) {
                 heaterIdle = false; // the skipped ticks did nothing; the next one counts
-                nextHeater = (now / Heater::kTickMs + 1) * Heater::kTickMs;
+                timeline.takeBefore(Timer::Heater, now, Timer::Clock);
             }
         } else if (opcode == kInt && operand >= 0) {
             Event e;

@@ -31,9 +31,8 @@ struct SevenSegment {
 };
 
 // Port 03: bit 7 of OUT switches the heater; IN reads the thermostat (22 degrees or more).
+// The model ticks once a second (kHeaterPeriodMs, machine/Timeline.h).
 struct Heater {
-    static constexpr std::uint64_t kTickMs = 1000; // the model ticks once a second
-
     double temperature = 0.0;
     bool heaterOn = false;
     bool everSwitched = false;  // the ON/OFF label stays blank until the first OUT 03

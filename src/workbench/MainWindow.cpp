@@ -59,7 +59,7 @@ QString MainWindow::defaultSettingsPath()
 }
 
 MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
-    : QMainWindow(parent), dialogs_(options.dialogs), arguments_(options.arguments)
+    : QMainWindow(parent), dialogs_(options.dialogs), arguments_(options.arguments), clock_(options.clock)
 {
     if (!dialogs_) {
         ownDialogs_ = std::make_unique<QtDialogs>();

@@ -13,6 +13,7 @@
 
 #include "debugger/Rewind.h"
 #include "machine/Frontend.h"
+#include "machine/Timeline.h"
 
 class QAction;
 class QPlainTextEdit;
@@ -43,6 +44,9 @@ struct WorkbenchOptions {
     QStringList arguments;      // the command line after the program's name
     Dialogs* dialogs = nullptr; // not owned; null: the real message boxes and file dialogs
     QString recoveryFolder;     // empty: RecoveryFolder::defaultFolder(), the user's state folder
+    // The moments of the timers' ticks, in ns from the window's making. Empty: the
+    // monotonic clock. A test gives a virtual one, read whenever a timer wakes the window.
+    std::function<qint64()> clock;
 };
 
 enum class MenuCommand {
@@ -195,16 +199,17 @@ private:
     void connectCommands();
     void tabbedNotebookClick(int index);
     void firstActivation();
+    // MainWindowClock.cpp
     void timerCPUTimer();
-    void timerHWTimer();
-    void heaterTimerTimer();
-    // Hardware-timer and heater ticks whose moment is at or before momentNs, in order.
-    void runTimersDueBy(qint64 momentNs);
-    qint64 hardwareTimerPeriodNs() const;
+    void timerWoke(Timer timer);
+    // The heater's, status line's and hardware timer's ticks due by the moment, in order.
+    void runTimersDueBy(Timeline::Moment moment);
+    Timeline::Moment clockNow() const;
+    QTimer* wakeUpTimer(Timer timer) const;
+    int periodMs(Timer timer) const;
     // A run resumed from a step gone back to: each timer's next tick comes after as many
     // steps as it came in the recorded run.
-    void applyTimerPhase(const TimerPhase& phase, qint64 nowNs);
-    void restartTimerAt(QTimer* timer, qint64 dueNs, qint64 nowNs);
+    void applyTimerPhase(const TimerPhase& phase, Timeline::Moment now);
     bool woundBack() const;
     void rewindActionsChanged();
     void showWholeState();
@@ -246,15 +251,13 @@ private:
     static constexpr int kFrameMs = 16;
     static constexpr int kSourcePage = 0; // notebook pages
     static constexpr int kListPage = 1;
-    static constexpr qint64 kMaxCatchUp = 8; // clock ticks taken at once at most
-    static constexpr qint64 kHeaterPeriodNs = 1000000000;
-    static constexpr int kStatusPeriodMs = 1000;
+    static constexpr std::uint64_t kMaxCatchUp = 8; // clock ticks taken at once at most
+    static constexpr Timeline::Moment kNsPerMs = 1000000;
     bool inClockTick_ = false;
-    QElapsedTimer timeline_;  // the moments of all ticks, in ns since the window was made
-    qint64 clockStartNs_ = 0; // the moment of the run's first tick
-    qint64 clockTicks_ = -1;  // the last tick of this run taken; -1 while not running
-    qint64 hwDueNs_ = 0;      // the next hardware-timer tick's moment
-    qint64 heaterDueNs_ = 0;  // the next heater tick's moment
+    QElapsedTimer wallClock_;                       // ns since the window was made
+    std::function<qint64()> clock_;                 // instead of wallClock_ (WorkbenchOptions::clock)
+    Timeline timers_{kNsPerMs, kNsPerMs, kNsPerMs}; // in ns of clockNow(); periods set in createTimers
+    qint64 clockTicks_ = -1;                        // the clock's ticks taken in this run; -1 while not running
     std::optional<TimerPhase> resumePhase_; // taken by the run's first clock tick
     bool restoring_ = false;                // the machine is being wound back or forward
     bool viewsDeferred_ = false;

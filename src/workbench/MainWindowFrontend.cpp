@@ -216,16 +216,17 @@ void MainWindow::refreshViews()
 
 void MainWindow::clockIntervalChanged()
 {
-    // The settings never give 0 or less; should anything else, the timer still waits 1 ms.
-    timerCPU_->start(qMax(1, machine_->clockInterval()));
-    clockTicks_ = -1;
+    timerCPU_->start(periodMs(Timer::Clock));
+    clockTicks_ = -1; // the run's clock counts again from its next tick
     topPanel_->showClockInterval(machine_->clockInterval());
 }
 
 void MainWindow::hardwareTimerIntervalChanged()
 {
-    timerHW_->start(qMax(1, machine_->hardwareTimerInterval()));
-    hwDueNs_ = timeline_.nsecsElapsed() + hardwareTimerPeriodNs();
+    const auto period = static_cast<Timeline::Moment>(periodMs(Timer::HardwareTimer)) * kNsPerMs;
+    timers_.setPeriod(Timer::HardwareTimer, period);
+    timers_.setDue(Timer::HardwareTimer, clockNow() + period);
+    timerHW_->start(periodMs(Timer::HardwareTimer));
 }
 
 int MainWindow::readKey()

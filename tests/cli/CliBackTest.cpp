@@ -1,6 +1,10 @@
 // `run --back N`: the state N steps before the stop is the state a run cut short there
 // reports; the stop, the steps and the exit code stay those of the whole run.
 #include "CliProcess.h"
+#include "TickByTick.h"
+#include "cli/CliFrontend.h"
+#include "cli/CliRunner.h"
+#include "debugger/Rewind.h"
 
 namespace bytebench::test {
 namespace {
@@ -104,6 +108,62 @@ TEST_F(CliTest, BackKeepsTheStopAndStopsAtTheStart)
                                                       "--keys", "ab", "--max-steps",
                                                       std::to_string(static_cast<int>(keys["steps"].number) - 2)})
                                                ["registers"]));
+}
+
+// The heater's ticks are wound back one by one, each at its own step, as a run that takes
+// every tick of every timer in its place (the reference) records and winds them. The
+// plain run defers the heater's ticks to the next port 03 access; with a recording they
+// must be in the journal at their steps, or a wound-back room shows the temperature of
+// the last access (0.00 for a program that switched the heater on and looped).
+TEST_F(CliTest, BackShowsTheHeaterAsATickByTickRecordingDoes)
+{
+    struct HeaterCase {
+        const char* what;
+        std::string source;
+        int clockMs, hwTimerMs;
+        std::uint64_t maxSteps, back;
+    };
+    const auto crlf = [](std::initializer_list<const char*> lines) {
+        std::string text;
+        for (const char* line : lines)
+            text += std::string(line) + "\r\n";
+        return text;
+    };
+    const std::string warmUp = crlf({"\tMOV\tAL,80", "\tOUT\t03", "L:", "\tINC\tBL", "\tJMP\tL", "\tEND"});
+    const std::string thermostat = crlf({"Check:", "\tIN\t03", "\tCMP\tAL,1", "\tJZ\tWarm", "\tMOV\tAL,80", "\tOUT\t03",
+                                         "\tJMP\tCheck", "Warm:", "\tMOV\tAL,0", "\tOUT\t03", "\tJMP\tCheck", "\tEND"});
+    // Heater on, then interrupts whose ticks fall on the heater's.
+    const std::string interrupts = crlf({"\tJMP\tStart", "\tDB\t50", "Start:", "\tMOV\tAL,80", "\tOUT\t03", "\tSTI",
+                                         "L:", "\tINC\tBL", "\tJMP\tL", "\tORG\t50", "\tINC\tDL", "\tIRET", "\tEND"});
+    const std::vector<HeaterCase> cases = {
+        {"warm-up", warmUp, 1000, 5000, 100, 10},
+        {"warm-up, fast clock", warmUp, 2, 5000, 20000, 4321},
+        {"warm-up, slow clock", warmUp, 9500, 5000, 60, 17},
+        {"thermostat, odd clock", thermostat, 737, 5000, 600, 123},
+        {"thermostat, huge clock", thermostat, 3000000, 7000000, 200, 31},
+        {"interrupts on the heater's ticks", interrupts, 1000, 3000, 300, 44},
+    };
+    for (const HeaterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("h.asm", c.source);
+        const JsonValue back = cliJson({"run", "h.asm", "--clock-ms", std::to_string(c.clockMs), "--hw-timer-ms",
+                                        std::to_string(c.hwTimerMs), "--max-steps", std::to_string(c.maxSteps),
+                                        "--back", std::to_string(c.back)});
+        cli::CliFrontend frontend(c.source, "");
+        Machine machine(&frontend);
+        Rewind rewind(machine);
+        const TickByTickResult ticked = runTickByTick(machine, static_cast<std::uint64_t>(c.clockMs),
+                                                      static_cast<std::uint64_t>(c.hwTimerMs), c.maxSteps);
+        ASSERT_EQ(rewind.stepBackBy(c.back), c.back);
+        cli::RunOutcome outcome;
+        outcome.steps = ticked.steps;
+        const std::optional<JsonValue> expected = parseJson(cli::jsonReport(machine, frontend, true, &outcome));
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(back["steps"].number, static_cast<double>(ticked.steps));
+        EXPECT_EQ(flat(back["devices"]["heater"]), flat((*expected)["devices"]["heater"]));
+        EXPECT_EQ(machineOf(back), machineOf(*expected));
+        EXPECT_EQ(back["status"].text, (*expected)["status"].text);
+    }
 }
 
 } // namespace

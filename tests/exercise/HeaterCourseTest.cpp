@@ -12,6 +12,7 @@
 #include "exercise/Observer.h"
 #include "machine/Machine.h"
 #include "machine/SourceText.h"
+#include "machine/Timeline.h"
 
 namespace bytebench::exercise::test {
 namespace {
@@ -78,7 +79,7 @@ std::vector<std::string> expanded(const std::vector<Event>& events)
                 model.tick();
                 Event r = e;
                 r.skipped = 0;
-                r.timeMs = e.timeMs - k * Heater::kTickMs;
+                r.timeMs = e.timeMs - k * kHeaterPeriodMs;
                 r.temperature = model.temperature;
                 lines.push_back(eventJson(r));
             }

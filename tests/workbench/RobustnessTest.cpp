@@ -357,7 +357,7 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         // Nothing is read from either, so the start does not wait on the pipe.
         ScriptedDialogs dialogs;
-        MainWindow w({path, {}, &dialogs, {}});
+        MainWindow w({path, {}, &dialogs, {}, {}});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.close());

@@ -51,7 +51,7 @@ QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QStr
 }
 
 Workbench::Workbench(const QStringList& arguments, const QString& settingsText, const QString& settingsName,
-                     const QString& recoveryFolder)
+                     const QString& recoveryFolder, std::function<qint64()> clock)
     : settingsName_(settingsName)
 {
     if (!settingsText.isNull()) {
@@ -64,6 +64,7 @@ Workbench::Workbench(const QStringList& arguments, const QString& settingsText, 
     options.arguments = arguments;
     options.dialogs = &dialogs_;
     options.recoveryFolder = recoveryFolder.isEmpty() ? path(QStringLiteral("recovery")) : recoveryFolder;
+    options.clock = std::move(clock);
     window_ = std::make_unique<MainWindow>(options);
     window_->show();
     window_->activateWindow();

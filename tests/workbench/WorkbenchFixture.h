@@ -39,10 +39,11 @@ public:
 class Workbench {
 public:
     // The settings file is settingsName in the workbench's own temporary folder, and so
-    // is the folder of recovery copies unless recoveryFolder names one.
+    // is the folder of recovery copies unless recoveryFolder names one. A clock, when
+    // given, is the window's time (WorkbenchOptions::clock).
     explicit Workbench(const QStringList& arguments = {}, const QString& settingsText = QString(),
                        const QString& settingsName = QStringLiteral("bench.INI"),
-                       const QString& recoveryFolder = QString());
+                       const QString& recoveryFolder = QString(), std::function<qint64()> clock = {});
     ~Workbench();
 
     MainWindow& window() { return *window_; }
@@ -87,5 +88,6 @@ QObject* makeReadingTest();
 QObject* makeRewindTest();
 QObject* makeZoomTest();
 QObject* makeRecoveryTest();
+QObject* makeClockTest();
 
 } // namespace bytebench::test
