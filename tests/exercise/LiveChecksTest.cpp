@@ -8,6 +8,7 @@
 
 #include "debugger/Rewind.h"
 #include "exercise/LiveChecks.h"
+#include "machine/Timeline.h"
 #include "machine/Machine.h"
 #include "machine/SourceText.h"
 
@@ -211,12 +212,12 @@ TEST(LiveChecks, TimeIsVirtualAndEachCheckIsDecidedAsCheckDecidesIt)
         machine.run();
         const auto clockMs = static_cast<std::uint64_t>(ex.clockMs);
         const auto hwMs = static_cast<std::uint64_t>(ex.hwTimerMs);
-        std::uint64_t nextHw = hwMs, nextHeater = Heater::kTickMs;
+        std::uint64_t nextHw = hwMs, nextHeater = kHeaterPeriodMs;
         for (std::uint64_t t = clockMs, n = 0; machine.running() && n < c.steps; t += clockMs, ++n) {
             while (nextHeater <= t || nextHw <= t) {
                 if (nextHeater <= nextHw) {
                     machine.heaterTick();
-                    nextHeater += Heater::kTickMs;
+                    nextHeater += kHeaterPeriodMs;
                 } else {
                     machine.hardwareTimerTick();
                     nextHw += hwMs;
