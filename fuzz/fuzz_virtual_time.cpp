@@ -14,8 +14,8 @@
 #include "cli/CliFrontend.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
-#include "cli/HeaterCatchUp.h"
 #include "machine/ByteText.h"
+#include "peripherals/HeaterCatchUp.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void compareRuns(const std::uint8_t* data, std::size_t size)
 
 void compareHeater(const std::uint8_t* data, std::size_t size)
 {
-    bytebench::cli::HeaterCatchUp catchUp;
+    bytebench::HeaterCatchUp catchUp;
     bytebench::Heater fast, plain;
     std::uint64_t budget = 4 * kEventBudget;
     for (std::size_t i = 0; i + 2 < size; i += 3) {

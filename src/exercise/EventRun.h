@@ -1,6 +1,7 @@
 #pragma once
-// Run in virtual time with every event observed: the loop of the headless runner, one
-// step at a time, so that nothing a port, a device or the program does goes unseen.
+// Run in virtual time with every event observed: the headless run loop
+// (processor/VirtualRun.h) watched tick by tick, so that nothing a port, a device or the
+// program does goes unseen.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -42,7 +43,7 @@ struct RunResult {
 // until the program stops or a limit is reached. Counted from 0 at Run, the CPU clock
 // ticks every clockMs, the hardware timer every hwTimerMs and the heater model every
 // second and the status-clear timer every second; at equal times heater, status clear,
-// hardware timer, CPU clock. Ends with a Stop event. The heater's readings come as a
+// hardware timer, CPU clock (machine/Timeline.h). Ends with a Stop event. The heater's readings come as a
 // compact course (Observer::setCompactHeater) unless limits say every one.
 
 RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& limits);

@@ -1,9 +1,10 @@
 #pragma once
 // The one clock of every run: the machine's four timers, when each is next due, and the
-// order at equal times. The run loops (virtual time in cli/VirtualTime.cpp, the observed
-// run in exercise/EventRun.cpp, the window's clock in workbench/MainWindowClock.cpp)
-// keep their timers here and take the order from here; what a loop does at a tick, and
-// how it gets through many ticks at once, stays its own.
+// order at equal times. Both run loops keep their timers here and take the order from
+// here: the headless one in virtual time (processor/VirtualRun.cpp: bytebench-cli run,
+// run --events, check, marking) and the window's clock, which turns wall time into
+// moments (workbench/MainWindowClock.cpp). What a loop does at a tick, and how it gets
+// through many ticks at once, stays its own.
 //
 //   timer           period                       its tick
 //   heater          kHeaterPeriodMs (1000 ms)    Machine::heaterTick: the room model

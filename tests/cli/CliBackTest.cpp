@@ -143,12 +143,21 @@ TEST_F(CliTest, BackShowsTheHeaterAsATickByTickRecordingDoes)
         {"thermostat, huge clock", thermostat, 3000000, 7000000, 200, 31},
         {"interrupts on the heater's ticks", interrupts, 1000, 3000, 300, 44},
     };
+    // The plain run, and the runs that watch every step (--trace) or every tick (--events).
+    const std::vector<std::vector<std::string>> watchers = {{}, {"--trace"}, {"--events", "h.jsonl"}};
     for (const HeaterCase& c : cases) {
         SCOPED_TRACE(c.what);
         write("h.asm", c.source);
-        const JsonValue back = cliJson({"run", "h.asm", "--clock-ms", std::to_string(c.clockMs), "--hw-timer-ms",
-                                        std::to_string(c.hwTimerMs), "--max-steps", std::to_string(c.maxSteps),
-                                        "--back", std::to_string(c.back)});
+        std::vector<JsonValue> backs;
+        for (const std::vector<std::string>& watcher : watchers) {
+            std::vector<std::string> args = {"run",           "h.asm",
+                                             "--clock-ms",    std::to_string(c.clockMs),
+                                             "--hw-timer-ms", std::to_string(c.hwTimerMs),
+                                             "--max-steps",   std::to_string(c.maxSteps),
+                                             "--back",        std::to_string(c.back)};
+            args.insert(args.end(), watcher.begin(), watcher.end());
+            backs.push_back(cliJson(args));
+        }
         cli::CliFrontend frontend(c.source, "");
         Machine machine(&frontend);
         Rewind rewind(machine);
@@ -159,10 +168,13 @@ TEST_F(CliTest, BackShowsTheHeaterAsATickByTickRecordingDoes)
         outcome.steps = ticked.steps;
         const std::optional<JsonValue> expected = parseJson(cli::jsonReport(machine, frontend, true, &outcome));
         ASSERT_TRUE(expected.has_value());
-        EXPECT_EQ(back["steps"].number, static_cast<double>(ticked.steps));
-        EXPECT_EQ(flat(back["devices"]["heater"]), flat((*expected)["devices"]["heater"]));
-        EXPECT_EQ(machineOf(back), machineOf(*expected));
-        EXPECT_EQ(back["status"].text, (*expected)["status"].text);
+        for (std::size_t i = 0; i < backs.size(); ++i) {
+            SCOPED_TRACE(i == 0 ? "plain" : watchers[i][0]);
+            EXPECT_EQ(backs[i]["steps"].number, static_cast<double>(ticked.steps));
+            EXPECT_EQ(flat(backs[i]["devices"]["heater"]), flat((*expected)["devices"]["heater"]));
+            EXPECT_EQ(machineOf(backs[i]), machineOf(*expected));
+            EXPECT_EQ(backs[i]["status"].text, (*expected)["status"].text);
+        }
     }
 }
 

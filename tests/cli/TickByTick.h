@@ -2,11 +2,14 @@
 // The plain clock the run command's virtual time is held to: every tick of every timer
 // run one by one, at equal times in the order heater, status clear, hardware timer,
 // CPU clock, until the machine stops or the step limit is reached. Slow, and obviously
-// right; the CLI tests and the fuzz target compare the fast loop with it.
+// right; the CLI tests and the fuzz target compare the fast loop with it. Its order is
+// its own, written out below, so that it checks the order of machine/Timeline.h; a
+// recorder attached to the machine hears every tick in its place.
 #include <algorithm>
 #include <cstdint>
 
 #include "machine/Machine.h"
+#include "machine/Timeline.h"
 
 namespace bytebench::test {
 
@@ -23,7 +26,7 @@ inline TickByTickResult runTickByTick(Machine& machine, std::uint64_t clockMs, s
     machine.setHardwareTimerInterval(static_cast<int>(hwTimerMs));
     machine.run();
     const std::uint64_t first = machine.stepCount();
-    std::uint64_t nextHeater = 1000, nextStatus = 1000, nextHw = hwTimerMs, nextClock = clockMs;
+    std::uint64_t nextHeater = kHeaterPeriodMs, nextStatus = kStatusPeriodMs, nextHw = hwTimerMs, nextClock = clockMs;
     TickByTickResult result;
     while (machine.running()) {
         if (machine.stepCount() - first >= maxSteps) {
@@ -34,11 +37,11 @@ inline TickByTickResult runTickByTick(Machine& machine, std::uint64_t clockMs, s
         result.timeMs = now;
         if (nextHeater == now) {
             machine.heaterTick();
-            nextHeater += 1000;
+            nextHeater += kHeaterPeriodMs;
         }
         if (nextStatus == now) {
             machine.statusTimerTick();
-            nextStatus += 1000;
+            nextStatus += kStatusPeriodMs;
         }
         if (nextHw == now) {
             machine.hardwareTimerTick();

@@ -1,8 +1,8 @@
-#include "cli/HeaterCatchUp.h"
+#include "peripherals/HeaterCatchUp.h"
 
 #include <bit>
 
-namespace bytebench::cli {
+namespace bytebench {
 
 namespace {
 
@@ -66,4 +66,4 @@ void HeaterCatchUp::extend(Run& run, std::uint64_t ticks)
     }
 }
 
-} // namespace bytebench::cli
+} // namespace bytebench

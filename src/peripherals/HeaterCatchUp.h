@@ -1,8 +1,9 @@
 #pragma once
-// The heater model's ticks, many at once, for the run command's virtual time. The
-// model only cools towards 0 or warms towards 40 degrees, each tick by a fortieth of
-// the distance, so a long stretch with a huge clock interval is tens of thousands of
-// ticks. Ticking through them at every port access made such runs take minutes.
+// The heater model's ticks, many at once, for the headless runs' virtual time
+// (processor/VirtualRun.cpp). The model only cools towards 0 or warms towards 40
+// degrees, each tick by a fortieth of the distance, so a long stretch with a huge clock
+// interval is tens of thousands of ticks. Ticking through them at every port access made
+// such runs take minutes.
 //
 // The numbers must be those of ticking one by one, to the last bit, so nothing is
 // computed in closed form: each temperature is still produced by Heater::tick itself.
@@ -19,7 +20,7 @@
 
 #include "peripherals/Devices.h"
 
-namespace bytebench::cli {
+namespace bytebench {
 
 class HeaterCatchUp {
 public:
@@ -35,8 +36,8 @@ private:
     struct Run {
         std::uint64_t startBits = 0;
         bool heaterOn = false;
-        bool settled = false;        // values.back() is left as it is by a tick
-        std::vector<double> values;  // values[k]: the temperature after k ticks
+        bool settled = false;       // values.back() is left as it is by a tick
+        std::vector<double> values; // values[k]: the temperature after k ticks
     };
     Run& runFrom(double start, bool heaterOn);
     static void extend(Run& run, std::uint64_t ticks);
@@ -45,4 +46,4 @@ private:
     std::size_t nextVictim_ = 0;
 };
 
-} // namespace bytebench::cli
+} // namespace bytebench
