@@ -54,30 +54,113 @@ inline void runBare(BareMachine& m, std::uint64_t maxSteps)
         ++m.steps;
         switch (op) {
         case 0x00: return;
-        case 0xA0: setResult(m, a, x + reg[b & 7]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xA1: setResult(m, a, x - reg[b & 7]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xA2: setResult(m, a, x * reg[b & 7]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xA3: if (!reg[b & 7]) return; setResult(m, a, x / reg[b & 7]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xA6: if (!reg[b & 7]) return; setResult(m, a, x % reg[b & 7]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xAA: setResult(m, a, x & reg[b & 7]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xAB: setResult(m, a, x | reg[b & 7]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xAC: setResult(m, a, x ^ reg[b & 7]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xB0: setResult(m, a, x + static_cast<std::int8_t>(b)); reg[kIP] = byteOf(ip + 3); break;
-        case 0xB1: setResult(m, a, x - static_cast<std::int8_t>(b)); reg[kIP] = byteOf(ip + 3); break;
-        case 0xB2: setResult(m, a, x * static_cast<std::int8_t>(b)); reg[kIP] = byteOf(ip + 3); break;
-        case 0xB3: if (!b) return; setResult(m, a, x / static_cast<std::int8_t>(b)); reg[kIP] = byteOf(ip + 3); break;
-        case 0xB6: if (!b) return; setResult(m, a, x % static_cast<std::int8_t>(b)); reg[kIP] = byteOf(ip + 3); break;
-        case 0xBA: setResult(m, a, x & static_cast<std::int8_t>(b)); reg[kIP] = byteOf(ip + 3); break;
-        case 0xBB: setResult(m, a, x | static_cast<std::int8_t>(b)); reg[kIP] = byteOf(ip + 3); break;
-        case 0xBC: setResult(m, a, x ^ static_cast<std::int8_t>(b)); reg[kIP] = byteOf(ip + 3); break;
-        case 0x9A: setResult(m, a, byteOf(((x & 0xFF) << 1) | ((x & 0xFF) >> 7))); reg[kIP] = byteOf(ip + 2); break;
-        case 0x9B: setResult(m, a, byteOf(((x & 0xFF) >> 1) | (x << 7))); reg[kIP] = byteOf(ip + 2); break;
-        case 0x9C: setResult(m, a, byteOf(x << 1)); reg[kIP] = byteOf(ip + 2); break;
-        case 0x9D: setResult(m, a, (x & 0xFF) >> 1); reg[kIP] = byteOf(ip + 2); break;
-        case 0xA4: setResult(m, a, x + 1); reg[kIP] = byteOf(ip + 2); break;
-        case 0xA5: setResult(m, a, x - 1); reg[kIP] = byteOf(ip + 2); break;
-        case 0xAD: setResult(m, a, byteOf(~x)); reg[kIP] = byteOf(ip + 2); break;
-        case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4: case 0xC5: case 0xC6: {
+        case 0xA0:
+            setResult(m, a, x + reg[b & 7]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xA1:
+            setResult(m, a, x - reg[b & 7]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xA2:
+            setResult(m, a, x * reg[b & 7]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xA3:
+            if (!reg[b & 7])
+                return;
+            setResult(m, a, x / reg[b & 7]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xA6:
+            if (!reg[b & 7])
+                return;
+            setResult(m, a, x % reg[b & 7]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xAA:
+            setResult(m, a, x & reg[b & 7]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xAB:
+            setResult(m, a, x | reg[b & 7]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xAC:
+            setResult(m, a, x ^ reg[b & 7]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xB0:
+            setResult(m, a, x + static_cast<std::int8_t>(b));
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xB1:
+            setResult(m, a, x - static_cast<std::int8_t>(b));
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xB2:
+            setResult(m, a, x * static_cast<std::int8_t>(b));
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xB3:
+            if (!b)
+                return;
+            setResult(m, a, x / static_cast<std::int8_t>(b));
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xB6:
+            if (!b)
+                return;
+            setResult(m, a, x % static_cast<std::int8_t>(b));
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xBA:
+            setResult(m, a, x & static_cast<std::int8_t>(b));
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xBB:
+            setResult(m, a, x | static_cast<std::int8_t>(b));
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xBC:
+            setResult(m, a, x ^ static_cast<std::int8_t>(b));
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0x9A:
+            setResult(m, a, byteOf(((x & 0xFF) << 1) | ((x & 0xFF) >> 7)));
+            reg[kIP] = byteOf(ip + 2);
+            break;
+        case 0x9B:
+            setResult(m, a, byteOf(((x & 0xFF) >> 1) | (x << 7)));
+            reg[kIP] = byteOf(ip + 2);
+            break;
+        case 0x9C:
+            setResult(m, a, byteOf(x << 1));
+            reg[kIP] = byteOf(ip + 2);
+            break;
+        case 0x9D:
+            setResult(m, a, (x & 0xFF) >> 1);
+            reg[kIP] = byteOf(ip + 2);
+            break;
+        case 0xA4:
+            setResult(m, a, x + 1);
+            reg[kIP] = byteOf(ip + 2);
+            break;
+        case 0xA5:
+            setResult(m, a, x - 1);
+            reg[kIP] = byteOf(ip + 2);
+            break;
+        case 0xAD:
+            setResult(m, a, byteOf(~x));
+            reg[kIP] = byteOf(ip + 2);
+            break;
+        case 0xC0:
+        case 0xC1:
+        case 0xC2:
+        case 0xC3:
+        case 0xC4:
+        case 0xC5:
+        case 0xC6: {
             const int sr = reg[kSR];
             bool taken = true;
             switch (op) {
@@ -92,35 +175,81 @@ inline void runBare(BareMachine& m, std::uint64_t maxSteps)
             reg[kIP] = byteOf(taken ? ip + static_cast<std::int8_t>(a) : ip + 2);
             break;
         }
-        case 0xCA: mem[static_cast<std::uint8_t>(reg[kSP])] = static_cast<std::uint8_t>(ip + 2); --reg[kSP];
-                   reg[kIP] = byteOf(a); break;
-        case 0xCC: mem[static_cast<std::uint8_t>(reg[kSP])] = static_cast<std::uint8_t>(ip + 2); --reg[kSP];
-                   reg[kIP] = byteOf(mem[a]); break;
-        case 0xCB: case 0xCD: ++reg[kSP]; reg[kIP] = byteOf(mem[static_cast<std::uint8_t>(reg[kSP])]); break;
-        case 0xD0: reg[a & 3] = byteOf(b); reg[kIP] = byteOf(ip + 3); break;
-        case 0xD1: reg[a & 3] = byteOf(mem[b]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xD2: mem[a] = static_cast<std::uint8_t>(reg[b & 3]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xD3: reg[a & 3] = byteOf(mem[static_cast<std::uint8_t>(reg[b & 3])]); reg[kIP] = byteOf(ip + 3); break;
-        case 0xD4: mem[static_cast<std::uint8_t>(reg[a & 3])] = static_cast<std::uint8_t>(reg[b & 3]);
-                   reg[kIP] = byteOf(ip + 3); break;
-        case 0xDA: case 0xDB: case 0xDC: {
+        case 0xCA:
+            mem[static_cast<std::uint8_t>(reg[kSP])] = static_cast<std::uint8_t>(ip + 2);
+            --reg[kSP];
+            reg[kIP] = byteOf(a);
+            break;
+        case 0xCC:
+            mem[static_cast<std::uint8_t>(reg[kSP])] = static_cast<std::uint8_t>(ip + 2);
+            --reg[kSP];
+            reg[kIP] = byteOf(mem[a]);
+            break;
+        case 0xCB:
+        case 0xCD:
+            ++reg[kSP];
+            reg[kIP] = byteOf(mem[static_cast<std::uint8_t>(reg[kSP])]);
+            break;
+        case 0xD0:
+            reg[a & 3] = byteOf(b);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xD1:
+            reg[a & 3] = byteOf(mem[b]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xD2:
+            mem[a] = static_cast<std::uint8_t>(reg[b & 3]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xD3:
+            reg[a & 3] = byteOf(mem[static_cast<std::uint8_t>(reg[b & 3])]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xD4:
+            mem[static_cast<std::uint8_t>(reg[a & 3])] = static_cast<std::uint8_t>(reg[b & 3]);
+            reg[kIP] = byteOf(ip + 3);
+            break;
+        case 0xDA:
+        case 0xDB:
+        case 0xDC: {
             const int y = op == 0xDA ? reg[b & 3] : op == 0xDB ? static_cast<std::int8_t>(b) : byteOf(mem[b]);
             reg[kSR] = static_cast<std::int16_t>((reg[kSR] & kI) | (x == y ? kZ : x < y ? kS : 0));
             reg[kIP] = byteOf(ip + 3);
             break;
         }
-        case 0xE0: mem[static_cast<std::uint8_t>(reg[kSP])] = static_cast<std::uint8_t>(reg[a & 3]); --reg[kSP];
-                   reg[kIP] = byteOf(ip + 2); break;
-        case 0xE1: ++reg[kSP]; reg[a & 3] = byteOf(mem[static_cast<std::uint8_t>(reg[kSP])]);
-                   reg[kIP] = byteOf(ip + 2); break;
-        case 0xEA: mem[static_cast<std::uint8_t>(reg[kSP])] = static_cast<std::uint8_t>(reg[kSR]); --reg[kSP];
-                   reg[kIP] = byteOf(ip + 1); break;
-        case 0xEB: ++reg[kSP]; reg[kSR] = byteOf(mem[static_cast<std::uint8_t>(reg[kSP])]);
-                   reg[kIP] = byteOf(ip + 1); break;
-        case 0xF0: case 0xF1: reg[kIP] = byteOf(ip + 2); break; // no devices
-        case 0xFC: reg[kSR] |= kI; reg[kIP] = byteOf(ip + 1); break;
-        case 0xFD: reg[kSR] &= ~kI; reg[kIP] = byteOf(ip + 1); break;
-        case 0xFE: case 0xFF: reg[kIP] = byteOf(ip + 1); break;
+        case 0xE0:
+            mem[static_cast<std::uint8_t>(reg[kSP])] = static_cast<std::uint8_t>(reg[a & 3]);
+            --reg[kSP];
+            reg[kIP] = byteOf(ip + 2);
+            break;
+        case 0xE1:
+            ++reg[kSP];
+            reg[a & 3] = byteOf(mem[static_cast<std::uint8_t>(reg[kSP])]);
+            reg[kIP] = byteOf(ip + 2);
+            break;
+        case 0xEA:
+            mem[static_cast<std::uint8_t>(reg[kSP])] = static_cast<std::uint8_t>(reg[kSR]);
+            --reg[kSP];
+            reg[kIP] = byteOf(ip + 1);
+            break;
+        case 0xEB:
+            ++reg[kSP];
+            reg[kSR] = byteOf(mem[static_cast<std::uint8_t>(reg[kSP])]);
+            reg[kIP] = byteOf(ip + 1);
+            break;
+        case 0xF0:
+        case 0xF1: reg[kIP] = byteOf(ip + 2); break; // no devices
+        case 0xFC:
+            reg[kSR] |= kI;
+            reg[kIP] = byteOf(ip + 1);
+            break;
+        case 0xFD:
+            reg[kSR] &= ~kI;
+            reg[kIP] = byteOf(ip + 1);
+            break;
+        case 0xFE:
+        case 0xFF: reg[kIP] = byteOf(ip + 1); break;
         default: return; // undefined opcode
         }
     }

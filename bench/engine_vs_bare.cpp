@@ -11,17 +11,17 @@
 // 80); --only runs one side once, for counting instructions per step under valgrind
 // (the difference of two loop sizes). Arguments starting with --benchmark are ignored.
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "SourceFrontend.h"
 #include "BareInterpreter.h"
+#include "SourceFrontend.h"
 #include "cli/CliRunner.h"
 #include "machine/Frontend.h"
 #include "machine/Machine.h"
@@ -41,10 +41,10 @@ std::uint64_t expectedSteps(std::uint64_t n)
 std::string nestedLoops(const std::string& n)
 {
     std::string text;
-    for (const std::string& line : std::initializer_list<std::string>{"\tMOV\tDL,00", "L4:\tMOV\tCL,00", "L3:\tMOV\tBL,00", "L2:\tMOV\tAL,00", "L1:\tINC\tAL",
-                                   "\tCMP\tAL," + n, "\tJNZ\tL1", "\tINC\tBL", "\tCMP\tBL," + n, "\tJNZ\tL2", "\tINC\tCL",
-                                   "\tCMP\tCL," + n, "\tJNZ\tL3", "\tINC\tDL", "\tCMP\tDL," + n, "\tJNZ\tL4", "\tHALT",
-                                   "\tEND"}) {
+    for (const std::string& line : std::initializer_list<std::string>{
+             "\tMOV\tDL,00", "L4:\tMOV\tCL,00", "L3:\tMOV\tBL,00", "L2:\tMOV\tAL,00", "L1:\tINC\tAL", "\tCMP\tAL," + n,
+             "\tJNZ\tL1", "\tINC\tBL", "\tCMP\tBL," + n, "\tJNZ\tL2", "\tINC\tCL", "\tCMP\tCL," + n, "\tJNZ\tL3",
+             "\tINC\tDL", "\tCMP\tDL," + n, "\tJNZ\tL4", "\tHALT", "\tEND"}) {
         text += line;
         text += "\r\n";
     }

@@ -16,8 +16,8 @@
 namespace {
 
 using bytebench::Machine;
-using bytebench::bench::SourceFrontend;
 using bytebench::Rewind;
+using bytebench::bench::SourceFrontend;
 
 // Four nested counted loops (INC, CMP, JNZ), 0x20 rounds each: about 3.2 million steps
 // to HALT. With interrupts, a handler at 60 counts them in cell 70.
@@ -73,8 +73,7 @@ struct Bench {
 
 // Runs the program to HALT over and over, each run stepped by `advance` (one call moves
 // the machine on by one or more steps), and reports the step rate and time per step.
-template <typename Advance>
-void stepRate(benchmark::State& state, bool recorded, Advance advance)
+template <typename Advance> void stepRate(benchmark::State& state, bool recorded, Advance advance)
 {
     Bench b(recorded);
     std::uint64_t steps = 0;
@@ -86,8 +85,8 @@ void stepRate(benchmark::State& state, bool recorded, Advance advance)
         steps += b.machine.stepCount() - before;
     }
     state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
-    state.counters["per_step"] = benchmark::Counter(static_cast<double>(steps),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void clockTicks(benchmark::State& state, bool recorded)
@@ -103,10 +102,22 @@ void silentBatches(benchmark::State& state, bool recorded)
     });
 }
 
-void BM_ClockTickPlain(benchmark::State& state) { clockTicks(state, false); }
-void BM_ClockTickRecorded(benchmark::State& state) { clockTicks(state, true); }
-void BM_SilentBatchPlain(benchmark::State& state) { silentBatches(state, false); }
-void BM_SilentBatchRecorded(benchmark::State& state) { silentBatches(state, true); }
+void BM_ClockTickPlain(benchmark::State& state)
+{
+    clockTicks(state, false);
+}
+void BM_ClockTickRecorded(benchmark::State& state)
+{
+    clockTicks(state, true);
+}
+void BM_SilentBatchPlain(benchmark::State& state)
+{
+    silentBatches(state, false);
+}
+void BM_SilentBatchRecorded(benchmark::State& state)
+{
+    silentBatches(state, true);
+}
 
 // Heap taken by recording `steps` clock ticks: the loop alone, with a status tick before
 // every step (the log's worst case: one entry a step), with timer interrupts every 50

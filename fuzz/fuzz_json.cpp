@@ -38,7 +38,10 @@ void writeValue(bytebench::cli::JsonWriter& json, Script& script, std::vector<st
 {
     const std::uint8_t op = script.next();
     switch (depth > 24 ? op % 5 : op % 7) {
-    case 0: strings.emplace_back(script.take()); json.string(strings.back()); break;
+    case 0:
+        strings.emplace_back(script.take());
+        json.string(strings.back());
+        break;
     case 1: json.number(static_cast<std::int64_t>(static_cast<std::int8_t>(script.next())) * 1000003); break;
     case 2: json.fixed(static_cast<double>(script.next()) / 7.0 - 10.0, script.next() % 4); break;
     case 3: json.boolean(op & 8U); break;

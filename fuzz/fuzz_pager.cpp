@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Joined with the break they came from, the lines give the text back, less a
     // trailing break (which begins no line).
     QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(QChar(0x2029), u'\n');
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n')
+        .replace(QChar(0x2029), u'\n');
     if (normalised.endsWith(u'\n'))
         normalised.chop(1);
     check(lines.join(u'\n') == normalised || (lines.isEmpty() && normalised.isEmpty()));

@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
     bytebench::IniFile ini(path);
-    static const char* const kSections[] = {"MainWindow", "KeybWindow", "RamHexWindow", "Vdu", "TLight",
-                                            "CPU_Clock", "OneWindowAtATime", "PrintPause", "HW_Timer"};
-    static const char* const kKeys[] = {"Top", "Left", "Width", "Height", "normalT", "sourceH", "Interval",
-                                        "Show", "Pause"};
+    static const char* const kSections[] = {"MainWindow", "KeybWindow",       "RamHexWindow", "Vdu",     "TLight",
+                                            "CPU_Clock",  "OneWindowAtATime", "PrintPause",   "HW_Timer"};
+    static const char* const kKeys[] = {"Top",     "Left",     "Width", "Height", "normalT",
+                                        "sourceH", "Interval", "Show",  "Pause"};
     for (const char* section : kSections)
         for (const char* key : kKeys) {
             ini.readInteger(section, key, 7);

@@ -61,8 +61,7 @@ void compareRuns(const std::uint8_t* data, std::size_t size)
 
     bytebench::cli::CliFrontend plainFrontend(source, keyText);
     bytebench::Machine plain(&plainFrontend);
-    const bytebench::test::TickByTickResult reference =
-        bytebench::test::runTickByTick(plain, clockMs, hwMs, maxSteps);
+    const bytebench::test::TickByTickResult reference = bytebench::test::runTickByTick(plain, clockMs, hwMs, maxSteps);
 
     if (outcome.steps != reference.steps || outcome.timeMs != reference.timeMs)
         __builtin_trap();

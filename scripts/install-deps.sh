@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth openbox x11-utils xdotool ccache
-  libclang-rt-14-dev nlohmann-json3-dev libtomlplusplus-dev
+  libclang-rt-14-dev nlohmann-json3-dev libtomlplusplus-dev clang-format
   python3 python3-jsonschema
 )
 

@@ -20,8 +20,8 @@ struct CliOptions {
     std::string keys; // decoded: one byte per key
     int clockMs = 1000;
     int hwTimerMs = 5000;
-    std::string events; // run --events FILE: the event log, JSON Lines
-    DebugOptions debug; // --break, --watch-cell, --watch-port
+    std::string events;                // run --events FILE: the event log, JSON Lines
+    DebugOptions debug;                // --break, --watch-cell, --watch-port
     std::optional<std::uint64_t> back; // --back N: wind the stopped run back N steps
 };
 

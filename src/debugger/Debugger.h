@@ -34,9 +34,9 @@ struct PortWatch {
 struct DebugEvent {
     enum class Kind : std::uint8_t { None, Breakpoint, CellWrite, PortIn, PortOut, StepDone };
     Kind kind = Kind::None;
-    int line = 0;    // Breakpoint: the source line
-    int address = 0; // Breakpoint: the instruction's address; CellWrite: the cell
-    int port = 0;    // PortIn, PortOut
+    int line = 0;        // Breakpoint: the source line
+    int address = 0;     // Breakpoint: the instruction's address; CellWrite: the cell
+    int port = 0;        // PortIn, PortOut
     std::string message; // the status line's text ("" for StepDone)
 };
 
@@ -96,7 +96,7 @@ private:
 
     Machine& machine_;
     std::set<int> lines_;
-    std::map<int, int> lineAddress_;       // instruction line -> address
+    std::map<int, int> lineAddress_; // instruction line -> address
     std::vector<CellWatch> cellWatches_;
     std::vector<PortWatch> portWatches_;
 

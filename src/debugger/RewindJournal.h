@@ -134,9 +134,9 @@ private:
     std::deque<std::uint8_t> log_;
     std::uint64_t logBase_ = 0; // absolute offset of log_.front()
     std::deque<std::uint64_t> stops_;
-    JournalCursor live_;        // the live end (its steps field unused: the machine's count)
-    bool dirty_ = true;         // the state changed in a way the log cannot replay
-    bool busy_ = false;         // the journal is moving the machine itself
+    JournalCursor live_; // the live end (its steps field unused: the machine's count)
+    bool dirty_ = true;  // the state changed in a way the log cannot replay
+    bool busy_ = false;  // the journal is moving the machine itself
 
     bool rewound_ = false;
     std::uint64_t liveEnd_ = 0; // the live end's step count while wound back

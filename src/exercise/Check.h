@@ -20,10 +20,10 @@ enum class Verdict : std::uint8_t { Pending, Passed, Failed };
 
 struct CheckResult {
     Verdict verdict = Verdict::Pending;
-    std::string detail;       // what the check saw
-    std::uint64_t step = 0;   // when it was decided
+    std::string detail;     // what the check saw
+    std::uint64_t step = 0; // when it was decided
     std::uint64_t timeMs = 0;
-    int ip = -1;              // the instruction that decided it, when one did
+    int ip = -1; // the instruction that decided it, when one did
 };
 
 // The end of a run, as the checks see it.

@@ -126,10 +126,13 @@ char digitShown(std::uint8_t pattern)
     case 0x9E: return '3';
     case 0x4E: return '4';
     case 0xDC: return '5';
-    case 0xFC: case 0x7C: return '6';
-    case 0x8A: case 0xCA: return '7';
+    case 0xFC:
+    case 0x7C: return '6';
+    case 0x8A:
+    case 0xCA: return '7';
     case 0xFE: return '8';
-    case 0xDE: case 0xCE: return '9';
+    case 0xDE:
+    case 0xCE: return '9';
     default: return '?';
     }
 }
@@ -261,8 +264,9 @@ void Check::finishDevice(const Machine& machine, const RunEnd& end)
         bool ok = rule_.when == When::End;
         for (std::size_t i = 0; ok && i < rule_.text.size(); ++i)
             ok = static_cast<std::uint8_t>(rule_.text[i]) == (machine.cellValue(at + static_cast<int>(i)) & 0xFF);
-        decide(ok, nullptr, (rule_.when == When::Ever ? "never shown; " : "") + std::string("row ") +
-                                std::to_string(rule_.row) + " reads \"" + printable(row, 16) + "\" at the end");
+        decide(ok, nullptr,
+               (rule_.when == When::Ever ? "never shown; " : "") + std::string("row ") + std::to_string(rule_.row) +
+                   " reads \"" + printable(row, 16) + "\" at the end");
         break;
     }
     case CheckKind::Heater: {

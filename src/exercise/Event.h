@@ -13,16 +13,16 @@ class Machine;
 namespace bytebench::exercise {
 
 enum class EventKind : std::uint8_t {
-    PortWrite,  // OUT: port, value (AL)
-    PortRead,   // IN: port, value (AL after the read)
-    Key,        // a key answered the keyboard wait: value
-    Interrupt,  // a: 1 hardware timer, 0 software INT; port: the vector cell, value: its handler
-    Device,     // device: its state after the change (see DeviceState)
-    Vdu,        // a write to the screen cells: port holds the address, value the byte
-    Error,      // text: the message (assembly errors come at step 0); a, b: the line and
-                // column of the source text it concerns, from 1 (0 when none)
-    Stop,       // text: halt, error, divide-by-zero, escape, snake-edge, keys-exhausted,
-                // step-limit, time-limit
+    PortWrite, // OUT: port, value (AL)
+    PortRead,  // IN: port, value (AL after the read)
+    Key,       // a key answered the keyboard wait: value
+    Interrupt, // a: 1 hardware timer, 0 software INT; port: the vector cell, value: its handler
+    Device,    // device: its state after the change (see DeviceState)
+    Vdu,       // a write to the screen cells: port holds the address, value the byte
+    Error,     // text: the message (assembly errors come at step 0); a, b: the line and
+               // column of the source text it concerns, from 1 (0 when none)
+    Stop,      // text: halt, error, divide-by-zero, escape, snake-edge, keys-exhausted,
+               // step-limit, time-limit
 };
 
 enum class DeviceId : std::uint8_t { TrafficLights, SevenSegment, Heater, Snake, Stepper };

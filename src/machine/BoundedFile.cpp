@@ -49,16 +49,11 @@ FileReadProblem readBoundedFile(const std::string& path, std::size_t maxBytes, s
 std::string fileReadReason(FileReadProblem problem, std::size_t maxBytes)
 {
     switch (problem) {
-    case FileReadProblem::None:
-        return {};
-    case FileReadProblem::CannotOpen:
-        return "it cannot be opened";
-    case FileReadProblem::NotRegular:
-        return "it is not a regular file";
-    case FileReadProblem::TooBig:
-        return "it is larger than " + std::to_string(maxBytes) + " bytes";
-    case FileReadProblem::ReadFailed:
-        return "reading it failed";
+    case FileReadProblem::None: return {};
+    case FileReadProblem::CannotOpen: return "it cannot be opened";
+    case FileReadProblem::NotRegular: return "it is not a regular file";
+    case FileReadProblem::TooBig: return "it is larger than " + std::to_string(maxBytes) + " bytes";
+    case FileReadProblem::ReadFailed: return "reading it failed";
     }
     return {};
 }

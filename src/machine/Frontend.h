@@ -35,8 +35,10 @@ inline constexpr std::string_view kRamViewCaptions[3] = {"RAM Hexadecimal View",
 constexpr std::string_view peripheralCaption(PeripheralWindow w)
 {
     constexpr std::string_view kCaptions[kPeripheralWindowCount] = {
-        "Traffic Lights on Port One", "Seven Segment Displays", "Stepper Motor - Port 5", "Snake and Maze",
-        "Heater and Thermostat",      "VDU C0..FF",             kRamViewCaptions[0],
+        "Traffic Lights on Port One", "Seven Segment Displays",
+        "Stepper Motor - Port 5",     "Snake and Maze",
+        "Heater and Thermostat",      "VDU C0..FF",
+        kRamViewCaptions[0],
     };
     return kCaptions[static_cast<int>(w)];
 }
@@ -63,15 +65,12 @@ inline constexpr Rgb kBlack{0, 0, 0};
 
 // What one command or step wrote, reported once at its end.
 struct Changes {
-    std::uint8_t registers = 0;            // bit n: register code n was written
-    std::array<std::uint64_t, 4> cells{};  // bit a: memory cell a was written
-    bool status = false;                   // the status line changed
-    bool selection = false;                // the editor selection moved
+    std::uint8_t registers = 0;           // bit n: register code n was written
+    std::array<std::uint64_t, 4> cells{}; // bit a: memory cell a was written
+    bool status = false;                  // the status line changed
+    bool selection = false;               // the editor selection moved
 
-    bool any() const
-    {
-        return registers || status || selection || (cells[0] | cells[1] | cells[2] | cells[3]);
-    }
+    bool any() const { return registers || status || selection || (cells[0] | cells[1] | cells[2] | cells[3]); }
     bool cellWritten(int a) const { return (cells[a >> 6] >> (a & 63)) & 1U; }
 };
 

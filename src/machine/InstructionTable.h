@@ -10,13 +10,13 @@ namespace bytebench {
 
 enum class Group : std::uint8_t {
     Illegal,
-    Arithmetic,     // A0..A3, A6, AA..AC, B0..B3, B6, BA..BC
-    SingleOperand,  // 9A..9D, A4, A5, AD, CA, CC, E0, E1
-    Jump,           // C0..C6
-    NoOperand,      // 00, CB, CD, EA, EB, FC..FF
-    Move,           // D0..D4
-    Compare,        // DA..DC
-    InOut,          // F0, F1
+    Arithmetic,    // A0..A3, A6, AA..AC, B0..B3, B6, BA..BC
+    SingleOperand, // 9A..9D, A4, A5, AD, CA, CC, E0, E1
+    Jump,          // C0..C6
+    NoOperand,     // 00, CB, CD, EA, EB, FC..FF
+    Move,          // D0..D4
+    Compare,       // DA..DC
+    InOut,         // F0, F1
 };
 
 // Operand layout of an instruction, in RAM order after the opcode byte.
@@ -38,7 +38,7 @@ enum class Form : std::uint8_t {
 struct Instruction {
     std::string_view mnemonic; // empty for an undefined opcode
     Form form = Form::None;
-    std::uint8_t length = 0;   // 0 for an undefined opcode
+    std::uint8_t length = 0; // 0 for an undefined opcode
     Group group = Group::Illegal;
 };
 
@@ -48,58 +48,32 @@ struct Row {
     Instruction ins;
 };
 inline constexpr Row kRows[] = {
-    {0x00, {"HALT", Form::None, 1, Group::NoOperand}},
-    {0x9A, {"ROL", Form::Reg, 2, Group::SingleOperand}},
-    {0x9B, {"ROR", Form::Reg, 2, Group::SingleOperand}},
-    {0x9C, {"SHL", Form::Reg, 2, Group::SingleOperand}},
-    {0x9D, {"SHR", Form::Reg, 2, Group::SingleOperand}},
-    {0xA0, {"ADD", Form::RegReg, 3, Group::Arithmetic}},
-    {0xA1, {"SUB", Form::RegReg, 3, Group::Arithmetic}},
-    {0xA2, {"MUL", Form::RegReg, 3, Group::Arithmetic}},
-    {0xA3, {"DIV", Form::RegReg, 3, Group::Arithmetic}},
-    {0xA4, {"INC", Form::Reg, 2, Group::SingleOperand}},
-    {0xA5, {"DEC", Form::Reg, 2, Group::SingleOperand}},
-    {0xA6, {"MOD", Form::RegReg, 3, Group::Arithmetic}},
-    {0xAA, {"AND", Form::RegReg, 3, Group::Arithmetic}},
-    {0xAB, {"OR", Form::RegReg, 3, Group::Arithmetic}},
-    {0xAC, {"XOR", Form::RegReg, 3, Group::Arithmetic}},
-    {0xAD, {"NOT", Form::Reg, 2, Group::SingleOperand}},
-    {0xB0, {"ADD", Form::RegNum, 3, Group::Arithmetic}},
-    {0xB1, {"SUB", Form::RegNum, 3, Group::Arithmetic}},
-    {0xB2, {"MUL", Form::RegNum, 3, Group::Arithmetic}},
-    {0xB3, {"DIV", Form::RegNum, 3, Group::Arithmetic}},
-    {0xB6, {"MOD", Form::RegNum, 3, Group::Arithmetic}},
-    {0xBA, {"AND", Form::RegNum, 3, Group::Arithmetic}},
-    {0xBB, {"OR", Form::RegNum, 3, Group::Arithmetic}},
-    {0xBC, {"XOR", Form::RegNum, 3, Group::Arithmetic}},
-    {0xC0, {"JMP", Form::Offset, 2, Group::Jump}},
-    {0xC1, {"JZ", Form::Offset, 2, Group::Jump}},
-    {0xC2, {"JNZ", Form::Offset, 2, Group::Jump}},
-    {0xC3, {"JS", Form::Offset, 2, Group::Jump}},
-    {0xC4, {"JNS", Form::Offset, 2, Group::Jump}},
-    {0xC5, {"JO", Form::Offset, 2, Group::Jump}},
-    {0xC6, {"JNO", Form::Offset, 2, Group::Jump}},
-    {0xCA, {"CALL", Form::Address, 2, Group::SingleOperand}},
-    {0xCB, {"RET", Form::None, 1, Group::NoOperand}},
-    {0xCC, {"INT", Form::Vector, 2, Group::SingleOperand}},
-    {0xCD, {"IRET", Form::None, 1, Group::NoOperand}},
-    {0xD0, {"MOV", Form::RegNum, 3, Group::Move}},
-    {0xD1, {"MOV", Form::RegAddr, 3, Group::Move}},
-    {0xD2, {"MOV", Form::AddrReg, 3, Group::Move}},
-    {0xD3, {"MOV", Form::RegIndReg, 3, Group::Move}},
-    {0xD4, {"MOV", Form::IndRegReg, 3, Group::Move}},
-    {0xDA, {"CMP", Form::RegReg, 3, Group::Compare}},
-    {0xDB, {"CMP", Form::RegNum, 3, Group::Compare}},
-    {0xDC, {"CMP", Form::RegAddr, 3, Group::Compare}},
-    {0xE0, {"PUSH", Form::Reg, 2, Group::SingleOperand}},
-    {0xE1, {"POP", Form::Reg, 2, Group::SingleOperand}},
-    {0xEA, {"PUSHF", Form::None, 1, Group::NoOperand}},
-    {0xEB, {"POPF", Form::None, 1, Group::NoOperand}},
-    {0xF0, {"IN", Form::Port, 2, Group::InOut}},
-    {0xF1, {"OUT", Form::Port, 2, Group::InOut}},
-    {0xFC, {"STI", Form::None, 1, Group::NoOperand}},
-    {0xFD, {"CLI", Form::None, 1, Group::NoOperand}},
-    {0xFE, {"CLO", Form::None, 1, Group::NoOperand}},
+    {0x00, {"HALT", Form::None, 1, Group::NoOperand}},   {0x9A, {"ROL", Form::Reg, 2, Group::SingleOperand}},
+    {0x9B, {"ROR", Form::Reg, 2, Group::SingleOperand}}, {0x9C, {"SHL", Form::Reg, 2, Group::SingleOperand}},
+    {0x9D, {"SHR", Form::Reg, 2, Group::SingleOperand}}, {0xA0, {"ADD", Form::RegReg, 3, Group::Arithmetic}},
+    {0xA1, {"SUB", Form::RegReg, 3, Group::Arithmetic}}, {0xA2, {"MUL", Form::RegReg, 3, Group::Arithmetic}},
+    {0xA3, {"DIV", Form::RegReg, 3, Group::Arithmetic}}, {0xA4, {"INC", Form::Reg, 2, Group::SingleOperand}},
+    {0xA5, {"DEC", Form::Reg, 2, Group::SingleOperand}}, {0xA6, {"MOD", Form::RegReg, 3, Group::Arithmetic}},
+    {0xAA, {"AND", Form::RegReg, 3, Group::Arithmetic}}, {0xAB, {"OR", Form::RegReg, 3, Group::Arithmetic}},
+    {0xAC, {"XOR", Form::RegReg, 3, Group::Arithmetic}}, {0xAD, {"NOT", Form::Reg, 2, Group::SingleOperand}},
+    {0xB0, {"ADD", Form::RegNum, 3, Group::Arithmetic}}, {0xB1, {"SUB", Form::RegNum, 3, Group::Arithmetic}},
+    {0xB2, {"MUL", Form::RegNum, 3, Group::Arithmetic}}, {0xB3, {"DIV", Form::RegNum, 3, Group::Arithmetic}},
+    {0xB6, {"MOD", Form::RegNum, 3, Group::Arithmetic}}, {0xBA, {"AND", Form::RegNum, 3, Group::Arithmetic}},
+    {0xBB, {"OR", Form::RegNum, 3, Group::Arithmetic}},  {0xBC, {"XOR", Form::RegNum, 3, Group::Arithmetic}},
+    {0xC0, {"JMP", Form::Offset, 2, Group::Jump}},       {0xC1, {"JZ", Form::Offset, 2, Group::Jump}},
+    {0xC2, {"JNZ", Form::Offset, 2, Group::Jump}},       {0xC3, {"JS", Form::Offset, 2, Group::Jump}},
+    {0xC4, {"JNS", Form::Offset, 2, Group::Jump}},       {0xC5, {"JO", Form::Offset, 2, Group::Jump}},
+    {0xC6, {"JNO", Form::Offset, 2, Group::Jump}},       {0xCA, {"CALL", Form::Address, 2, Group::SingleOperand}},
+    {0xCB, {"RET", Form::None, 1, Group::NoOperand}},    {0xCC, {"INT", Form::Vector, 2, Group::SingleOperand}},
+    {0xCD, {"IRET", Form::None, 1, Group::NoOperand}},   {0xD0, {"MOV", Form::RegNum, 3, Group::Move}},
+    {0xD1, {"MOV", Form::RegAddr, 3, Group::Move}},      {0xD2, {"MOV", Form::AddrReg, 3, Group::Move}},
+    {0xD3, {"MOV", Form::RegIndReg, 3, Group::Move}},    {0xD4, {"MOV", Form::IndRegReg, 3, Group::Move}},
+    {0xDA, {"CMP", Form::RegReg, 3, Group::Compare}},    {0xDB, {"CMP", Form::RegNum, 3, Group::Compare}},
+    {0xDC, {"CMP", Form::RegAddr, 3, Group::Compare}},   {0xE0, {"PUSH", Form::Reg, 2, Group::SingleOperand}},
+    {0xE1, {"POP", Form::Reg, 2, Group::SingleOperand}}, {0xEA, {"PUSHF", Form::None, 1, Group::NoOperand}},
+    {0xEB, {"POPF", Form::None, 1, Group::NoOperand}},   {0xF0, {"IN", Form::Port, 2, Group::InOut}},
+    {0xF1, {"OUT", Form::Port, 2, Group::InOut}},        {0xFC, {"STI", Form::None, 1, Group::NoOperand}},
+    {0xFD, {"CLI", Form::None, 1, Group::NoOperand}},    {0xFE, {"CLO", Form::None, 1, Group::NoOperand}},
     {0xFF, {"NOP", Form::None, 1, Group::NoOperand}},
 };
 
@@ -122,7 +96,10 @@ inline constexpr std::array<Group, 256> kGroups = [] {
     return groups;
 }();
 
-constexpr const Instruction& instructionAt(std::uint8_t opcode) { return kInstructions[opcode]; }
+constexpr const Instruction& instructionAt(std::uint8_t opcode)
+{
+    return kInstructions[opcode];
+}
 
 // The opcode of a mnemonic in a given operand form, or -1 when the machine has no
 // such instruction (MOV r1,r2 for instance).

@@ -119,7 +119,7 @@ public:
     }
 
     // ---- Assembler -----------------------------------------------------------------
-    void assemble();  // the Assemble command
+    void assemble(); // the Assemble command
     void tokenizeSource(std::string_view text);
     void parseTokens();
     void resolveJumps();
@@ -140,7 +140,7 @@ public:
     int codeAddress() const { return codeAddress_; }
 
     // ---- Run control -------------------------------------------------------------------
-    void step();          // the Step button and one CPU clock tick while running
+    void step(); // the Step button and one CPU clock tick while running
     // Up to maxSteps CPU clock ticks in a row, for a front end that does not watch the
     // steps one by one: the machine ends where that many step() calls would have left
     // it, every step's window and device calls included, but the changes are reported
@@ -156,10 +156,10 @@ public:
     // Whether the cell at address has source text: a step that leaves IP there shows it
     // on the status line (restarting the line's countdown).
     bool cellHasSource(int address) const { return engine_.sourced[static_cast<std::size_t>(address & 0xFF)]; }
-    void run();           // Run / F9
-    void continueRun();   // Continue
-    void stop();          // Stop / Esc
-    void cpuReset();      // CPU Reset
+    void run();         // Run / F9
+    void continueRun(); // Continue
+    void stop();        // Stop / Esc
+    void cpuReset();    // CPU Reset
     void slow();
     void fast();
     void clockTick(); // tickWillStep(), then the step
@@ -195,9 +195,9 @@ public:
     const Snake& snake() const { return snake_; }
     const Stepper& stepper() const { return stepper_; }
 
-    void showPeripheral(PeripheralWindow w);   // the one-peripheral-at-a-time rule
-    void closeAllDevices();                    // ShowPeripheral with no window
-    void hidePeripheral(PeripheralWindow w);   // close box, or closed directly
+    void showPeripheral(PeripheralWindow w); // the one-peripheral-at-a-time rule
+    void closeAllDevices();                  // ShowPeripheral with no window
+    void hidePeripheral(PeripheralWindow w); // close box, or closed directly
     bool peripheralVisible(PeripheralWindow w) const { return visible_.test(static_cast<int>(w)); }
     bool onePeripheralAtATime() const { return onePeripheralAtATime_; }
     void setOnePeripheralAtATime(bool on) { onePeripheralAtATime_ = on; }
@@ -266,10 +266,7 @@ private:
     void dispatch(int opcode); // counts the step and executes it
     void illegalOpcode();
 
-    bool endOfMemory(int length)
-    {
-        return ipAddress() + length > 0xFF && reportEndOfMemory();
-    }
+    bool endOfMemory(int length) { return ipAddress() + length > 0xFF && reportEndOfMemory(); }
     bool reportEndOfMemory(); // always true
     [[gnu::always_inline]] void setFlagsFrom(int raw)
     {
@@ -360,9 +357,9 @@ private:
     Frontend* frontend_;
 
     // Machine state.
-    std::deque<TokNode> nodes_;             // owns every record ("nodeList")
-    std::array<TokNode*, 256> ram_{};       // a cell may be empty
-    Engine engine_;                         // registers, cell bytes, step count
+    std::deque<TokNode> nodes_;       // owns every record ("nodeList")
+    std::array<TokNode*, 256> ram_{}; // a cell may be empty
+    Engine engine_;                   // registers, cell bytes, step count
     bool needsAssembly_ = true;
     bool running_ = false;
     bool mayRun_ = false;
@@ -376,13 +373,13 @@ private:
     std::unordered_map<std::string, TokNode*> labels_; // name without colon -> definition
     int tokenCursor_ = 0;
     int codeAddress_ = 0;
-    std::string sourceText_;                // the text of the last assembly
+    std::string sourceText_; // the text of the last assembly
 
     // Display state.
     ListText listLines_;
     bool listStreamed_ = false;
     std::string statusText_;
-    int statusSourcePos_ = -1;              // status shows the source text at this range
+    int statusSourcePos_ = -1; // status shows the source text at this range
     int statusSourceLen_ = 0;
     StatusStyle statusStyle_ = StatusStyle::Idle;
     int statusCountdown_ = 0;
@@ -391,9 +388,9 @@ private:
     int selStart_ = 0, selLen_ = 0;
     bool editorReadOnly_ = false;
     int lastShownIP_ = 0;
-    bool shownPending_ = false;             // see settleDisplay()
+    bool shownPending_ = false; // see settleDisplay()
     Changes pending_;
-    int changeDepth_ = 0;                   // >0 while a step or command collects its changes
+    int changeDepth_ = 0; // >0 while a step or command collects its changes
 
     // Clocks.
     int clockInterval_ = 1000;

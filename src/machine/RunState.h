@@ -38,7 +38,7 @@ struct RunState {
     StopReason lastStop = StopReason::None;
 
     // Display: the status line, the register labels, the editor selection.
-    std::string statusText;   // shown when statusSourcePos < 0
+    std::string statusText; // shown when statusSourcePos < 0
     std::int32_t statusSourcePos = -1;
     std::int32_t statusSourceLen = 0;
     StatusStyle statusStyle = StatusStyle::Idle;
@@ -81,11 +81,11 @@ public:
     virtual void stepsDone() = 0;
 
     // Inputs between steps, each reported just before it acts.
-    virtual void timerInterrupt() = 0;   // the hardware timer interrupts (running, I set)
-    virtual void heaterTick() = 0;       // one heater tick
+    virtual void timerInterrupt() = 0;               // the hardware timer interrupts (running, I set)
+    virtual void heaterTick() = 0;                   // one heater tick
     virtual void heaterSet(const Heater& state) = 0; // many heater ticks at once: their result
-    virtual void statusTick() = 0;       // the status countdown counts down (it is > 0)
-    virtual void cpuReset() = 0;         // the CPU Reset command
+    virtual void statusTick() = 0;                   // the status countdown counts down (it is > 0)
+    virtual void cpuReset() = 0;                     // the CPU Reset command
 
     // During a step: what the keyboard wait of IN 00 got (a key, Esc, or kNoKey).
     virtual void keyRead(int key) = 0;

@@ -136,8 +136,8 @@ void Machine::restoreRunState(const RunState& in)
 
 Machine::Attachments Machine::detachForReplay(Frontend& silent)
 {
-    Attachments saved{frontend_,       debugger_, recorder_,     visible_, editorReadOnly_,
-                      running_,        savedRunning_, needsAssembly_};
+    Attachments saved{frontend_,       debugger_, recorder_,     visible_,
+                      editorReadOnly_, running_,  savedRunning_, needsAssembly_};
     frontend_ = &silent;
     debugger_ = nullptr;
     recorder_ = nullptr;

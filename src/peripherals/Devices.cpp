@@ -51,10 +51,26 @@ bool Snake::output(std::uint8_t al)
     int* coordinate = nullptr;
     int limit = 0;
     switch (al & 0xF0) {
-    case 0x80: coordinate = &y; stepSign = -1; limit = kMin; break;
-    case 0x40: coordinate = &y; stepSign = 1; limit = kMaxY; break;
-    case 0x20: coordinate = &x; stepSign = -1; limit = kMin; break;
-    case 0x10: coordinate = &x; stepSign = 1; limit = kMaxX; break;
+    case 0x80:
+        coordinate = &y;
+        stepSign = -1;
+        limit = kMin;
+        break;
+    case 0x40:
+        coordinate = &y;
+        stepSign = 1;
+        limit = kMaxY;
+        break;
+    case 0x20:
+        coordinate = &x;
+        stepSign = -1;
+        limit = kMin;
+        break;
+    case 0x10:
+        coordinate = &x;
+        stepSign = 1;
+        limit = kMaxX;
+        break;
     default: return false;
     }
     moveAlongX = (coordinate == &x);

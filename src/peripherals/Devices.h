@@ -73,8 +73,8 @@ struct Snake {
 
 // Port 05: four coils; the rotor follows legal successors of the last accepted pattern.
 struct Stepper {
-    int oldPattern = 1;       // last accepted pattern
-    int erasedPattern = 1;    // the pattern the rotor stood at before the last output
+    int oldPattern = 1;    // last accepted pattern
+    int erasedPattern = 1; // the pattern the rotor stood at before the last output
     std::uint8_t lastByte = 0;
     bool everOutput = false;
 

@@ -63,8 +63,8 @@ void Machine::executeSingleOperand(int opcode)
     case 0x9C: result = static_cast<std::int8_t>((b << 1) & 0xFF); break;              // SHL
     case 0x9D: result = static_cast<std::int8_t>(b >> 1); break;                       // SHR
     case 0xAD: result = static_cast<std::int8_t>(~b & 0xFF); break;                    // NOT
-    case 0xA4: result = engine_.registers[operand] + 1; break;                                // INC
-    case 0xA5: result = engine_.registers[operand] - 1; break;                                // DEC
+    case 0xA4: result = engine_.registers[operand] + 1; break;                         // INC
+    case 0xA5: result = engine_.registers[operand] - 1; break;                         // DEC
     default: break;
     }
     writeRegister(operand, result, true);

@@ -47,7 +47,7 @@ void Machine::executeStackOperand(int opcode, int operand)
         else
             reportError("Stack overflow.", currentToken());
         return; // IP already holds the new address
-    case 0xE0: // PUSH r
+    case 0xE0:  // PUSH r
         if (isValidRegister(operand))
             push(engine_.registers[operand]);
         else
@@ -83,12 +83,15 @@ void Machine::executeNoOperand(int opcode)
         else
             writeRegister(IP, ipAddress() + 1, false);
         return;
-    case 0xEA: push(engine_.registers[SR]); break;                                 // PUSHF
-    case 0xEB: if (popCheck()) writeRegister(SR, pop(), false); break;      // POPF
-    case 0xFC: writeRegister(SR, engine_.registers[SR] | FlagI, false); break;     // STI
-    case 0xFD: writeRegister(SR, engine_.registers[SR] & ~FlagI, false); break;    // CLI
-    case 0xFE: closeAllDevices(); break;                                    // CLO
-    default: break;                                                         // NOP
+    case 0xEA: push(engine_.registers[SR]); break; // PUSHF
+    case 0xEB:
+        if (popCheck())
+            writeRegister(SR, pop(), false);
+        break;                                                                  // POPF
+    case 0xFC: writeRegister(SR, engine_.registers[SR] | FlagI, false); break;  // STI
+    case 0xFD: writeRegister(SR, engine_.registers[SR] & ~FlagI, false); break; // CLI
+    case 0xFE: closeAllDevices(); break;                                        // CLO
+    default: break;                                                             // NOP
     }
     writeRegister(IP, ipAddress() + 1, false);
 }

@@ -46,7 +46,9 @@ void Machine::executeCompare(int opcode)
         reportError(kInvalidRegister, currentToken());
     } else {
         const int x = engine_.registers[r];
-        const int y = opcode == 0xDA ? engine_.registers[second & 0xFF] : opcode == 0xDB ? second : cellValue(second & 0xFF);
+        const int y = opcode == 0xDA   ? engine_.registers[second & 0xFF]
+                      : opcode == 0xDB ? second
+                                       : cellValue(second & 0xFF);
         int sr = engine_.registers[SR] & FlagI;
         if (x == y)
             sr |= FlagZ;

@@ -20,8 +20,7 @@ bool needsDriver(int opcode, int port)
 } // namespace
 
 // The instruction table's group column picks the executor at compile time.
-template <int Opcode>
-[[gnu::always_inline]] inline void Machine::execute()
+template <int Opcode> [[gnu::always_inline]] inline void Machine::execute()
 {
     constexpr Group group = kGroups[Opcode];
     if constexpr (group == Group::Arithmetic)
@@ -50,8 +49,10 @@ void Machine::illegalOpcode()
 [[gnu::always_inline]] inline void Machine::dispatch(int opcode)
 {
     ++engine_.steps;
-#define BYTEBENCH_OP(n) \
-    case (n): execute<(n)>(); break;
+#define BYTEBENCH_OP(n)                                                                                                \
+    case (n):                                                                                                          \
+        execute<(n)>();                                                                                                \
+        break;
 #define BYTEBENCH_OP4(n) BYTEBENCH_OP(n) BYTEBENCH_OP(n + 1) BYTEBENCH_OP(n + 2) BYTEBENCH_OP(n + 3)
 #define BYTEBENCH_OP16(n) BYTEBENCH_OP4(n) BYTEBENCH_OP4(n + 4) BYTEBENCH_OP4(n + 8) BYTEBENCH_OP4(n + 12)
 #define BYTEBENCH_OP64(n) BYTEBENCH_OP16(n) BYTEBENCH_OP16(n + 16) BYTEBENCH_OP16(n + 32) BYTEBENCH_OP16(n + 48)
@@ -121,7 +122,7 @@ void Machine::step()
         recorder->beforeSteps();
     else if (recorder_)
         recorder_->edited(); // no step, but the register labels go dark
-    int opcode = -1; // none executed
+    int opcode = -1;         // none executed
     {
         ChangeScope scope(changeDepth_);
         setEditorReadOnly(true);

@@ -47,9 +47,8 @@ bool isRegister(std::string_view word)
 
 bool isHexNumber(std::string_view word)
 {
-    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-    });
+    return !word.empty() && std::all_of(word.begin(), word.end(),
+                                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
 AsmToken classifyWord(QStringView word)
@@ -94,8 +93,7 @@ QList<AsmSpan> asmSpans(QStringView line)
             while (end < n && isWordChar(line[end]))
                 ++end;
             const bool labelDefinition = end < n && line[end] == u':';
-            const AsmToken token =
-                labelDefinition ? AsmToken::Label : classifyWord(line.sliced(i, end - i));
+            const AsmToken token = labelDefinition ? AsmToken::Label : classifyWord(line.sliced(i, end - i));
             spans.append({i, end - i + (labelDefinition ? 1 : 0), token});
             i = end + (labelDefinition ? 1 : 0);
             continue;

@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -218,12 +217,12 @@ void MainWindow::createMenus()
                       {MenuCommand::EditCut, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
                       {MenuCommand::EditPaste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)}});
     QMenu* view = addMenu("&View", {{MenuCommand::ViewVdu, "&VDU", {}},
-                      {MenuCommand::ViewTrafficLights, "&Traffic Lights", {}},
-                      {MenuCommand::ViewSevenSegment, "Seven Segment &Displays", {}},
-                      {MenuCommand::ViewHeater, "&Heater and Thermostat", {}},
-                      {MenuCommand::ViewMaze, "&Maze", {}},
-                      {MenuCommand::ViewStepper, "&Stepper Motor", {}},
-                      {MenuCommand::ViewRam, "&Ram", {}}});
+                                    {MenuCommand::ViewTrafficLights, "&Traffic Lights", {}},
+                                    {MenuCommand::ViewSevenSegment, "Seven Segment &Displays", {}},
+                                    {MenuCommand::ViewHeater, "&Heater and Thermostat", {}},
+                                    {MenuCommand::ViewMaze, "&Maze", {}},
+                                    {MenuCommand::ViewStepper, "&Stepper Motor", {}},
+                                    {MenuCommand::ViewRam, "&Ram", {}}});
     createZoomActions(view);
     addMenu("&Help", {{MenuCommand::HelpContents, "&Contents", {}}, separator, {MenuCommand::HelpAbout, "&About", {}}});
 }
@@ -236,8 +235,7 @@ void MainWindow::createWindowKeys()
     const auto addKey = [this](Qt::Key key, void (MainWindow::*slot)()) {
         auto* action = new QAction(this);
         QList<QKeySequence> keys;
-        for (const Qt::KeyboardModifiers shift :
-             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        for (const Qt::KeyboardModifiers shift : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
             for (const Qt::KeyboardModifiers ctrl :
                  {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
                 for (const Qt::KeyboardModifiers alt :

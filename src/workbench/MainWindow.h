@@ -258,8 +258,8 @@ private:
     std::function<qint64()> clock_;                 // instead of wallClock_ (WorkbenchOptions::clock)
     Timeline timers_{kNsPerMs, kNsPerMs, kNsPerMs}; // in ns of clockNow(); periods set in createTimers
     qint64 clockTicks_ = -1;                        // the clock's ticks taken in this run; -1 while not running
-    std::optional<TimerPhase> resumePhase_; // taken by the run's first clock tick
-    bool restoring_ = false;                // the machine is being wound back or forward
+    std::optional<TimerPhase> resumePhase_;         // taken by the run's first clock tick
+    bool restoring_ = false;                        // the machine is being wound back or forward
     bool viewsDeferred_ = false;
     Changes deferred_;
     QTimer* frameTimer_ = nullptr;

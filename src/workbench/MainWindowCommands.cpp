@@ -25,7 +25,6 @@
 
 namespace bytebench {
 
-
 void MainWindow::connectCommands()
 {
     const auto onClick = [this](PanelButton b, auto slot) {

@@ -104,8 +104,7 @@ void RegisterPanel::showRegister(const Machine& machine, int code)
         QPalette p = labels_[i]->palette();
         p.setColor(QPalette::Window, lit ? highlightColour() : faceColour());
         // The fixed highlight keeps black text; the face follows the palette, dark or light.
-        p.setColor(QPalette::WindowText,
-                   lit ? QColor(Qt::black) : QApplication::palette().color(QPalette::ButtonText));
+        p.setColor(QPalette::WindowText, lit ? QColor(Qt::black) : QApplication::palette().color(QPalette::ButtonText));
         labels_[i]->setPalette(p);
         lit_[i] = lit;
     }

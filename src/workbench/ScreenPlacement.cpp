@@ -118,8 +118,7 @@ ScreenRect ontoVisibleScreen(const ScreenRect& stored, QSize minimum, std::span<
     if (!topFits(y, ay))
         y.begin = clampInto(y, ay);
     // Each value lies between an int of the stored place and an int of the area.
-    return {static_cast<int>(x.begin), static_cast<int>(y.begin), static_cast<int>(width),
-            static_cast<int>(height)};
+    return {static_cast<int>(x.begin), static_cast<int>(y.begin), static_cast<int>(width), static_cast<int>(height)};
 }
 
 } // namespace bytebench

@@ -30,9 +30,8 @@ bool fitsArea(const ScreenRect& place, QSize minimum, const ScreenRect& area);
 // The stored place when it fits one of the areas; otherwise the place fitted to the area
 // nearest its top edge: the size clamped, and each of left and top kept when that axis
 // already fits, else moved so that the window lies just inside the area on that axis
-// (at the area's start when the window is wider or taller). The result fits that area, so applying this to its own result changes
-// nothing: a place never creeps from run to run. Without areas, only the size is raised
-// to the minimum.
+// (at the area's start when the window is wider or taller). The result fits that area, so applying this to its own
+// result changes nothing: a place never creeps from run to run. Without areas, only the size is raised to the minimum.
 ScreenRect ontoVisibleScreen(const ScreenRect& stored, QSize minimum, std::span<const ScreenRect> areas);
 
 // The same on the application's screens, for a window of this size whose size stays as

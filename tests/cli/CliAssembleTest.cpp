@@ -34,9 +34,8 @@ TEST_F(CliTest, AssembleJsonCarriesErrorsWithTheirTokenPositions)
 {
     write("errors.asm", readBytes(dataDir() / "errors.asm"));
     const JsonValue json = cliJson({"assemble", "errors.asm"});
-    EXPECT_EQ(json.keys(),
-              (std::vector<std::string>{"ok", "status", "errors", "dialogs", "selection", "list", "ram", "registers",
-                                        "version"}));
+    EXPECT_EQ(json.keys(), (std::vector<std::string>{"ok", "status", "errors", "dialogs", "selection", "list", "ram",
+                                                     "registers", "version"}));
     EXPECT_FALSE(json["ok"].boolean);
     EXPECT_EQ(json["status"].text, " Expected AL, BL, CL or DL.  Got 5");
     ASSERT_EQ(json["errors"].items.size(), 2U);

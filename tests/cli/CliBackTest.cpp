@@ -100,14 +100,13 @@ TEST_F(CliTest, BackKeepsTheStopAndStopsAtTheStart)
     EXPECT_EQ(error["registers"]["AL"].text, "05");
 
     // Keys ran out: the IN that found none is no step, in the count as in the winding.
-    const JsonValue keys = cliJson({"run", (examplesDir() / "keyboard_echo.asm").string(), "--keys", "ab",
-                                    "--back", "2"});
+    const JsonValue keys =
+        cliJson({"run", (examplesDir() / "keyboard_echo.asm").string(), "--keys", "ab", "--back", "2"});
     EXPECT_EQ(keys["stop"].text, "keys-exhausted");
     EXPECT_EQ(keys["rewound"].number, 2);
-    EXPECT_EQ(flat(keys["registers"]), flat(cliJson({"run", (examplesDir() / "keyboard_echo.asm").string(),
-                                                      "--keys", "ab", "--max-steps",
-                                                      std::to_string(static_cast<int>(keys["steps"].number) - 2)})
-                                               ["registers"]));
+    EXPECT_EQ(flat(keys["registers"]),
+              flat(cliJson({"run", (examplesDir() / "keyboard_echo.asm").string(), "--keys", "ab", "--max-steps",
+                            std::to_string(static_cast<int>(keys["steps"].number) - 2)})["registers"]));
 }
 
 // The heater's ticks are wound back one by one, each at its own step, as a run that takes

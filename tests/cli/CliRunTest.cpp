@@ -149,8 +149,8 @@ TEST_F(CliTest, StatusLineClearedTenSecondsAfterItWasLastSet)
 {
     write("p.asm", "\tMOV\tAL,C0\r\n\tMOV\t[80],AL\r\n\tMOV\tAL,0\r\n\tMOV\t[81],AL\r\n\tJMP\tX\r\n\tORG\t80\r\n"
                    "X:\r\n\tEND\r\n");
-    const std::pair<const char*, const char*> cases[] = {{"13", "status: JMP\tX\n"}, {"14", "status: \n"},
-                                                          {"500", "status: \n"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"13", "status: JMP\tX\n"}, {"14", "status: \n"}, {"500", "status: \n"}};
     for (const auto& [steps, status] : cases) {
         const CliResult r = cli({"run", "p.asm", "--max-steps", steps});
         EXPECT_TRUE(r.out.ends_with(status)) << steps << ": " << r.out;

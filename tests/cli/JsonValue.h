@@ -16,7 +16,7 @@ struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
     bool boolean = false;
     double number = 0;
-    std::string text; // a string's bytes (\u00XX decoded to one byte), a number as written
+    std::string text;               // a string's bytes (\u00XX decoded to one byte), a number as written
     std::vector<JsonValue> items;   // an array's items; an object's member values
     std::vector<std::string> names; // an object's member names, in the order written
 

@@ -21,8 +21,8 @@ TEST_F(TraceParity, EveryExampleReportsTheSameWithAndWithoutTrace)
         if (entry.path().extension() != ".asm")
             continue;
         for (const auto& timing : timings) {
-            std::vector<std::string> args = {"run", entry.path().string(), "--json", "--max-steps", "20000",
-                                             "--keys", "Hi\\r\\e"};
+            std::vector<std::string> args = {
+                "run", entry.path().string(), "--json", "--max-steps", "20000", "--keys", "Hi\\r\\e"};
             args.insert(args.end(), timing.begin(), timing.end());
             const CliResult plain = cli(args);
             args.push_back("--trace");

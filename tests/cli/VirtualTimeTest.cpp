@@ -43,11 +43,12 @@ TEST(CliVirtualTime, SameResultsAsTickingEveryTimer)
     const std::string interrupts = crlf({"\tJMP\tStart", "\tDB\t50", "Start:", "\tSTI", "L:", "\tINC\tBL", "\tJMP\tL",
                                          "\tORG\t50", "\tPUSHF", "\tINC\tDL", "\tPOPF", "\tIRET", "\tEND"});
     const std::string overflow = crlf({"\tSTI", "L:", "\tJMP\tL", "\tEND"});
-    const std::string toggle = crlf({"L:", "\tMOV\tAL,80", "\tOUT\t03", "\tMOV\tAL,0", "\tOUT\t03", "\tJMP\tL", "\tEND"});
+    const std::string toggle =
+        crlf({"L:", "\tMOV\tAL,80", "\tOUT\t03", "\tMOV\tAL,0", "\tOUT\t03", "\tJMP\tL", "\tEND"});
     const std::string waitForKey = crlf({"\tMOV\tAL,1", "\tIN\t00", "\tEND"});
     // Runs on in code it wrote itself, where no step shows a source text.
-    const std::string selfWritten = crlf({"\tMOV\tAL,C0", "\tMOV\t[80],AL", "\tMOV\tAL,0", "\tMOV\t[81],AL", "\tJMP\tX",
-                                          "\tORG\t80", "X:", "\tEND"});
+    const std::string selfWritten = crlf(
+        {"\tMOV\tAL,C0", "\tMOV\t[80],AL", "\tMOV\tAL,0", "\tMOV\t[81],AL", "\tJMP\tX", "\tORG\t80", "X:", "\tEND"});
     // CALL 00 calls itself until the stack overflows: the last push overwrites cell 00,
     // so the error leaves IP on a cell without source. The error restarted the status
     // countdown at that step; the ticks before it must not count after it.

@@ -20,13 +20,13 @@ void runToStop(Rig& rig, bool silent, int hwTimerAfter = -1)
 }
 
 const std::string kLoop = crlf({
-    "\tMOV\tAL,1",     // 1: 00
-    "Again:",          // 2
-    "\tINC\tBL",       // 3: 03
-    "\tMOV\tCL,[05]",  // 4: 05 (reads its own bytes; any value will do)
-    "\tCMP\tBL,3",     // 5: 08
-    "\tJNZ\tAgain",    // 6: 0B
-    "\tHALT",          // 7: 0D
+    "\tMOV\tAL,1",    // 1: 00
+    "Again:",         // 2
+    "\tINC\tBL",      // 3: 03
+    "\tMOV\tCL,[05]", // 4: 05 (reads its own bytes; any value will do)
+    "\tCMP\tBL,3",    // 5: 08
+    "\tJNZ\tAgain",   // 6: 0B
+    "\tHALT",         // 7: 0D
     "\tEND",
 });
 
@@ -90,22 +90,22 @@ TEST(Debugger, BreakpointOnTheFirstInstructionStopsRunAtOnce)
 // The subroutine is interrupted by the hardware timer; Step Over still comes back to the
 // instruction after the CALL, with the handler's and the subroutine's work done.
 const std::string kCallAndInterrupt = crlf({
-    "\tJMP\tStart",  // 1: 00
-    "\tDB\t50",      // 2: 02 the vector
-    "Start:",        // 3
-    "\tSTI",         // 4: 03
-    "\tCALL\t30",    // 5: 04
-    "\tMOV\tBL,7",   // 6: 06
-    "\tHALT",        // 7: 09
-    "\tORG\t30",     // 8
-    "\tMOV\tCL,1",   // 9: 30
-    "\tNOP",         // 10: 33
-    "\tNOP",         // 11: 34
-    "\tNOP",         // 12: 35
-    "\tRET",         // 13: 36
-    "\tORG\t50",     // 14
-    "\tINC\tDL",     // 15: 50
-    "\tIRET",        // 16: 52
+    "\tJMP\tStart", // 1: 00
+    "\tDB\t50",     // 2: 02 the vector
+    "Start:",       // 3
+    "\tSTI",        // 4: 03
+    "\tCALL\t30",   // 5: 04
+    "\tMOV\tBL,7",  // 6: 06
+    "\tHALT",       // 7: 09
+    "\tORG\t30",    // 8
+    "\tMOV\tCL,1",  // 9: 30
+    "\tNOP",        // 10: 33
+    "\tNOP",        // 11: 34
+    "\tNOP",        // 12: 35
+    "\tRET",        // 13: 36
+    "\tORG\t50",    // 14
+    "\tINC\tDL",    // 15: 50
+    "\tIRET",       // 16: 52
     "\tEND",
 });
 
@@ -175,11 +175,11 @@ TEST(Debugger, RunToCursorAndAStopOfAnotherKindForgetsTheTarget)
 TEST(Debugger, PortWatchFiresOnItsPortOnly)
 {
     const std::string source = crlf({
-        "\tOUT\t02",   // 1: 00
-        "\tIN\t03",    // 2: 02
-        "\tOUT\t01",   // 3: 04
-        "\tIN\t01",    // 4: 06
-        "\tHALT",      // 5
+        "\tOUT\t02", // 1: 00
+        "\tIN\t03",  // 2: 02
+        "\tOUT\t01", // 3: 04
+        "\tIN\t01",  // 4: 06
+        "\tHALT",    // 5
         "\tEND",
     });
     Rig rig;
@@ -202,14 +202,14 @@ TEST(Debugger, PortWatchFiresOnItsPortOnly)
 TEST(Debugger, CellWatchNamesTheCellAndIgnoresTheTimersPush)
 {
     const std::string source = crlf({
-        "\tJMP\tStart",     // 00
-        "\tDB\t50",         // 02
+        "\tJMP\tStart", // 00
+        "\tDB\t50",     // 02
         "Start:",
-        "\tSTI",            // 03
-        "\tMOV\tAL,41",     // 04
-        "\tMOV\t[C3],AL",   // 07
-        "\tMOV\t[40],AL",   // 0A
-        "\tHALT",           // 0D
+        "\tSTI",          // 03
+        "\tMOV\tAL,41",   // 04
+        "\tMOV\t[C3],AL", // 07
+        "\tMOV\t[40],AL", // 0A
+        "\tHALT",         // 0D
         "\tORG\t50",
         "\tIRET",
         "\tEND",
@@ -229,10 +229,11 @@ TEST(Debugger, CellWatchNamesTheCellAndIgnoresTheTimersPush)
 // The workbench always has a debugger attached: with nothing set it must change nothing.
 TEST(Debugger, AnIdleDebuggerChangesNothing)
 {
-    const std::string counter = crlf({
-        "\tJMP\tStart", "\tDB\t50", "Start:", "\tSTI", "L:", "\tIN\t00", "\tMOV\t[C0],AL",
-        "\tOUT\t01", "\tPUSH\tAL", "\tCALL\t40", "\tINC\tBL", "\tCMP\tBL,9", "\tJNZ\tL", "\tHALT",
-        "\tORG\t40", "\tPOP\tCL", "\tPUSH\tCL", "\tRET", "\tORG\t50", "\tINC\tDL", "\tIRET", "\tEND"});
+    const std::string counter =
+        crlf({"\tJMP\tStart",   "\tDB\t50",  "Start:",     "\tSTI",      "L:",         "\tIN\t00",
+              "\tMOV\t[C0],AL", "\tOUT\t01", "\tPUSH\tAL", "\tCALL\t40", "\tINC\tBL",  "\tCMP\tBL,9",
+              "\tJNZ\tL",       "\tHALT",    "\tORG\t40",  "\tPOP\tCL",  "\tPUSH\tCL", "\tRET",
+              "\tORG\t50",      "\tINC\tDL", "\tIRET",     "\tEND"});
     for (const std::string& source : {kLoop, kCallAndInterrupt, counter}) {
         for (const bool silent : {false, true}) {
             Rig plain, watched;

@@ -188,11 +188,11 @@ TEST(ListFile, StreamedLinesMakeTheSameListFile)
         }
     };
     const std::string sources[] = {
-        "JMP X\r\nX: MOV AL,BL ; why\r\n; more\r\nINC 5\r\nEND",       // comments join the error lines
-        "ORG FE\r\nDB \"abcdef\" ; past the end\r\nJMP Y\r\nEND",       // an error per byte
-        "JMP FAR\r\nEND ; after END",                                   // the jump phase fails
-        "Start: MOV AL,1\r\nJMP Start\r\n; fine\r\nEND",                // success: nothing final early
-        "",                                                             // nothing to assemble
+        "JMP X\r\nX: MOV AL,BL ; why\r\n; more\r\nINC 5\r\nEND",  // comments join the error lines
+        "ORG FE\r\nDB \"abcdef\" ; past the end\r\nJMP Y\r\nEND", // an error per byte
+        "JMP FAR\r\nEND ; after END",                             // the jump phase fails
+        "Start: MOV AL,1\r\nJMP Start\r\n; fine\r\nEND",          // success: nothing final early
+        "",                                                       // nothing to assemble
     };
     for (const std::string& source : sources) {
         Rig whole;

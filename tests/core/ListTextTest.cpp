@@ -23,7 +23,7 @@ TEST(ListText, EditsKeepEveryLine)
 
     list.extendLast("\t; done");
     list.replace(0, "; LIST FILE : SUCCESS : No errors found."); // longer: the rest moves up
-    list.replace(2, "\tJMP\tX\t; [00]  C0 FE\t");                 // same length
+    list.replace(2, "\tJMP\tX\t; [00]  C0 FE\t");                // same length
     list.replace(1, "");                                         // shorter
     EXPECT_EQ(list, (Lines{"; LIST FILE : SUCCESS : No errors found.", "", "\tJMP\tX\t; [00]  C0 FE\t", "",
                            "\tEND\t; done"}));

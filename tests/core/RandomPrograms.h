@@ -82,7 +82,8 @@ private:
         case 11:
             if (labels.empty())
                 return "NOP";
-            return std::string(kJumps[pick(0, 6)]) + "\t" + labels[static_cast<std::size_t>(pick(0, static_cast<int>(labels.size()) - 1))];
+            return std::string(kJumps[pick(0, 6)]) + "\t" +
+                   labels[static_cast<std::size_t>(pick(0, static_cast<int>(labels.size()) - 1))];
         case 12: return pick(0, 1) ? "PUSH\t" + reg() : "POP\t" + reg();
         case 13: return pick(0, 1) ? "CALL\t" + hex(0, 0x6F) : "INT\t" + hex(0, 7);
         case 14: return std::string(kBare[pick(0, 8)]);

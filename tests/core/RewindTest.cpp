@@ -184,7 +184,7 @@ TEST(Rewind, BackToPreviousStopKeepLimitAndAssemble)
     const std::uint64_t end = rig.m.stepCount();
     EXPECT_GE(rewind.recordedSteps(), 3000U);
     EXPECT_LT(rewind.recordedSteps(), 3000U + 2 * Rewind::kCheckpointSteps); // trimmed at checkpoints
-    EXPECT_LT(rewind.memoryBytes(), 64U * 1024U); // a few checkpoints, nothing older
+    EXPECT_LT(rewind.memoryBytes(), 64U * 1024U);                            // a few checkpoints, nothing older
 
     const RunState atEnd = stateOf(rig.m);
     for (std::size_t back = 2; end - halts[halts.size() - back] < 3000; ++back) {

@@ -25,12 +25,11 @@ std::string snapshot(const Machine& m, const RecordingFrontend& fe)
         const TokNode* node = m.cell(a);
         if (!node)
             continue;
-        std::snprintf(line, sizeof line, "%02X %s %s %d %d %d\n", a, node->hexText().c_str(),
-                      node->cellText().c_str(), node->runtimeWritten, node->sourcePos, node->sourceLen);
+        std::snprintf(line, sizeof line, "%02X %s %s %d %d %d\n", a, node->hexText().c_str(), node->cellText().c_str(),
+                      node->runtimeWritten, node->sourcePos, node->sourceLen);
         s += line;
     }
-    std::snprintf(line, sizeof line,
-                  "lights %02X seg %02X %02X heater %d %.4f %d snake %d %d stepper %d %d\n",
+    std::snprintf(line, sizeof line, "lights %02X seg %02X %02X heater %d %.4f %d snake %d %d stepper %d %d\n",
                   m.trafficLights().lastByte, m.sevenSegment().leftDigitPattern, m.sevenSegment().rightDigitPattern,
                   m.heater().heaterOn, m.heater().temperature, m.heater().labelByte, m.snake().x, m.snake().y,
                   m.stepper().oldPattern, m.stepper().erasedPattern);
@@ -139,7 +138,8 @@ TEST(SilentRun, LeavesWhatSingleStepsLeaveOnEdgePrograms)
 TEST(SilentRun, StopsBeforeTheKeyboardAndTheHeaterAndAtItsBudget)
 {
     Rig rig;
-    ASSERT_TRUE(rig.assemble(crlf({"\tINC\tAL", "\tINC\tAL", "\tIN\t00", "\tOUT\t03", "\tINC\tBL", "\tHALT", "\tEND"})));
+    ASSERT_TRUE(
+        rig.assemble(crlf({"\tINC\tAL", "\tINC\tAL", "\tIN\t00", "\tOUT\t03", "\tINC\tBL", "\tHALT", "\tEND"})));
     rig.fe.keys = {'x'};
     rig.m.run();
     EXPECT_EQ(rig.m.runSilently(1), 1U);

@@ -26,9 +26,12 @@ private slots:
             const char* topic;
         };
         const Case cases[] = {
-            {PeripheralWindow::SevenSegment, "SevenSegment"}, {PeripheralWindow::TrafficLights, "TrafficLights"},
-            {PeripheralWindow::Vdu, "VDU"},                   {PeripheralWindow::Heater, "Heater"},
-            {PeripheralWindow::Maze, "Maze"},                 {PeripheralWindow::Stepper, "Stepper"},
+            {PeripheralWindow::SevenSegment, "SevenSegment"},
+            {PeripheralWindow::TrafficLights, "TrafficLights"},
+            {PeripheralWindow::Vdu, "VDU"},
+            {PeripheralWindow::Heater, "Heater"},
+            {PeripheralWindow::Maze, "Maze"},
+            {PeripheralWindow::Stepper, "Stepper"},
             {PeripheralWindow::RamView, "RamView"},
         };
         Workbench wb;
@@ -148,8 +151,8 @@ private:
     static QString xWindowName(QWidget* window)
     {
         QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
-                                               QStringLiteral("_NET_WM_NAME")});
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_NAME")});
         xprop.waitForFinished(5000);
         const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
         return out.mid(out.indexOf(u'=') + 2);

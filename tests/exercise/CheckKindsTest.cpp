@@ -7,8 +7,8 @@ namespace {
 
 struct KindCase {
     const char* name;
-    const char* check;   // the [[check]] keys after message
-    const char* head;    // settings and limits
+    const char* check; // the [[check]] keys after message
+    const char* head;  // settings and limits
     std::string passing, failing;
     const char* failDetail;
 };
@@ -30,29 +30,33 @@ std::vector<KindCase> cases()
          program({"\tMOV\tAL,48", "\tMOV\t[40],AL", "\tMOV\tAL,69", "\tMOV\t[41],AL", "\tHALT", "\tEND"}),
          program({"\tMOV\tAL,48", "\tMOV\t[40],AL", "\tHALT", "\tEND"}), "RAM 40 holds 48 00"},
         {"PortExact", "kind = \"port\"\nport = 7\nwrites = [1, 2, 3]\n", kSmall,
-         program({"\tMOV\tAL,1", "\tOUT\t07", "\tMOV\tAL,2", "\tOUT\t07", "\tMOV\tAL,3", "\tOUT\t07", "\tHALT", "\tEND"}),
+         program(
+             {"\tMOV\tAL,1", "\tOUT\t07", "\tMOV\tAL,2", "\tOUT\t07", "\tMOV\tAL,3", "\tOUT\t07", "\tHALT", "\tEND"}),
          program({"\tMOV\tAL,1", "\tOUT\t07", "\tMOV\tAL,3", "\tOUT\t07", "\tHALT", "\tEND"}),
          "write 2 was 03, expected 02"},
-        {"PortCycleWithGap", "kind = \"port\"\nport = 7\nwrites = [1, 2]\nmatch = \"cycle\"\ncycles = 3\nmax_gap_steps = 3\n",
-         kSmall, program({"L:", "\tMOV\tAL,1", "\tOUT\t07", "\tMOV\tAL,2", "\tOUT\t07", "\tJMP\tL", "\tEND"}),
+        {"PortCycleWithGap",
+         "kind = \"port\"\nport = 7\nwrites = [1, 2]\nmatch = \"cycle\"\ncycles = 3\nmax_gap_steps = 3\n", kSmall,
+         program({"L:", "\tMOV\tAL,1", "\tOUT\t07", "\tMOV\tAL,2", "\tOUT\t07", "\tJMP\tL", "\tEND"}),
          program({"L:", "\tMOV\tAL,1", "\tOUT\t07", "\tMOV\tAL,2", "\tOUT\t07", "\tNOP", "\tJMP\tL", "\tEND"}),
          "write 3: write came 4 steps after the one before (at most 3)"},
         {"PortContains", "kind = \"port\"\nport = 1\nwrites = [5, 6]\nmatch = \"contains\"\n", kSmall,
          program({"\tMOV\tAL,5", "\tOUT\t01", "\tOUT\t01", "\tMOV\tAL,6", "\tOUT\t01", "\tHALT", "\tEND"}),
-         program({"\tMOV\tAL,5", "\tOUT\t01", "\tMOV\tAL,4", "\tOUT\t01", "\tMOV\tAL,6", "\tOUT\t01", "\tHALT", "\tEND"}),
+         program(
+             {"\tMOV\tAL,5", "\tOUT\t01", "\tMOV\tAL,4", "\tOUT\t01", "\tMOV\tAL,6", "\tOUT\t01", "\tHALT", "\tEND"}),
          "3 writes to port 01, never these in a row"},
         {"VduEver", "kind = \"vdu\"\nrow = 1\ncolumn = 2\ntext = \"OK\"\nwhen = \"ever\"\n", kSmall,
          program({"\tMOV\tAL,4F", "\tMOV\t[D2],AL", "\tMOV\tAL,4B", "\tMOV\t[D3],AL", "\tMOV\tAL,20", "\tMOV\t[D2],AL",
                   "\tHALT", "\tEND"}),
-         program({"\tMOV\tAL,4F", "\tMOV\t[D2],AL", "\tHALT", "\tEND"}), "never shown; row 1 reads \"  O             \""},
+         program({"\tMOV\tAL,4F", "\tMOV\t[D2],AL", "\tHALT", "\tEND"}),
+         "never shown; row 1 reads \"  O             \""},
         {"VduEnd", "kind = \"vdu\"\nrow = 1\ncolumn = 2\ntext = \"OK\"\n", kSmall,
          program({"\tMOV\tAL,4F", "\tMOV\t[D2],AL", "\tMOV\tAL,4B", "\tMOV\t[D3],AL", "\tHALT", "\tEND"}),
          program({"\tMOV\tAL,4F", "\tMOV\t[D2],AL", "\tMOV\tAL,4B", "\tMOV\t[D3],AL", "\tMOV\tAL,20", "\tMOV\t[D2],AL",
                   "\tHALT", "\tEND"}),
          "row 1 reads \"   K            \" at the end"},
         {"Heater", "kind = \"heater\"\nmin = 17\nmax = 26\nafter_ms = 60000\n", kHeaterRun,
-         program({"Check:", "\tIN\t03", "\tCMP\tAL,1", "\tJZ\tWarm", "\tMOV\tAL,80", "\tOUT\t03", "\tJMP\tCheck", "Warm:",
-                  "\tMOV\tAL,0", "\tOUT\t03", "\tJMP\tCheck", "\tEND"}),
+         program({"Check:", "\tIN\t03", "\tCMP\tAL,1", "\tJZ\tWarm", "\tMOV\tAL,80", "\tOUT\t03", "\tJMP\tCheck",
+                  "Warm:", "\tMOV\tAL,0", "\tOUT\t03", "\tJMP\tCheck", "\tEND"}),
          program({"\tMOV\tAL,80", "\tOUT\t03", "L:", "\tJMP\tL", "\tEND"}), "C at 60000 ms, heater on"},
         {"SnakeReachesSquare", "kind = \"snake\"\nsquare = [0, 2]\navoid_walls = true\n", kSmall,
          program({"\tMOV\tAL,4F", "\tOUT\t04", "\tOUT\t04", "\tOUT\t04", "\tOUT\t04", "\tOUT\t04", "\tHALT", "\tEND"}),
@@ -74,7 +78,8 @@ std::vector<KindCase> cases()
          program({"\tMOV\tAL,B7", "\tOUT\t02", "\tMOV\tAL,0B", "\tOUT\t02", "\tHALT", "\tEND"}),
          "shown up to entry 1 of 2; stuck before \"2\""},
         {"Interrupts", "kind = \"interrupts\"\nsource = \"software\"\nmin = 2\n", kSmall,
-         program({"\tJMP\tStart", "\tDB\t50", "Start:", "\tINT\t02", "\tINT\t02", "\tHALT", "\tORG\t50", "\tIRET", "\tEND"}),
+         program({"\tJMP\tStart", "\tDB\t50", "Start:", "\tINT\t02", "\tINT\t02", "\tHALT", "\tORG\t50", "\tIRET",
+                  "\tEND"}),
          program({"\tJMP\tStart", "\tDB\t50", "Start:", "\tINT\t02", "\tHALT", "\tORG\t50", "\tIRET", "\tEND"}),
          "1 taken"},
         {"WithinSteps", "kind = \"port\"\nport = 1\nwrites = [1]\nmatch = \"start\"\nwithin_steps = 2\n", kSmall,
@@ -133,8 +138,8 @@ TEST(CheckResults, LimitsStopEndlessPrograms)
     EXPECT_EQ(r.stop, "step-limit");
     EXPECT_EQ(r.steps, 5000u);
 
-    const Exercise time =
-        oneCheck("kind = \"stop\"\nis = \"halt\"\n", "[machine]\nclock_ms = 10\n[limits]\nsteps = 1000000\ntime_ms = 2000\n");
+    const Exercise time = oneCheck("kind = \"stop\"\nis = \"halt\"\n",
+                                   "[machine]\nclock_ms = 10\n[limits]\nsteps = 1000000\ntime_ms = 2000\n");
     r = markSource(time, "loop.asm", endless);
     EXPECT_EQ(r.stop, "time-limit");
     EXPECT_EQ(r.steps, 200u);

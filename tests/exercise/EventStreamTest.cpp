@@ -29,8 +29,9 @@ std::vector<std::string> eventsOf(const std::string& source, const std::string& 
 
 TEST(EventStream, EveryKindWithStepTimeAndAddress)
 {
-    const std::string source = program({"\tJMP\tStart", "\tDB\t50", "Start:", "\tIN\t00", "\tMOV\t[C0],AL", "\tOUT\t01",
-                                        "\tINT\t02", "\tIN\t03", "\tSTI", "L:", "\tJMP\tL", "\tORG\t50", "\tIRET", "\tEND"});
+    const std::string source =
+        program({"\tJMP\tStart", "\tDB\t50", "Start:", "\tIN\t00", "\tMOV\t[C0],AL", "\tOUT\t01", "\tINT\t02",
+                 "\tIN\t03", "\tSTI", "L:", "\tJMP\tL", "\tORG\t50", "\tIRET", "\tEND"});
     const std::vector<std::string> expected = {
         R"({"step":2,"timeMs":2000,"event":"key","ip":"03","value":"41"})",
         R"({"step":2,"timeMs":2000,"event":"in","ip":"03","port":"00","value":"41"})",
@@ -50,17 +51,20 @@ TEST(EventStream, ErrorsAndDevices)
 {
     // An assembly error comes before the first step; a run-time error at its step.
     EXPECT_EQ(eventsOf(program({"\tMOV\tXL,1", "\tEND"}), "", 10),
-              (std::vector<std::string>{R"({"step":0,"timeMs":0,"event":"error","message":"Expected AL, BL, CL, DL or '['  Got XL"})",
-                                        R"({"step":0,"timeMs":0,"event":"stop","reason":"error"})"}));
-    EXPECT_EQ(eventsOf(program({"\tPOP\tAL", "\tEND"}), "", 10),
-              (std::vector<std::string>{R"({"step":1,"timeMs":1000,"event":"error","ip":"00","message":"Stack underflow."})",
-                                        R"({"step":1,"timeMs":1000,"event":"stop","ip":"00","reason":"error"})"}));
+              (std::vector<std::string>{
+                  R"({"step":0,"timeMs":0,"event":"error","message":"Expected AL, BL, CL, DL or '['  Got XL"})",
+                  R"({"step":0,"timeMs":0,"event":"stop","reason":"error"})"}));
+    EXPECT_EQ(
+        eventsOf(program({"\tPOP\tAL", "\tEND"}), "", 10),
+        (std::vector<std::string>{R"({"step":1,"timeMs":1000,"event":"error","ip":"00","message":"Stack underflow."})",
+                                  R"({"step":1,"timeMs":1000,"event":"stop","ip":"00","reason":"error"})"}));
 
     // Heater: switched on, then one reading a second, stamped with the tick's time.
     const std::vector<std::string> heater =
         eventsOf(program({"\tMOV\tAL,80", "\tOUT\t03", "L:", "\tJMP\tL", "\tEND"}), "", 4);
     ASSERT_GE(heater.size(), 4u);
-    EXPECT_EQ(heater[1], R"({"step":2,"timeMs":2000,"event":"device","ip":"03","device":"heater","on":true,"temperature":0.00})");
+    EXPECT_EQ(heater[1],
+              R"({"step":2,"timeMs":2000,"event":"device","ip":"03","device":"heater","on":true,"temperature":0.00})");
     EXPECT_EQ(heater[2], R"({"step":2,"timeMs":3000,"event":"device","device":"heater","on":true,"temperature":1.00})");
 
     // Stepper: the angle accumulates past the 40 degrees after which the rotor repeats.

@@ -8,9 +8,9 @@
 
 #include "debugger/Rewind.h"
 #include "exercise/LiveChecks.h"
-#include "machine/Timeline.h"
 #include "machine/Machine.h"
 #include "machine/SourceText.h"
+#include "machine/Timeline.h"
 
 namespace bytebench::exercise::test {
 namespace {

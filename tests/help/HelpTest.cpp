@@ -48,29 +48,63 @@ private slots:
             {{"AL", "BL", "CL", "DL", "CPU"}, "CPU"},
             {{";"}, "Semicolon"},
             {{"[", "RAM"}, "RAMADDRESS"},
-            {{"ADD"}, "ADD"}, {{"AND"}, "AND"}, {{"CALL", "RET"}, "CALL"}, {{"CLI", "STI"}, "CLI"},
-            {{"CLO"}, "CLO"}, {{"CMP"}, "CMP"}, {{"DB"}, "DB"}, {{"DEC", "INC"}, "INC"},
-            {{"DIV", "MOD"}, "DIV"}, {{"END"}, "END"}, {{"HALT"}, "HALT"}, {{"IN", "OUT"}, "IN"},
-            {{"INT", "IRET"}, "INT"}, {{"JMP"}, "JMP"}, {{"JNO"}, "JNO"}, {{"JNS"}, "JNS"},
-            {{"JNZ"}, "JNZ"}, {{"JO"}, "JO"}, {{"JS"}, "JS"}, {{"JZ"}, "JZ"}, {{"MOV"}, "MOV"},
-            {{"MUL"}, "MUL"}, {{"NOP"}, "NOP"}, {{"NOT"}, "NOT"}, {{"OR"}, "OR"}, {{"ORG"}, "ORG"},
-            {{"POP", "PUSH"}, "PUSH"}, {{"POPF", "PUSHF"}, "PUSHF"}, {{"ROL", "ROR"}, "ROL"},
-            {{"SHL", "SHR"}, "SHL"}, {{"SUB"}, "SUB"}, {{"XOR"}, "XOR"},
+            {{"ADD"}, "ADD"},
+            {{"AND"}, "AND"},
+            {{"CALL", "RET"}, "CALL"},
+            {{"CLI", "STI"}, "CLI"},
+            {{"CLO"}, "CLO"},
+            {{"CMP"}, "CMP"},
+            {{"DB"}, "DB"},
+            {{"DEC", "INC"}, "INC"},
+            {{"DIV", "MOD"}, "DIV"},
+            {{"END"}, "END"},
+            {{"HALT"}, "HALT"},
+            {{"IN", "OUT"}, "IN"},
+            {{"INT", "IRET"}, "INT"},
+            {{"JMP"}, "JMP"},
+            {{"JNO"}, "JNO"},
+            {{"JNS"}, "JNS"},
+            {{"JNZ"}, "JNZ"},
+            {{"JO"}, "JO"},
+            {{"JS"}, "JS"},
+            {{"JZ"}, "JZ"},
+            {{"MOV"}, "MOV"},
+            {{"MUL"}, "MUL"},
+            {{"NOP"}, "NOP"},
+            {{"NOT"}, "NOT"},
+            {{"OR"}, "OR"},
+            {{"ORG"}, "ORG"},
+            {{"POP", "PUSH"}, "PUSH"},
+            {{"POPF", "PUSHF"}, "PUSHF"},
+            {{"ROL", "ROR"}, "ROL"},
+            {{"SHL", "SHR"}, "SHL"},
+            {{"SUB"}, "SUB"},
+            {{"XOR"}, "XOR"},
         };
         for (const auto& [words, topic] : rows)
             for (const QString& word : words)
                 QTest::newRow(qPrintable(word)) << word << topic;
-        QTest::newRow("lower case mov") << "mov" << "MOV";
-        QTest::newRow("mixed case Ret") << "Ret" << "CALL";
-        QTest::newRow("lower case dl") << "dl" << "CPU";
-        QTest::newRow("SP") << "SP" << "Default";
-        QTest::newRow("IP") << "IP" << "Default";
-        QTest::newRow("SR") << "SR" << "Default";
-        QTest::newRow("closing bracket") << "]" << "Default";
-        QTest::newRow("whole statement") << "ORG 40" << "Default";
-        QTest::newRow("blanks kept") << " jz " << "Default";
+        QTest::newRow("lower case mov") << "mov"
+                                        << "MOV";
+        QTest::newRow("mixed case Ret") << "Ret"
+                                        << "CALL";
+        QTest::newRow("lower case dl") << "dl"
+                                       << "CPU";
+        QTest::newRow("SP") << "SP"
+                            << "Default";
+        QTest::newRow("IP") << "IP"
+                            << "Default";
+        QTest::newRow("SR") << "SR"
+                            << "Default";
+        QTest::newRow("closing bracket") << "]"
+                                         << "Default";
+        QTest::newRow("whole statement") << "ORG 40"
+                                         << "Default";
+        QTest::newRow("blanks kept") << " jz "
+                                     << "Default";
         QTest::newRow("dotless i is no I") << QStringLiteral("\u0131n") << "Default";
-        QTest::newRow("empty") << "" << "Default";
+        QTest::newRow("empty") << ""
+                               << "Default";
     }
     void wordTable()
     {
@@ -83,16 +117,22 @@ private slots:
     {
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("topic");
-        QTest::newRow("nothing selected") << "" << "Contents001";
-        QTest::newRow("blanks only") << "   " << "Default";
-        QTest::newRow("jz with blanks") << " jz " << "JZ";
-        QTest::newRow("tabs and line break") << "\tPUSH\r\n" << "PUSH";
+        QTest::newRow("nothing selected") << ""
+                                          << "Contents001";
+        QTest::newRow("blanks only") << "   "
+                                     << "Default";
+        QTest::newRow("jz with blanks") << " jz "
+                                        << "JZ";
+        QTest::newRow("tabs and line break") << "\tPUSH\r\n"
+                                             << "PUSH";
         QTest::newRow("control characters") << QStringLiteral("\x01mov\x1f") << "MOV";
         QTest::newRow("editor line break") << QStringLiteral("ret\u2029") << "CALL";
         QTest::newRow("only a line break") << QStringLiteral("\u2029") << "Default";
         QTest::newRow("no-break space is not trimmed") << QStringLiteral("\u00a0MOV") << "Default";
-        QTest::newRow("whole statement") << " ORG 40 " << "Default";
-        QTest::newRow("SP") << "SP" << "Default";
+        QTest::newRow("whole statement") << " ORG 40 "
+                                         << "Default";
+        QTest::newRow("SP") << "SP"
+                            << "Default";
     }
     void f1Selection()
     {
@@ -228,7 +268,8 @@ private slots:
         window.findChild<QLineEdit*>(QStringLiteral("helpSearch"))->setText(QStringLiteral("divide by zero"));
         int visible = 0;
         const auto* contents = window.findChild<QTreeWidget*>(QStringLiteral("helpContents"));
-        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(contents), QTreeWidgetItemIterator::NotHidden); *it; ++it)
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(contents), QTreeWidgetItemIterator::NotHidden); *it;
+             ++it)
             visible += (*it)->childCount() == 0 ? 1 : 0;
         QCOMPARE(visible, int(found.size()));
     }

@@ -47,10 +47,7 @@ public:
         ++questionsAsked;
         return yes;
     }
-    void pageSetup(QPrinter& printer, QWidget*) override
-    {
-        printer.setPageOrientation(QPageLayout::Landscape);
-    }
+    void pageSetup(QPrinter& printer, QWidget*) override { printer.setPageOrientation(QPageLayout::Landscape); }
     void printerFailed(QPrinter&, QWidget*) override { ++failuresShown; }
 };
 
@@ -154,7 +151,7 @@ private slots:
             {1, 2 * tab, "X"}, // a TAB from a tab stop moves on to the next one
             {3, tab, "Y"},     // row 2 is the empty line
             {4, 0, "123456789012345678"},
-            {5, 0, "Z"},       // the TAB went past the edge of the sheet
+            {5, 0, "Z"}, // the TAB went past the edge of the sheet
             {6, 0, QString(20, '#')},
             {7, 0, QString(20, '#')},
             {8, 0, QString(5, '#')},

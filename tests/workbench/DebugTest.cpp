@@ -14,7 +14,7 @@
 namespace bytebench::test {
 
 namespace {
-const QString kProgram = QStringLiteral("; counts\n"  // 1
+const QString kProgram = QStringLiteral("; counts\n"    // 1
                                         "\tMOV\tAL,1\n" // 2
                                         "L:\n"          // 3
                                         "\tINC\tAL\n"   // 4
@@ -79,8 +79,7 @@ private slots:
             wb.window().debugController()->toggleBreakpoint(3);
             wb.window().debugController()->toggleBreakpoint(6);
             wb.close();
-            QCOMPARE(IniFile(wb.settingsPath()).readString(DebugController::kSection, file),
-                     QStringLiteral("4,7"));
+            QCOMPARE(IniFile(wb.settingsPath()).readString(DebugController::kSection, file), QStringLiteral("4,7"));
             QFile saved(wb.settingsPath());
             QVERIFY(saved.open(QIODevice::ReadOnly));
             settings = QString::fromLatin1(saved.readAll());

@@ -11,9 +11,9 @@
 #include "workbench/ConfigurationPage.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
+#include "workbench/WindowPlacement.h"
 #include "workbench/devices/DeviceWindows.h"
 #include "workbench/help/HelpWindow.h"
-#include "workbench/WindowPlacement.h"
 
 namespace bytebench::test {
 

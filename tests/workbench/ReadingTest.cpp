@@ -2,8 +2,8 @@
 // interval on the speed buttons, the locked editor's colour, zoom, and which keys the
 // keyboard wait takes.
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,23 +43,18 @@ private slots:
         QTest::newRow("lower case") << "mov bl,[c0]"
                                     << QList<AsmSpan>{span(0, 3, T::Mnemonic), span(4, 2, T::Register),
                                                       span(8, 2, T::Number)};
-        QTest::newRow("label definition") << "Next: IN 00"
-                                          << QList<AsmSpan>{span(0, 5, T::Label), span(6, 2, T::Mnemonic),
-                                                            span(9, 2, T::Number)};
-        QTest::newRow("label operand, hex-looking words") << "JZ Done ; D"
-                                                          << QList<AsmSpan>{span(0, 2, T::Mnemonic),
-                                                                            span(3, 4, T::Label),
-                                                                            span(8, 3, T::Comment)};
+        QTest::newRow("label definition")
+            << "Next: IN 00" << QList<AsmSpan>{span(0, 5, T::Label), span(6, 2, T::Mnemonic), span(9, 2, T::Number)};
+        QTest::newRow("label operand, hex-looking words")
+            << "JZ Done ; D" << QList<AsmSpan>{span(0, 2, T::Mnemonic), span(3, 4, T::Label), span(8, 3, T::Comment)};
         QTest::newRow("directive and quoted text with ;")
-            << "DB \"a;b\" ; c"
-            << QList<AsmSpan>{span(0, 2, T::Mnemonic), span(3, 5, T::Text), span(9, 3, T::Comment)};
-        QTest::newRow("quote open at line end") << "DB \"abc"
-                                                << QList<AsmSpan>{span(0, 2, T::Mnemonic), span(3, 4, T::Text)};
-        QTest::newRow("not a mnemonic") << "MOVE ALX"
-                                        << QList<AsmSpan>{span(0, 4, T::Label), span(5, 3, T::Label)};
-        QTest::newRow("list file line")
-            << "\tJMP\tSTART\t; [03]  C0 FD\t"
-            << QList<AsmSpan>{span(1, 3, T::Mnemonic), span(5, 5, T::Label), span(11, 14, T::Comment)};
+            << "DB \"a;b\" ; c" << QList<AsmSpan>{span(0, 2, T::Mnemonic), span(3, 5, T::Text), span(9, 3, T::Comment)};
+        QTest::newRow("quote open at line end")
+            << "DB \"abc" << QList<AsmSpan>{span(0, 2, T::Mnemonic), span(3, 4, T::Text)};
+        QTest::newRow("not a mnemonic") << "MOVE ALX" << QList<AsmSpan>{span(0, 4, T::Label), span(5, 3, T::Label)};
+        QTest::newRow("list file line") << "\tJMP\tSTART\t; [03]  C0 FD\t"
+                                        << QList<AsmSpan>{span(1, 3, T::Mnemonic), span(5, 5, T::Label),
+                                                          span(11, 14, T::Comment)};
         QTest::newRow("empty") << "" << QList<AsmSpan>{};
     }
     void tokenClasses()
@@ -231,7 +226,8 @@ private slots:
             Workbench wb;
             QCoreApplication::processEvents();
             TopPanel* panel = wb.window().topPanel();
-            for (PanelButton b : {PanelButton::Assemble, PanelButton::Continue, PanelButton::Reset, PanelButton::ShowRam}) {
+            for (PanelButton b :
+                 {PanelButton::Assemble, PanelButton::Continue, PanelButton::Reset, PanelButton::ShowRam}) {
                 QAbstractButton* button = panel->button(b);
                 QString caption = button->text();
                 caption.remove(u'&');

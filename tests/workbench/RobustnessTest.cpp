@@ -29,12 +29,12 @@
 #include "workbench/ConfigurationPage.h"
 #include "workbench/IniFile.h"
 #include "workbench/KeyboardWindow.h"
+#include "workbench/ScreenPlacement.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
-#include "workbench/devices/DeviceWindows.h"
-#include "workbench/ScreenPlacement.h"
 #include "workbench/WindowPlacement.h"
+#include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench::test {
 
@@ -378,7 +378,7 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::newRow("width 0") << "[MainWindow]\nWidth=0\nHeight=0\n[Vdu]\nWidth=0\nHeight=0\n";
         QTest::newRow("the largest int") << "[MainWindow]\nWidth=2147483647\nHeight=2147483647\n[RamHexWindow]\n"
-                                             "normalW=2147483647\nnormalH=2147483647\nsourceW=2147483647\n";
+                                            "normalW=2147483647\nnormalH=2147483647\nsourceW=2147483647\n";
         QTest::newRow("negative top") << "[MainWindow]\nTop=-50\nLeft=10\n[Vdu]\nTop=-5\n[TLight]\nTop=-100\n";
         QTest::newRow("negative size") << "[MainWindow]\nWidth=-640\nHeight=-2147483648\n";
     }
@@ -394,11 +394,8 @@ private slots:
             for (int i = 0; i < kPeripheralWindowCount; ++i)
                 places << outerGeometry(w.peripheral(static_cast<PeripheralWindow>(i)));
             for (const QRect& place : places) {
-                const QString text = QStringLiteral("%1,%2 %3x%4")
-                                         .arg(place.x())
-                                         .arg(place.y())
-                                         .arg(place.width())
-                                         .arg(place.height());
+                const QString text =
+                    QStringLiteral("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
                 QVERIFY2(place.width() >= kSmallestClient.width() && place.height() >= kSmallestClient.height(),
                          qPrintable(text));
                 QVERIFY2(place.width() <= screen.width() && place.height() <= screen.height(), qPrintable(text));
@@ -445,10 +442,10 @@ private slots:
                 QVERIFY2(fitsArea({place.x(), place.y(), place.width(), place.height()}, QSize(1, 1),
                                   {screen.x(), screen.y(), screen.width(), screen.height()}),
                          qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                .arg(place.x())
-                                                                .arg(place.y())
-                                                                .arg(place.width())
-                                                                .arg(place.height())));
+                                        .arg(place.x())
+                                        .arg(place.y())
+                                        .arg(place.width())
+                                        .arg(place.height())));
         }
         // The next start finds them where they are now.
         wb.close();

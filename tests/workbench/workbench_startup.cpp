@@ -5,10 +5,10 @@
 //   QT_QPA_PLATFORM=offscreen ./workbench_startup
 // For a whole-process figure, time the program itself, e.g. with farm-bench.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>

@@ -28,9 +28,8 @@ DebugController::DebugController(MainWindow& window) : window_(window), debugger
             syncBreakpoints();
     });
     // The caption follows the file name; the text is in place once the event loop is back.
-    connect(&window_, &QWidget::windowTitleChanged, this, [this] {
-        QTimer::singleShot(0, this, &DebugController::fileMaybeChanged);
-    });
+    connect(&window_, &QWidget::windowTitleChanged, this,
+            [this] { QTimer::singleShot(0, this, &DebugController::fileMaybeChanged); });
     createActions();
     fileMaybeChanged();
 }
@@ -61,8 +60,8 @@ void DebugController::createActions()
     const Item items[] = {
         {"Toggle &Breakpoint", "Break", "Set or clear a breakpoint on the caret's line", QKeySequence(Qt::Key_F8),
          &DebugController::toggleBreakpointAtCaret},
-        {"Step &Over", "Over", "Run a CALL or INT until it returns to the next instruction",
-         QKeySequence(Qt::Key_F10), &DebugController::stepOver},
+        {"Step &Over", "Over", "Run a CALL or INT until it returns to the next instruction", QKeySequence(Qt::Key_F10),
+         &DebugController::stepOver},
         {"Step O&ut", "Out", "Run until the current subroutine or handler returns",
          QKeySequence(Qt::SHIFT | Qt::Key_F11), &DebugController::stepOut},
         {"Run to &Cursor", "To cursor", "Run until the instruction on the caret's line is next",

@@ -93,7 +93,7 @@ void WatchDialog::check()
     std::vector<int> ports;
     const bool cellsOk = parseCells(cells_->text(), &cells);
     const bool portsOk = parsePorts(ports_->text(), &ports);
-    problem_->setText(!cellsOk ? QStringLiteral("Cells: hex addresses such as C0 or C0-CF.")
+    problem_->setText(!cellsOk   ? QStringLiteral("Cells: hex addresses such as C0 or C0-CF.")
                       : !portsOk ? QStringLiteral("Ports: hex numbers 0 to F.")
                                  : QString());
     ok_->setEnabled(cellsOk && portsOk);

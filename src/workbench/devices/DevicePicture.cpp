@@ -9,8 +9,8 @@
 
 namespace bytebench {
 
-DevicePictureWindow::DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext,
-                                         QColor background, QSize clientSize, QSize pictureSize, QWidget* parent)
+DevicePictureWindow::DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext, QColor background,
+                                         QSize clientSize, QSize pictureSize, QWidget* parent)
     : PeripheralWindowBase(machine, id, helpContext, parent), picture_(pictureSize, QImage::Format_RGB32),
       clientSize_(clientSize)
 {

@@ -39,8 +39,8 @@ public:
     const QImage& shownImage();
 
 protected:
-    DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext, QColor background,
-                        QSize clientSize, QSize pictureSize, QWidget* parent);
+    DevicePictureWindow(Machine& machine, PeripheralWindow id, int helpContext, QColor background, QSize clientSize,
+                        QSize pictureSize, QWidget* parent);
     // The yellow, bold, monospaced "00000000" port label, its left edge at `left`.
     QLabel* addPortLabel(int left, int top);
     // A label on the picture: placed and sized (its font too) at its own size from now

@@ -82,8 +82,7 @@ void thermostatSwitch(QPainter& p, int right, int y)
 } // namespace
 
 HeaterWindow::HeaterWindow(Machine& machine, QWidget* parent)
-    : DevicePictureWindow(machine, PeripheralWindow::Heater, 5, kTeal, QSize(200, 201),
-                          QSize(200, 200), parent)
+    : DevicePictureWindow(machine, PeripheralWindow::Heater, 5, kTeal, QSize(200, 201), QSize(200, 200), parent)
 {
     drawBackground();
     labelIO = addPortLabel(kLabelLeft, kLabelTop);

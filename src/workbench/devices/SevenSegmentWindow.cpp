@@ -91,8 +91,7 @@ std::vector<SevenSegmentWindow::Line> SevenSegmentWindow::segmentLines(int bit)
 }
 
 SevenSegmentWindow::SevenSegmentWindow(Machine& machine, QWidget* parent)
-    : DevicePictureWindow(machine, PeripheralWindow::SevenSegment, 2, kGreen, QSize(199, 205),
-                          QSize(200, 200), parent)
+    : DevicePictureWindow(machine, PeripheralWindow::SevenSegment, 2, kGreen, QSize(199, 205), QSize(200, 200), parent)
 {
     drawBackground();
     sevSegLabel = addPortLabel(kLabelLeft, kLabelTop);

@@ -47,8 +47,7 @@ int StepperWindow::bitX(int k)
 }
 
 StepperWindow::StepperWindow(Machine& machine, QWidget* parent)
-    : DevicePictureWindow(machine, PeripheralWindow::Stepper, 7, Qt::black, QSize(200, 218),
-                          QSize(200, 218), parent)
+    : DevicePictureWindow(machine, PeripheralWindow::Stepper, 7, Qt::black, QSize(200, 218), QSize(200, 218), parent)
 {
     redraw();
 }

@@ -66,8 +66,7 @@ void wire(QPainter& p, QColor colour, int x, int turnY, int terminalX)
 } // namespace
 
 TrafficLightsWindow::TrafficLightsWindow(Machine& machine, QWidget* parent)
-    : DevicePictureWindow(machine, PeripheralWindow::TrafficLights, 3, kOlive,
-                          QSize(200, 199), QSize(200, 200), parent)
+    : DevicePictureWindow(machine, PeripheralWindow::TrafficLights, 3, kOlive, QSize(200, 199), QSize(200, 200), parent)
 {
     drawBackground();
     tlightLabel = addPortLabel(kLabelLeft, kLabelTop);

@@ -7,8 +7,8 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QSplitter>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -36,10 +36,7 @@ QString readResource(const QString& path)
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , browser_(new QTextBrowser)
-    , contents_(new QTreeWidget)
-    , searchField_(new QLineEdit)
+    : QWidget(parent, Qt::Window), browser_(new QTextBrowser), contents_(new QTreeWidget), searchField_(new QLineEdit)
 {
     initHelpResources();
     setWindowTitle(QStringLiteral("Bytebench Help"));
@@ -73,8 +70,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     backAction_ = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Back"));
     backAction_->setShortcut(QKeySequence::Back);
-    forwardAction_ =
-        toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("&Forward"));
+    forwardAction_ = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("&Forward"));
     forwardAction_->setShortcut(QKeySequence::Forward);
     QAction* home = toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("&Contents"));
     backAction_->setEnabled(false);
@@ -203,8 +199,8 @@ QStringList HelpWindow::searchTopics(const QString& term) const
     const QString wanted = term.trimmed();
     QStringList found;
     for (const HelpTopicEntry& topic : helpCatalogue()) {
-        if (wanted.isEmpty() || topic.title.contains(wanted, Qt::CaseInsensitive)
-            || topicText(topic.id).contains(wanted, Qt::CaseInsensitive))
+        if (wanted.isEmpty() || topic.title.contains(wanted, Qt::CaseInsensitive) ||
+            topicText(topic.id).contains(wanted, Qt::CaseInsensitive))
             found.append(topic.id);
     }
     return found;

@@ -55,8 +55,7 @@ bool QtPrintDialogs::choosePrinter(QPrinter& printer, QWidget* parent)
 bool QtPrintDialogs::printNextPage(QWidget* parent)
 {
     return QMessageBox::question(parent, boxTitle(), QStringLiteral("Print next page?"),
-                                 QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes)
-        == QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void QtPrintDialogs::pageSetup(QPrinter& printer, QWidget* parent)
@@ -70,13 +69,12 @@ void QtPrintDialogs::printerFailed(QPrinter& printer, QWidget* parent)
     QString name = printer.outputFileName();
     if (name.isEmpty())
         name = printer.printerName();
-    QMessageBox::warning(parent, boxTitle(),
-                         QStringLiteral("The printer could not be started: %1").arg(name));
+    QMessageBox::warning(parent, boxTitle(), QStringLiteral("The printer could not be started: %1").arg(name));
 }
 
 TextPrinter::TextPrinter(std::unique_ptr<PrintDialogs> dialogs)
-    : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtPrintDialogs>())
-    , printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtPrintDialogs>()),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     // A PDF file has no unprintable edge; keep listings clear of the paper's edge anyway.
     printer_->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
@@ -104,13 +102,13 @@ QString TextPrinter::pageFileName(const QString& chosen, int pageNumber)
     if (chosen.isEmpty() || pageNumber <= 1)
         return chosen;
     const QFileInfo info(chosen);
-    const QString numbered = info.completeBaseName() + QLatin1Char('-') + QString::number(pageNumber)
-        + (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
+    const QString numbered = info.completeBaseName() + QLatin1Char('-') + QString::number(pageNumber) +
+                             (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
     return info.dir().filePath(numbered);
 }
 
-int TextPrinter::printLines(const QStringList& lines, const QFont& font, const QString& caption,
-                            bool printPause, QWidget* parent)
+int TextPrinter::printLines(const QStringList& lines, const QFont& font, const QString& caption, bool printPause,
+                            QWidget* parent)
 {
     if (lines.isEmpty()) {
         dialogs_->nothingToPrint(parent);

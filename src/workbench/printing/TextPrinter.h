@@ -45,10 +45,10 @@ public:
 
 // What one print job put on paper, for whoever watches (tests, a print preview).
 struct PrintedPage {
-    int number = 0;       // from 1
-    QString fileName;     // the output file when printing to a file, else empty
-    int sheets = 0;       // more than 1 only when wrapped lines overflow the sheet
-    QList<TextRun> runs;  // rows count on from sheet to sheet
+    int number = 0;      // from 1
+    QString fileName;    // the output file when printing to a file, else empty
+    int sheets = 0;      // more than 1 only when wrapped lines overflow the sheet
+    QList<TextRun> runs; // rows count on from sheet to sheet
 };
 
 class TextPrinter {
@@ -60,8 +60,8 @@ public:
 
     // Print source / Print list file. Returns the number of pages printed: 0 after
     // "There is nothing to print.", a cancelled dialog or a printer that failed.
-    int printLines(const QStringList& lines, const QFont& font, const QString& caption,
-                   bool printPause, QWidget* parent = nullptr);
+    int printLines(const QStringList& lines, const QFont& font, const QString& caption, bool printPause,
+                   QWidget* parent = nullptr);
 
     // Print setup: the page setup dialog. Later printing uses what was chosen.
     void printSetup(QWidget* parent = nullptr);
