@@ -47,6 +47,9 @@ struct RunOutcome {
 // Presses Run and lets virtual time pass until the machine stops or the step limit is
 // reached. trace: where --trace lines go, or null.
 RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FILE* trace);
+// One --trace line: N IP=hh OP=hh AL=hh BL=hh CL=hh DL=hh SP=hh SR=hh, the registers as
+// the step left them.
+void printTraceLine(std::FILE* out, std::uint64_t step, int ip, int opcode, const Machine& machine);
 
 // Whether the Assemble that just ran (by itself or inside Run) succeeded.
 bool assemblySucceeded(const Machine& machine);

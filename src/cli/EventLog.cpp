@@ -41,10 +41,7 @@ bool runWithEvents(Machine& machine, CliFrontend& frontend, const CliOptions& op
     limits.maxSteps = options.maxSteps;
     if (trace)
         limits.afterStep = [trace, &machine](std::uint64_t step, int ip, int opcode) {
-            const Machine& m = machine;
-            std::fprintf(trace, "%" PRIu64 " IP=%02X OP=%02X AL=%02X BL=%02X CL=%02X DL=%02X SP=%02X SR=%02X\n", step,
-                         ip, opcode, m.reg(AL) & 0xFF, m.reg(BL) & 0xFF, m.reg(CL) & 0xFF, m.reg(DL) & 0xFF,
-                         m.reg(SP) & 0xFF, m.reg(SR) & 0xFF);
+            printTraceLine(trace, step, ip, opcode, machine);
         };
     const exercise::RunResult run = exercise::runObserved(machine, observer, limits);
     machine.setFrontend(&frontend);

@@ -18,10 +18,7 @@ public:
     bool watchesTicks() const override { return false; }
     void afterStep(std::uint64_t step, int ip, int opcode) override
     {
-        const Machine& m = machine_;
-        std::fprintf(out_, "%" PRIu64 " IP=%02X OP=%02X AL=%02X BL=%02X CL=%02X DL=%02X SP=%02X SR=%02X\n", step, ip,
-                     opcode, m.reg(AL) & 0xFF, m.reg(BL) & 0xFF, m.reg(CL) & 0xFF, m.reg(DL) & 0xFF, m.reg(SP) & 0xFF,
-                     m.reg(SR) & 0xFF);
+        printTraceLine(out_, step, ip, opcode, machine_);
     }
 
 private:
@@ -30,6 +27,13 @@ private:
 };
 
 } // namespace
+
+void printTraceLine(std::FILE* out, std::uint64_t step, int ip, int opcode, const Machine& m)
+{
+    std::fprintf(out, "%" PRIu64 " IP=%02X OP=%02X AL=%02X BL=%02X CL=%02X DL=%02X SP=%02X SR=%02X\n", step, ip, opcode,
+                 m.reg(AL) & 0xFF, m.reg(BL) & 0xFF, m.reg(CL) & 0xFF, m.reg(DL) & 0xFF, m.reg(SP) & 0xFF,
+                 m.reg(SR) & 0xFF);
+}
 
 RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FILE* trace)
 {
