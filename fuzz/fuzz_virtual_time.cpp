@@ -71,7 +71,7 @@ void compareRuns(const std::uint8_t* data, std::size_t size)
             std::bit_cast<std::uint64_t>(plain.heater().temperature) ||
         fast.heater().labelByte != plain.heater().labelByte || fast.heater().everTicked != plain.heater().everTicked)
         __builtin_trap();
-    if (fast.statusCountdown() != plain.statusCountdown() || fast.lastStop() != plain.lastStop())
+    if (fast.display().statusCountdown() != plain.display().statusCountdown() || fast.lastStop() != plain.lastStop())
         __builtin_trap();
     bytebench::cli::RunOutcome same = outcome;
     if (bytebench::cli::jsonReport(fast, fastFrontend, outcome.assembled, &same) !=

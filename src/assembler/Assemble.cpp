@@ -24,8 +24,8 @@ std::string_view trimmed(std::string_view text)
 
 void Machine::appendStatusPhase(std::string_view phase)
 {
-    const std::string caption = statusCaption();
-    showStatus(std::string(trimmed(caption)) + std::string(phase), StatusStyle::Progress);
+    const std::string caption = display_.statusCaption();
+    display_.showStatus(std::string(trimmed(caption)) + std::string(phase), StatusStyle::Progress);
 }
 
 void Machine::assemble()
@@ -33,7 +33,7 @@ void Machine::assemble()
     {
         // However many errors the source holds, the front end shows the status line,
         // the selection and the editor's state once, as the command leaves them.
-        ChangeScope scope(changeDepth_);
+        MachineDisplay::ChangeScope scope(display_);
         listAssembledLines_ = kAllListLines; // every line now is the assembly's
         hidePeripheral(PeripheralWindow::RamView);
         enterEditMode();
@@ -41,12 +41,12 @@ void Machine::assemble()
         freeAllNodes();
         resetCPU();
         frontend_->showSourcePage();
-        setEditorReadOnly(true);
+        display_.setEditorReadOnly(true);
         sourceText_ = frontend_->sourceText();
         if (sourceText_.empty()) {
-            showStatus("Nothing to assemble.", StatusStyle::Error);
+            display_.showStatus("Nothing to assemble.", StatusStyle::Error);
         } else {
-            showStatus("Make tokens.", StatusStyle::Progress);
+            display_.showStatus("Make tokens.", StatusStyle::Progress);
             tokenizeSource(sourceText_);
             appendStatusPhase("  Parse tokens.");
             parseTokens();
@@ -57,16 +57,16 @@ void Machine::assemble()
             if (mayRun_) {
                 appendStatusPhase("  Success.");
                 if (const TokNode* node = ram_[ipAddress()])
-                    selectSource(node->sourcePos, node->sourceLen);
+                    display_.selectSource(node->sourcePos, node->sourceLen);
                 needsAssembly_ = false;
             }
         }
         syncCells();
-        setEditorReadOnly(false);
+        display_.setEditorReadOnly(false);
         frontend_->assemblyFinished();
         refreshViews();
     }
-    flushChanges();
+    display_.flushChanges();
     listAssembledLines_ = listHandedOver_ + listLines_.size();
     if (recorder_)
         recorder_->cleared();
@@ -121,8 +121,7 @@ void Machine::parseTokens()
     };
 
     ram_.fill(nullptr);
-    for (auto& word : pending_.cells)
-        word = ~std::uint64_t{0};
+    display_.markAllCells();
     labels_.clear();
     listLines_.clear();
     listHandedOver_ = 0;
@@ -194,7 +193,7 @@ void Machine::fillEmptyCells()
             node->text = " ";
         }
         ram_[address] = node;
-        markCell(address);
+        display_.markCell(address);
     }
 }
 

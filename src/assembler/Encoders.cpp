@@ -35,7 +35,7 @@ void Machine::emitCodeByte(TokNode* record)
         return;
     }
     ram_[codeAddress_] = record;
-    markCell(codeAddress_);
+    display_.markCell(codeAddress_);
     ++codeAddress_;
 }
 

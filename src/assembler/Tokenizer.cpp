@@ -128,7 +128,7 @@ void Machine::tokenizeSource(std::string_view text)
 {
     clearTokens();
     Walk(*this).run(text);
-    selectSource(0, 0);
+    display_.selectSource(0, 0);
 }
 
 } // namespace bytebench

@@ -52,7 +52,7 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
 {
     json.beginObject();
     json.key("ok").boolean(assembled && frontend.errorCount() == 0);
-    json.key("status").string(machine.statusCaption());
+    json.key("status").string(machine.display().statusCaption());
 
     json.key("errors").beginArray();
     const bool errorsWhole = frontend.errorsJson().readBack([&json](std::string_view items) { json.rawItems(items); });
@@ -64,7 +64,10 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
     json.endArray();
 
     json.key("selection").beginObject();
-    json.key("start").number(machine.selectionStart()).key("length").number(machine.selectionLength());
+    json.key("start")
+        .number(machine.display().selectionStart())
+        .key("length")
+        .number(machine.display().selectionLength());
     json.endObject();
 
     json.key("list").beginArray();

@@ -262,7 +262,7 @@ void Debugger::stopWith(DebugEvent event)
                                                                               : StopReason::Watch;
         machine_.debugStop(reason, event_.message);
     } else if (!event_.message.empty()) {
-        machine_.showStatus(event_.message, StatusStyle::Idle);
+        machine_.display().showStatus(event_.message, StatusStyle::Idle);
     }
     stopping_ = false;
 }

@@ -34,8 +34,7 @@ void Machine::freeAllNodes()
     tokens_.clear();
     labels_.clear(); // it points into the records freed below
     nodes_.clear();
-    for (auto& word : pending_.cells)
-        word = ~std::uint64_t{0};
+    display_.markAllCells();
     if (recorder_)
         recorder_->cleared();
 }
@@ -46,15 +45,15 @@ void Machine::writeMemory(int address, int raw)
     TokNode* node = ram_[address];
     if (!node) // only reachable with hand-made state; keep the cell readable
         node = ram_[address] = newNode();
-    if (shownPending_ && address == lastShownIP_)
-        settleDisplay(); // it reads this record's source range, which the write clears
+    if (display_.showingPutOffAt(address))
+        display_.settleDisplay(); // it reads this record's source range, which the write clears
     node->setTokenValues(raw);
     node->runtimeWritten = true;
     node->sourcePos = 0;
     node->sourceLen = 0;
     engine_.values[address] = static_cast<std::int8_t>(node->value);
     engine_.sourced[address] = false;
-    markCell(address);
+    display_.markCell(address);
     if (address >= 0xC0)
         showPeripheral(PeripheralWindow::Vdu);
     if (debugger_)
@@ -76,17 +75,6 @@ void Machine::resetCPU()
         writeRegister(code, 0, false);
     writeRegister(SR, 0, false);
     writeRegister(SP, 0xBF, false);
-}
-
-std::string Machine::registerCaption(int code) const
-{
-    std::string caption(kRegisterNames[code]);
-    caption += ' ';
-    if (code == SR && !srLongForm_)
-        caption += binaryText(engine_.registers[SR]);
-    else
-        caption += registerText(engine_.registers[code]);
-    return caption;
 }
 
 } // namespace bytebench

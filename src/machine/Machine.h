@@ -7,8 +7,10 @@
 // the CLI only forward to them.
 //
 // The execution state (registers, the cell bytes, the step count) is an Engine of its
-// own (machine/Engine.h). The members are defined by concern across the core's folders:
-//   machine/    state, register and memory writes, the error path and status line
+// own (machine/Engine.h), and what the front end shows beside it (the status line, the
+// selection, the register labels) a MachineDisplay (machine/Display.h). The members are
+// defined by concern across the core's folders:
+//   machine/    state, register and memory writes, the error path
 //   assembler/  tokenizer, token store, statement loop, encoders, labels, list file
 //   processor/  the step and its instruction groups, run control
 //   peripherals/ port bus, keyboard wait, hardware timer, device models, window rule
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "machine/DebugHooks.h"
+#include "machine/Display.h"
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
 #include "machine/ListText.h"
@@ -55,15 +58,9 @@ public:
     std::uint64_t stepCount() const { return engine_.steps; }
     void clearLastStop() { lastStop_ = StopReason::None; }
 
-    // Register panel: "AL 00000000 00 +000"; SR in its short or long form.
-    std::string registerCaption(int code) const;
-    bool registerHighlighted(int code) const { return (highlighted_ >> code) & 1U; }
-    bool srLongForm() const { return srLongForm_; }
-
-    // Status line: the caption as shown (leading blank, 76-character rule).
-    std::string statusCaption() const;
-    StatusStyle statusStyle() const { return statusStyle_; }
-    int statusCountdown() const { return statusCountdown_; }
+    // The status line, the selection, the register labels and the editor's mode.
+    MachineDisplay& display() { return display_; }
+    const MachineDisplay& display() const { return display_; }
 
     const ListText& listLines() const { return listLines_; }
     // Hands list lines to the front end once they are final and forgets them, so that
@@ -73,14 +70,10 @@ public:
     // only the last line may still grow by a comment. listLines() then holds the lines
     // not handed over yet, and list indices count from the first of them.
     void setListFileStreamed(bool streamed) { listStreamed_ = streamed; }
-    int selectionStart() const { return selStart_; }
-    int selectionLength() const { return selLen_; }
-    bool editorReadOnly() const { return editorReadOnly_; }
 
     // ---- Machine model -----------------------------------------------------------
     TokNode* newNode();
     void discardNewestNode() { nodes_.pop_back(); } // a record nothing points to
-    void clearStatusLine();
     void freeAllNodes();
     // Always inline: every step writes IP at least once, and with a constant register
     // code and flag choice most of the body folds away.
@@ -90,10 +83,7 @@ public:
             setFlagsFrom(raw);
         // Low eight bits read as a signed byte.
         engine_.registers[code] = static_cast<std::int8_t>(static_cast<std::uint8_t>(raw));
-        if (code == SR)
-            srLongForm_ = true;
-        highlighted_ |= static_cast<std::uint8_t>(1U << code);
-        pending_.registers |= static_cast<std::uint8_t>(1U << code);
+        display_.registerWritten(code);
     }
     void writeMemory(int address, int raw);
     void resetCPU();
@@ -103,20 +93,10 @@ public:
     // Read a cell without any device behaviour; an empty cell reads 0.
     int cellValue(int address) const { return engine_.cell(address); }
 
-    // ---- Error path and status line -----------------------------------------------
+    // ---- Error path --------------------------------------------------------------------
     void reportError(std::string_view message, const TokNode* token);
     void addListLine(std::string_view line, std::string_view more = {});
-    void showStatus(std::string message, StatusStyle style);
-    // Inline: the headless runner's virtual time calls it before nearly every step.
-    void statusTimerTick()
-    {
-        if (statusCountdown_ <= 0)
-            return;
-        if (recorder_)
-            recorder_->statusTick();
-        if (--statusCountdown_ == 0)
-            clearStatusLine();
-    }
+    void statusTimerTick() { display_.statusTimerTick(); } // the status line's clear timer
 
     // ---- Assembler -----------------------------------------------------------------
     void assemble(); // the Assemble command
@@ -170,7 +150,6 @@ public:
     bool tickWillStep();
     void enterEditMode();
     void enterRunMode();
-    void showCurrentInstruction();
     void refreshViews() { frontend_->refreshViews(); }
     // New (after its question): all records freed, a fresh untitled document.
     void newSource();
@@ -231,7 +210,7 @@ public:
     void setRunRecorder(RunRecorder* recorder) { recorder_ = recorder; }
     // Inside a step or command: the keyboard wait of IN 00 (whose front end may run an
     // event loop) is the one place a front end can be called back from then.
-    bool busy() const { return changeDepth_ > 0; }
+    bool busy() const { return display_.busy(); }
     RunRecorder* runRecorder() const { return recorder_; }
     // A replay that must show nothing: detachForReplay swaps in `silent` as the front
     // end and takes the debugger and the recorder off, and lets steps run the assembly
@@ -282,55 +261,14 @@ private:
             sr |= FlagS;
         }
         engine_.registers[SR] = static_cast<std::int16_t>(sr);
-        srLongForm_ = false;
-        highlighted_ |= 1U << SR;
-        pending_.registers |= 1U << SR;
+        display_.flagsSet();
     }
     void push(int value);
     bool popCheck();
     int pop();
     bool keyboardWait(); // false: no key can come
-    void selectSource(int pos, int len)
-    {
-        selStart_ = pos;
-        selLen_ = len;
-        pending_.selection = true;
-    }
-    void setEditorReadOnly(bool readOnly)
-    {
-        if (editorReadOnly_ != readOnly)
-            changeEditorReadOnly(readOnly);
-    }
-    void changeEditorReadOnly(bool readOnly);
-    void flushChanges();
-    // Keeps the changes of a step or a command together: the front end hears of them
-    // once, from the flushChanges() after the scope has closed.
-    class ChangeScope {
-    public:
-        explicit ChangeScope(int& depth) : depth_(depth) { ++depth_; }
-        ~ChangeScope() { --depth_; }
-        ChangeScope(const ChangeScope&) = delete;
-        ChangeScope& operator=(const ChangeScope&) = delete;
-
-    private:
-        int& depth_;
-    };
-    void showHalted();
-    void displayCurrentInstruction(); // showCurrentInstruction, inline in the step
-    void showInstruction(const TokNode* node);
-    // Inside runSilently the current-instruction display is kept as the address of the
-    // last instruction shown (lastShownIP_, shownPending_) and filled in here, once at
-    // the end and before anything reads or overwrites what it fills in.
-    void settleDisplay()
-    {
-        if (shownPending_)
-            showPendingInstruction();
-    }
-    void showPendingInstruction();
-    void syncCells(); // the engine's copy of the cell bytes, after an assembly
-    void markCell(int address) { pending_.cells[address >> 6] |= std::uint64_t{1} << (address & 63); }
+    void syncCells();    // the engine's copy of the cell bytes, after an assembly
     void appendStatusPhase(std::string_view phase);
-    void setStatus(std::string message, StatusStyle style); // showStatus, unrecorded
     void listAppendToLast(std::string_view text);
 
     // Encoders.
@@ -378,19 +316,7 @@ private:
     // Display state.
     ListText listLines_;
     bool listStreamed_ = false;
-    std::string statusText_;
-    int statusSourcePos_ = -1; // status shows the source text at this range
-    int statusSourceLen_ = 0;
-    StatusStyle statusStyle_ = StatusStyle::Idle;
-    int statusCountdown_ = 0;
-    std::uint8_t highlighted_ = 0;
-    bool srLongForm_ = true;
-    int selStart_ = 0, selLen_ = 0;
-    bool editorReadOnly_ = false;
-    int lastShownIP_ = 0;
-    bool shownPending_ = false; // see settleDisplay()
-    Changes pending_;
-    int changeDepth_ = 0; // >0 while a step or command collects its changes
+    MachineDisplay display_{*this};
 
     // Clocks.
     int clockInterval_ = 1000;
@@ -413,5 +339,47 @@ private:
     std::uint64_t listHandedOver_ = 0;     // streamed lines the machine has forgotten
     std::array<std::uint8_t, 256> stopFlags_{};
 };
+
+// The display's members that read the machine, inline for the step.
+
+inline void MachineDisplay::statusTimerTick()
+{
+    if (statusCountdown_ <= 0)
+        return;
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->statusTick();
+    if (--statusCountdown_ == 0)
+        clearStatusLine();
+}
+
+// The status repeats the selected source text; the caption is cut from the source when
+// someone reads it, so a step formats nothing.
+inline void MachineDisplay::showInstruction(const TokNode* node)
+{
+    selectSource(node->sourcePos, node->sourceLen);
+    if (machine_.mayRun()) {
+        statusCountdown_ = 10;
+        statusStyle_ = StatusStyle::Idle;
+        statusSourcePos_ = node->sourcePos;
+        statusSourceLen_ = node->sourceLen;
+        pending_.status = true;
+    }
+}
+
+inline void MachineDisplay::displayCurrentInstruction()
+{
+    const int ip = machine_.ipAddress();
+    const TokNode* node = machine_.cell(ip);
+    if (!node || node->sourceLen == 0)
+        return;
+    if (node->value == 0 && ip == lastShownIP_) {
+        selectSource(node->sourcePos, node->sourceLen);
+        if (machine_.mayRun())
+            showHalted();
+    } else {
+        showInstruction(node);
+    }
+    lastShownIP_ = ip;
+}
 
 } // namespace bytebench

@@ -25,27 +25,7 @@ void Machine::captureRunState(RunState& out) const
     out.mayRun = mayRun_;
     out.lastStop = lastStop_;
 
-    out.statusText = statusText_;
-    out.statusSourcePos = statusSourcePos_;
-    out.statusSourceLen = statusSourceLen_;
-    out.statusStyle = statusStyle_;
-    out.statusCountdown = statusCountdown_;
-    out.highlighted = highlighted_;
-    out.srLongForm = srLongForm_;
-    out.selectionStart = selStart_;
-    out.selectionLength = selLen_;
-    out.lastShownIP = lastShownIP_;
-    if (shownPending_) { // what settleDisplay() will show (showInstruction)
-        const TokNode* node = ram_[static_cast<std::size_t>(lastShownIP_)];
-        out.selectionStart = node->sourcePos;
-        out.selectionLength = node->sourceLen;
-        if (mayRun_) {
-            out.statusCountdown = 10;
-            out.statusStyle = StatusStyle::Idle;
-            out.statusSourcePos = node->sourcePos;
-            out.statusSourceLen = node->sourceLen;
-        }
-    }
+    display_.capture(out);
 
     out.listLineCount = listHandedOver_ + listLines_.size();
     out.runListLines.clear();
@@ -63,7 +43,6 @@ void Machine::restoreRunState(const RunState& in)
 {
     if (recorder_)
         recorder_->edited();
-    shownPending_ = false;
     engine_.registers = in.registers;
     for (int a = 0; a < 256; ++a) {
         const CellState& cell = in.cells[static_cast<std::size_t>(a)];
@@ -85,16 +64,7 @@ void Machine::restoreRunState(const RunState& in)
     mayRun_ = in.mayRun;
     lastStop_ = in.lastStop;
 
-    statusText_ = in.statusText;
-    statusSourcePos_ = in.statusSourcePos;
-    statusSourceLen_ = in.statusSourceLen;
-    statusStyle_ = in.statusStyle;
-    statusCountdown_ = in.statusCountdown;
-    highlighted_ = in.highlighted;
-    srLongForm_ = in.srLongForm;
-    selStart_ = in.selectionStart;
-    selLen_ = in.selectionLength;
-    lastShownIP_ = in.lastShownIP;
+    display_.restore(in);
 
     // The list keeps the assembly's lines and takes the run's lines of the state; lines
     // a streamed list has handed over stay as they went.
@@ -114,17 +84,13 @@ void Machine::restoreRunState(const RunState& in)
     // Stopped, as after Stop.
     running_ = false;
     savedRunning_ = false;
-    setEditorReadOnly(false);
+    display_.setEditorReadOnly(false);
     if (debugger_)
         debugger_->runEnded();
 
     restoring_ = true;
-    pending_.registers = 0x7F;
-    for (auto& word : pending_.cells)
-        word = ~std::uint64_t{0};
-    pending_.status = true;
-    pending_.selection = true;
-    flushChanges();
+    display_.markAllChanged();
+    display_.flushChanges();
     for (Device d : {Device::TrafficLights, Device::SevenSegment, Device::Heater, Device::Snake, Device::Stepper})
         frontend_->deviceChanged(d);
     frontend_->listCleared();
@@ -136,8 +102,8 @@ void Machine::restoreRunState(const RunState& in)
 
 Machine::Attachments Machine::detachForReplay(Frontend& silent)
 {
-    Attachments saved{frontend_,       debugger_, recorder_,     visible_,
-                      editorReadOnly_, running_,  savedRunning_, needsAssembly_};
+    Attachments saved{frontend_, debugger_,     recorder_,     visible_, display_.editorReadOnly(),
+                      running_,  savedRunning_, needsAssembly_};
     frontend_ = &silent;
     debugger_ = nullptr;
     recorder_ = nullptr;
@@ -151,7 +117,7 @@ void Machine::reattach(const Attachments& saved)
     debugger_ = saved.debugger;
     recorder_ = saved.recorder;
     visible_ = saved.visible;
-    editorReadOnly_ = saved.editorReadOnly;
+    display_.restoreEditorReadOnly(saved.editorReadOnly);
     running_ = saved.running;
     savedRunning_ = saved.savedRunning;
     needsAssembly_ = saved.needsAssembly;

@@ -8,7 +8,7 @@ bool Machine::keyboardWait()
 {
     savedRunning_ = running_;
     running_ = false; // neither the clock nor the timer acts during the wait
-    flushChanges();
+    display_.flushChanges();
     const int key = frontend_->readKey();
     if (recorder_)
         recorder_->keyRead(key);
@@ -38,8 +38,8 @@ void Machine::hardwareTimerTick()
         writeRegister(SP, engine_.registers[SP] - 1, false);
     else
         reportError("Stack overflow.", currentToken());
-    showCurrentInstruction();
-    flushChanges();
+    display_.showCurrentInstruction();
+    display_.flushChanges();
 }
 
 void Machine::setHardwareTimerInterval(int ms)

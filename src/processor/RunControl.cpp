@@ -6,7 +6,7 @@ namespace bytebench {
 
 void Machine::enterEditMode()
 {
-    setEditorReadOnly(false);
+    display_.setEditorReadOnly(false);
     running_ = false;
     savedRunning_ = false; // a pending keyboard wait must not restart the run
     if (recorder_)
@@ -19,7 +19,7 @@ void Machine::enterRunMode()
 {
     if (nodes_.empty() || !mayRun_)
         return;
-    setEditorReadOnly(true);
+    display_.setEditorReadOnly(true);
     running_ = true;
 }
 
@@ -29,11 +29,11 @@ void Machine::run()
         recorder_->edited();
     lastStop_ = StopReason::None;
     resetCPU();
-    setEditorReadOnly(true);
+    display_.setEditorReadOnly(true);
     if (needsAssembly_)
         assemble();
     enterRunMode();
-    flushChanges();
+    display_.flushChanges();
 }
 
 void Machine::continueRun()
@@ -41,17 +41,17 @@ void Machine::continueRun()
     if (recorder_)
         recorder_->edited();
     lastStop_ = StopReason::None;
-    setEditorReadOnly(true);
+    display_.setEditorReadOnly(true);
     if (needsAssembly_)
         assemble();
     enterRunMode();
-    flushChanges();
+    display_.flushChanges();
 }
 
 void Machine::stop()
 {
     enterEditMode();
-    flushChanges();
+    display_.flushChanges();
 }
 
 void Machine::cpuReset()
@@ -60,9 +60,9 @@ void Machine::cpuReset()
         recorder_->cpuReset();
     enterEditMode();
     resetCPU();
-    showCurrentInstruction();
+    display_.showCurrentInstruction();
     refreshViews();
-    flushChanges();
+    display_.flushChanges();
 }
 
 void Machine::setClockInterval(int ms)
@@ -100,21 +100,15 @@ void Machine::debugStop(StopReason reason, const std::string& message)
     if (recorder_)
         recorder_->edited();
     {
-        ChangeScope scope(changeDepth_);
+        MachineDisplay::ChangeScope scope(display_);
         enterEditMode();
         lastStop_ = reason;
-        showCurrentInstruction();
+        display_.showCurrentInstruction();
         if (!message.empty())
-            showStatus(message, StatusStyle::Idle);
+            display_.showStatus(message, StatusStyle::Idle);
         refreshViews();
     }
-    flushChanges();
-}
-
-// Out of line, away from the step's own display work, which formats nothing.
-void Machine::showHalted()
-{
-    showStatus("END  Program has halted.", StatusStyle::Halted);
+    display_.flushChanges();
 }
 
 void Machine::newSource()
@@ -122,7 +116,7 @@ void Machine::newSource()
     enterEditMode();
     freeAllNodes();
     refreshViews();
-    flushChanges();
+    display_.flushChanges();
     if (recorder_)
         recorder_->cleared();
 }
@@ -134,8 +128,8 @@ void Machine::edit()
     hidePeripheral(PeripheralWindow::RamView);
     enterEditMode();
     closeAllDevices();
-    selectSource(selStart_, 0);
-    flushChanges();
+    display_.selectSource(display_.selectionStart(), 0);
+    display_.flushChanges();
 }
 
 } // namespace bytebench

@@ -68,49 +68,6 @@ void Machine::illegalOpcode()
 #undef BYTEBENCH_OP
 }
 
-void Machine::showCurrentInstruction()
-{
-    settleDisplay();
-    displayCurrentInstruction();
-}
-
-// The status repeats the selected source text; the caption is cut from the source when
-// someone reads it, so a step formats nothing.
-inline void Machine::showInstruction(const TokNode* node)
-{
-    selectSource(node->sourcePos, node->sourceLen);
-    if (mayRun_) {
-        statusCountdown_ = 10;
-        statusStyle_ = StatusStyle::Idle;
-        statusSourcePos_ = node->sourcePos;
-        statusSourceLen_ = node->sourceLen;
-        pending_.status = true;
-    }
-}
-
-void Machine::showPendingInstruction()
-{
-    shownPending_ = false;
-    showInstruction(ram_[lastShownIP_]);
-}
-
-// Inline so that the step, which ends with it every time, pays no call for it.
-inline void Machine::displayCurrentInstruction()
-{
-    const int ip = ipAddress();
-    const TokNode* node = ram_[ip];
-    if (!node || node->sourceLen == 0)
-        return;
-    if (node->value == 0 && ip == lastShownIP_) {
-        selectSource(node->sourcePos, node->sourceLen);
-        if (mayRun_)
-            showHalted();
-    } else {
-        showInstruction(node);
-    }
-    lastShownIP_ = ip;
-}
-
 void Machine::step()
 {
     if (needsAssembly_)
@@ -124,21 +81,19 @@ void Machine::step()
         recorder_->edited(); // no step, but the register labels go dark
     int opcode = -1;         // none executed
     {
-        ChangeScope scope(changeDepth_);
-        setEditorReadOnly(true);
-        // resetRegisterHighlights: the labels lit by the last step go back to the face colour.
-        pending_.registers |= highlighted_;
-        highlighted_ = 0;
+        MachineDisplay::ChangeScope scope(display_);
+        display_.setEditorReadOnly(true);
+        display_.dimRegisters(); // resetRegisterHighlights
         if (!peripheralVisible(PeripheralWindow::RamView))
             showPeripheral(PeripheralWindow::RamView);
         if (mayRun_) {
             opcode = engine_.cell(engine_.ip()) & 0xFF;
             dispatch(opcode);
-            displayCurrentInstruction();
+            display_.displayCurrentInstruction();
             refreshViews();
         }
     }
-    flushChanges();
+    display_.flushChanges();
     if (debugger_ && opcode >= 0)
         debugger_->stepped(opcode);
     if (recorder) {
@@ -165,26 +120,24 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
         maxSteps = std::min(maxSteps, recorder_->beforeSteps()); // a checkpoint may fall due
     const std::uint64_t first = engine_.steps;
     {
-        ChangeScope scope(changeDepth_);
-        setEditorReadOnly(true);
+        MachineDisplay::ChangeScope scope(display_);
+        display_.setEditorReadOnly(true);
         if (!peripheralVisible(PeripheralWindow::RamView))
             showPeripheral(PeripheralWindow::RamView);
         // With I clear, a step that sets it ends the run: a timer tick may act from now on.
         const int stopOnFlags = (engine_.registers[SR] & FlagI) ? 0 : FlagI;
         for (std::uint64_t left = maxSteps;;) {
-            pending_.registers |= highlighted_;
-            highlighted_ = 0;
+            display_.dimRegisters();
             dispatch(opcode);
             // displayCurrentInstruction, with the display itself put off to the end.
             ip = engine_.ip();
             opcode = engine_.values[ip] & 0xFF;
             if (engine_.sourced[ip]) {
-                if (opcode == 0 && ip == lastShownIP_) {
-                    settleDisplay();
-                    displayCurrentInstruction(); // the halted case, exactly
+                if (opcode == 0 && ip == display_.lastShownIP()) {
+                    display_.settleDisplay();
+                    display_.displayCurrentInstruction(); // the halted case, exactly
                 } else {
-                    lastShownIP_ = ip;
-                    shownPending_ = true;
+                    display_.putOffShowing(ip);
                 }
             } else {
                 break;
@@ -193,10 +146,10 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
                 stopFlags_[ip])
                 break;
         }
-        settleDisplay();
+        display_.settleDisplay();
         refreshViews();
     }
-    flushChanges();
+    display_.flushChanges();
     if (recorder_) {
         recorder_->stepsDone();
         if (!running_)

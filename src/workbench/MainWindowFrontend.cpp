@@ -124,9 +124,10 @@ void MainWindow::showDeferred()
             topPanel_->registers()->showRegister(*machine_, code);
     }
     if (changes.status)
-        topPanel_->statusLine()->showMessage(fromCoreText(machine_->statusCaption()), machine_->statusStyle());
+        topPanel_->statusLine()->showMessage(fromCoreText(machine_->display().statusCaption()),
+                                             machine_->display().statusStyle());
     if (changes.selection) {
-        memoSource_->selectCoreRange(machine_->selectionStart(), machine_->selectionLength());
+        memoSource_->selectCoreRange(machine_->display().selectionStart(), machine_->display().selectionLength());
     }
     if (viewsDeferred_) {
         viewsDeferred_ = false;

@@ -46,10 +46,10 @@ TEST(Debugger, BreakpointStopsBeforeTheInstructionAndStepExecutesIt)
         EXPECT_EQ(rig.reg(IP), 0x03);
         EXPECT_EQ(rig.reg(BL), 0x00); // not executed
         EXPECT_EQ(rig.m.lastStop(), StopReason::Breakpoint);
-        EXPECT_EQ(rig.m.statusCaption(), " Breakpoint at line 3.");
-        EXPECT_EQ(rig.m.statusStyle(), StatusStyle::Idle);
-        EXPECT_EQ(rig.m.selectionStart(), std::string("\tMOV\tAL,1\r\nAgain:\r\n\t").size());
-        EXPECT_EQ(rig.m.selectionLength(), 6); // INC BL, as a step would select it
+        EXPECT_EQ(rig.m.display().statusCaption(), " Breakpoint at line 3.");
+        EXPECT_EQ(rig.m.display().statusStyle(), StatusStyle::Idle);
+        EXPECT_EQ(rig.m.display().selectionStart(), std::string("\tMOV\tAL,1\r\nAgain:\r\n\t").size());
+        EXPECT_EQ(rig.m.display().selectionLength(), 6); // INC BL, as a step would select it
         EXPECT_EQ(debugger.lastEvent().line, 3);
 
         rig.m.step(); // Step from the breakpoint executes it
@@ -84,7 +84,7 @@ TEST(Debugger, BreakpointOnTheFirstInstructionStopsRunAtOnce)
     runToStop(rig, true);
     EXPECT_EQ(rig.m.stepCount(), 0U);
     EXPECT_EQ(rig.reg(IP), 0x00);
-    EXPECT_EQ(rig.m.statusCaption(), " Breakpoint at line 1.");
+    EXPECT_EQ(rig.m.display().statusCaption(), " Breakpoint at line 1.");
 }
 
 // The subroutine is interrupted by the hardware timer; Step Over still comes back to the
@@ -130,7 +130,7 @@ TEST(Debugger, StepOverACallWhoseSubroutineIsInterrupted)
         EXPECT_EQ(rig.reg(BL), 0x00); // the instruction after the CALL did not
         EXPECT_EQ(rig.reg(SP), 0xBF);
         EXPECT_FALSE(rig.m.running());
-        EXPECT_EQ(rig.m.statusCaption(), " MOV\tBL,7");
+        EXPECT_EQ(rig.m.display().statusCaption(), " MOV\tBL,7");
 
         EXPECT_FALSE(debugger.prepareStepOver()); // not a CALL: the front end steps
     }
@@ -190,8 +190,8 @@ TEST(Debugger, PortWatchFiresOnItsPortOnly)
     runToStop(rig, true);
     EXPECT_EQ(rig.m.lastStop(), StopReason::Watch);
     EXPECT_EQ(rig.reg(IP), 0x06); // after the OUT 01
-    EXPECT_EQ(rig.m.statusCaption(), " Watch: OUT 01.");
-    EXPECT_EQ(rig.m.statusStyle(), StatusStyle::Idle);
+    EXPECT_EQ(rig.m.display().statusCaption(), " Watch: OUT 01.");
+    EXPECT_EQ(rig.m.display().statusStyle(), StatusStyle::Idle);
     EXPECT_EQ(debugger.lastEvent().kind, DebugEvent::Kind::PortOut);
 
     rig.m.continueRun(); // IN 01 is not watched for OUT only
@@ -222,7 +222,7 @@ TEST(Debugger, CellWatchNamesTheCellAndIgnoresTheTimersPush)
     runToStop(rig, false, 2); // the timer pushes IP into BF: no program write
     EXPECT_EQ(rig.m.lastStop(), StopReason::Watch);
     EXPECT_EQ(rig.reg(IP), 0x0D);
-    EXPECT_EQ(rig.m.statusCaption(), " Watch: cell 40 written.");
+    EXPECT_EQ(rig.m.display().statusCaption(), " Watch: cell 40 written.");
     EXPECT_EQ(debugger.lastEvent().address, 0x40);
 }
 
@@ -256,8 +256,8 @@ TEST(Debugger, AnIdleDebuggerChangesNothing)
             EXPECT_GE(plain.m.stepCount(), 10U); // every program gets somewhere
             EXPECT_EQ(plain.m.stepCount(), watched.m.stepCount());
             EXPECT_EQ(plain.m.lastStop(), watched.m.lastStop());
-            EXPECT_EQ(plain.m.statusCaption(), watched.m.statusCaption());
-            EXPECT_EQ(plain.m.selectionStart(), watched.m.selectionStart());
+            EXPECT_EQ(plain.m.display().statusCaption(), watched.m.display().statusCaption());
+            EXPECT_EQ(plain.m.display().selectionStart(), watched.m.display().selectionStart());
             EXPECT_EQ(plain.m.listLines(), watched.m.listLines());
             EXPECT_EQ(plain.fe.events, watched.fe.events);
         }

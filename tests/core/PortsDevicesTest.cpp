@@ -164,8 +164,8 @@ TEST(HardwareTimer, HandlerIsShownAndIretResumes)
     rig.m.hardwareTimerTick();
     EXPECT_EQ(rig.reg(IP), 0x50);
     EXPECT_EQ(rig.cell(0xBF), 0x05);
-    EXPECT_EQ(rig.m.statusCaption(), " IRET");
-    EXPECT_EQ(rig.m.selectionLength(), 4);
+    EXPECT_EQ(rig.m.display().statusCaption(), " IRET");
+    EXPECT_EQ(rig.m.display().selectionLength(), 4);
     rig.m.clockTick();
     EXPECT_EQ(rig.reg(IP), 0x05);
     EXPECT_EQ(rig.reg(SP), 0xBF);

@@ -63,7 +63,7 @@ private:
             else if (roll < 98)
                 m.edit();
             else
-                m.showStatus("Saved x.asm", StatusStyle::Progress);
+                m.display().showStatus("Saved x.asm", StatusStyle::Progress);
             return;
         }
         if (roll < 40) {
@@ -87,7 +87,7 @@ private:
         } else if (roll < 98) {
             m.cpuReset();
         } else {
-            m.showStatus("Saved x.asm", StatusStyle::Progress);
+            m.display().showStatus("Saved x.asm", StatusStyle::Progress);
         }
     }
 
@@ -244,13 +244,13 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     EXPECT_EQ(rig.fe.devices.size(), 5U);
     EXPECT_GE(rig.fe.refreshes, 1);
     EXPECT_FALSE(rig.m.running());
-    EXPECT_FALSE(rig.m.editorReadOnly());
+    EXPECT_FALSE(rig.m.display().editorReadOnly());
     EXPECT_EQ(rig.m.trafficLights().lastByte, 5);
     ASSERT_TRUE(rewind.stepBack());
     EXPECT_EQ(rig.m.trafficLights().lastByte, 0);
     ASSERT_TRUE(rewind.toLiveEnd());
     EXPECT_EQ(rig.m.listLines(), withError);
-    EXPECT_EQ(rig.m.statusCaption(), " Stack underflow.");
+    EXPECT_EQ(rig.m.display().statusCaption(), " Stack underflow.");
 }
 
 // A front end whose keyboard wait asks for Step Back: no position lies inside a step.

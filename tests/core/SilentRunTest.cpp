@@ -20,7 +20,7 @@ std::string snapshot(const Machine& m, const RecordingFrontend& fe)
     std::string s;
     char line[160];
     for (int code = 0; code < kRegisterCount; ++code)
-        s += m.registerCaption(code) + (m.registerHighlighted(code) ? "*" : "") + "\n";
+        s += m.display().registerCaption(code) + (m.display().registerHighlighted(code) ? "*" : "") + "\n";
     for (int a = 0; a < 256; ++a) {
         const TokNode* node = m.cell(a);
         if (!node)
@@ -36,10 +36,12 @@ std::string snapshot(const Machine& m, const RecordingFrontend& fe)
     s += line;
     std::snprintf(line, sizeof line, "stop %d steps %llu running %d mayRun %d readOnly %d sel %d %d\n",
                   static_cast<int>(m.lastStop()), static_cast<unsigned long long>(m.stepCount()), m.running(),
-                  m.mayRun(), m.editorReadOnly(), m.selectionStart(), m.selectionLength());
+                  m.mayRun(), m.display().editorReadOnly(), m.display().selectionStart(),
+                  m.display().selectionLength());
     s += line;
-    std::snprintf(line, sizeof line, "status %d %d [", static_cast<int>(m.statusStyle()), m.statusCountdown());
-    s += line + m.statusCaption() + "]\n";
+    std::snprintf(line, sizeof line, "status %d %d [", static_cast<int>(m.display().statusStyle()),
+                  m.display().statusCountdown());
+    s += line + m.display().statusCaption() + "]\n";
     for (int w = 0; w < kPeripheralWindowCount; ++w)
         s += m.peripheralVisible(static_cast<PeripheralWindow>(w)) ? '1' : '0';
     s += "\n";
@@ -152,7 +154,7 @@ TEST(SilentRun, StopsBeforeTheKeyboardAndTheHeaterAndAtItsBudget)
     EXPECT_EQ(rig.m.runSilently(100), 2U); // INC BL, HALT
     EXPECT_FALSE(rig.m.running());
     EXPECT_EQ(rig.m.lastStop(), StopReason::Halt);
-    EXPECT_EQ(rig.m.statusCaption(), " END  Program has halted.");
+    EXPECT_EQ(rig.m.display().statusCaption(), " END  Program has halted.");
     EXPECT_EQ(rig.m.runSilently(100), 0U);
 }
 

@@ -38,8 +38,8 @@ Outcome outcomeOf(const Machine& m)
         o.registers += QStringLiteral("%1 ").arg(m.reg(code) & 0xFF, 2, 16, QLatin1Char('0'));
     o.heater = QString::number(m.heater().temperature, 'g', 17) +
                (m.heater().heaterOn ? QStringLiteral(" on") : QStringLiteral(" off"));
-    o.status = QString::fromStdString(m.statusCaption());
-    o.statusCountdown = m.statusCountdown();
+    o.status = QString::fromStdString(m.display().statusCaption());
+    o.statusCountdown = m.display().statusCountdown();
     return o;
 }
 

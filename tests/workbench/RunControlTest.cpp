@@ -194,8 +194,8 @@ private slots:
         QVERIFY(!wb.machine().running());
         // A fast run shows its last state once it stops.
         QTRY_COMPARE(wb.window().topPanel()->registers()->label(AL)->text(),
-                     QString::fromStdString(wb.machine().registerCaption(AL)));
-        QTRY_COMPARE(wb.status(), QString::fromStdString(wb.machine().statusCaption()));
+                     QString::fromStdString(wb.machine().display().registerCaption(AL)));
+        QTRY_COMPARE(wb.status(), QString::fromStdString(wb.machine().display().statusCaption()));
         const auto stopped = wb.machine().stepCount();
         QTest::qWait(30);
         QCOMPARE(wb.machine().stepCount(), stopped);

@@ -199,7 +199,7 @@ void DebugController::runToCursor()
     if (!machine.mayRun())
         return;
     if (!debugger_.prepareRunToLine(window_.memoSource()->textCursor().blockNumber() + 1)) {
-        machine.showStatus("No instruction on this line.", StatusStyle::Idle);
+        machine.display().showStatus("No instruction on this line.", StatusStyle::Idle);
         return;
     }
     window_.buttonContinuousClick();
