@@ -35,7 +35,7 @@ void Machine::assemble()
         // the selection and the editor's state once, as the command leaves them.
         MachineDisplay::ChangeScope scope(display_);
         listAssembledLines_ = kAllListLines; // every line now is the assembly's
-        hidePeripheral(PeripheralWindow::RamView);
+        ports_.hidePeripheral(PeripheralWindow::RamView);
         enterEditMode();
         frontend_->saveSource(); // the assembly goes on whether or not this saved
         freeAllNodes();

@@ -82,7 +82,7 @@ void RewindJournal::apply(const LogEntry& entry, JournalCursor& cursor)
         machine_.hardwareTimerTick();
         break;
     case LogKind::HeaterTick: machine_.heaterTick(); break;
-    case LogKind::HeaterSet: machine_.setHeaterTicked(entry.heater); break;
+    case LogKind::HeaterSet: machine_.ports().setHeaterTicked(entry.heater); break;
     case LogKind::Status: machine_.statusTimerTick(); break;
     case LogKind::Reset: machine_.cpuReset(); break;
     case LogKind::Key:

@@ -55,7 +55,7 @@ void Machine::writeMemory(int address, int raw)
     engine_.sourced[address] = false;
     display_.markCell(address);
     if (address >= 0xC0)
-        showPeripheral(PeripheralWindow::Vdu);
+        ports_.showPeripheral(PeripheralWindow::Vdu);
     if (debugger_)
         debugger_->cellWritten(address);
 }

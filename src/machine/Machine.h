@@ -30,7 +30,7 @@
 #include "machine/ListText.h"
 #include "machine/RunState.h"
 #include "machine/TokNode.h"
-#include "peripherals/Devices.h"
+#include "peripherals/PortBus.h"
 
 namespace bytebench {
 
@@ -61,6 +61,9 @@ public:
     // The status line, the selection, the register labels and the editor's mode.
     MachineDisplay& display() { return display_; }
     const MachineDisplay& display() const { return display_; }
+    // The devices and their windows, the keyboard, the clocks' intervals.
+    PortBus& ports() { return ports_; }
+    const PortBus& ports() const { return ports_; }
 
     const ListText& listLines() const { return listLines_; }
     // Hands list lines to the front end once they are final and forgets them, so that
@@ -140,8 +143,8 @@ public:
     void continueRun(); // Continue
     void stop();        // Stop / Esc
     void cpuReset();    // CPU Reset
-    void slow();
-    void fast();
+    void slow() { ports_.slowClock(); }
+    void fast() { ports_.fastClock(); }
     void clockTick(); // tickWillStep(), then the step
     // The first half of a clock tick, for a loop that must know before the step whether
     // there is one (an observer reports an OUT before its device changes): false when the
@@ -157,29 +160,16 @@ public:
     void sourceEdited() { needsAssembly_ = true; }
     // The workbench's Edit button.
     void edit();
-    int clockInterval() const { return clockInterval_; }
-    void setClockInterval(int ms);
 
-    // ---- Ports, timer, devices, windows ----------------------------------------------
-    void hardwareTimerTick();
-    void heaterTick();
-    // Many heater ticks at once: the state they lead to, worked out by the caller from
-    // Heater::tick (the headless runner's catch-up).
-    void setHeaterTicked(const Heater& state);
-    int hardwareTimerInterval() const { return hwTimerInterval_; }
-    void setHardwareTimerInterval(int ms);
-    const TrafficLights& trafficLights() const { return trafficLights_; }
-    const SevenSegment& sevenSegment() const { return sevenSegment_; }
-    const Heater& heater() const { return heater_; }
-    const Snake& snake() const { return snake_; }
-    const Stepper& stepper() const { return stepper_; }
-
-    void showPeripheral(PeripheralWindow w); // the one-peripheral-at-a-time rule
-    void closeAllDevices();                  // ShowPeripheral with no window
-    void hidePeripheral(PeripheralWindow w); // close box, or closed directly
-    bool peripheralVisible(PeripheralWindow w) const { return visible_.test(static_cast<int>(w)); }
-    bool onePeripheralAtATime() const { return onePeripheralAtATime_; }
-    void setOnePeripheralAtATime(bool on) { onePeripheralAtATime_ = on; }
+    // ---- Timers ------------------------------------------------------------------------
+    void hardwareTimerTick() { ports_.hardwareTimerTick(); }
+    void heaterTick() { ports_.heaterTick(); }
+    // The snake stopped at the edge: the run ends, without a message.
+    void stopAtSnakeEdge()
+    {
+        running_ = false;
+        lastStop_ = StopReason::SnakeEdge;
+    }
 
     // ---- Debugger (none attached: the machine behaves as if these did not exist) ------
     void setDebugHooks(DebugHooks* hooks) { debugger_ = hooks; }
@@ -220,7 +210,7 @@ public:
         Frontend* frontend = nullptr;
         DebugHooks* debugger = nullptr;
         RunRecorder* recorder = nullptr;
-        std::bitset<kPeripheralWindowCount> visible;
+        PortBus::Visibility visible;
         bool editorReadOnly = false;
         bool running = false;
         bool savedRunning = false;
@@ -318,18 +308,7 @@ private:
     bool listStreamed_ = false;
     MachineDisplay display_{*this};
 
-    // Clocks.
-    int clockInterval_ = 1000;
-    int hwTimerInterval_ = 5000;
-
-    // Devices and windows.
-    TrafficLights trafficLights_;
-    SevenSegment sevenSegment_;
-    Heater heater_;
-    Snake snake_;
-    Stepper stepper_;
-    std::bitset<kPeripheralWindowCount> visible_;
-    bool onePeripheralAtATime_ = true;
+    PortBus ports_{*this};
 
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;

@@ -32,11 +32,7 @@ void Machine::captureRunState(RunState& out) const
     for (std::uint64_t i = std::max(listAssembledLines_, listHandedOver_); i < out.listLineCount; ++i)
         out.runListLines.emplace_back(listLines_[static_cast<std::size_t>(i - listHandedOver_)]);
 
-    out.trafficLights = trafficLights_;
-    out.sevenSegment = sevenSegment_;
-    out.heater = heater_;
-    out.snake = snake_;
-    out.stepper = stepper_;
+    ports_.capture(out);
 }
 
 void Machine::restoreRunState(const RunState& in)
@@ -75,11 +71,7 @@ void Machine::restoreRunState(const RunState& in)
         if (firstRunLine + i >= base)
             listLines_.push_back(in.runListLines[i]);
 
-    trafficLights_ = in.trafficLights;
-    sevenSegment_ = in.sevenSegment;
-    heater_ = in.heater;
-    snake_ = in.snake;
-    stepper_ = in.stepper;
+    ports_.restore(in);
 
     // Stopped, as after Stop.
     running_ = false;
@@ -91,8 +83,7 @@ void Machine::restoreRunState(const RunState& in)
     restoring_ = true;
     display_.markAllChanged();
     display_.flushChanges();
-    for (Device d : {Device::TrafficLights, Device::SevenSegment, Device::Heater, Device::Snake, Device::Stepper})
-        frontend_->deviceChanged(d);
+    ports_.reportAllDevices();
     frontend_->listCleared();
     for (std::size_t i = 0; i < listLines_.size(); ++i)
         frontend_->listLineAppended(static_cast<int>(i));
@@ -102,7 +93,7 @@ void Machine::restoreRunState(const RunState& in)
 
 Machine::Attachments Machine::detachForReplay(Frontend& silent)
 {
-    Attachments saved{frontend_, debugger_,     recorder_,     visible_, display_.editorReadOnly(),
+    Attachments saved{frontend_, debugger_,     recorder_,     ports_.visibility(), display_.editorReadOnly(),
                       running_,  savedRunning_, needsAssembly_};
     frontend_ = &silent;
     debugger_ = nullptr;
@@ -116,7 +107,7 @@ void Machine::reattach(const Attachments& saved)
     frontend_ = saved.frontend;
     debugger_ = saved.debugger;
     recorder_ = saved.recorder;
-    visible_ = saved.visible;
+    ports_.restoreVisibility(saved.visible);
     display_.restoreEditorReadOnly(saved.editorReadOnly);
     running_ = saved.running;
     savedRunning_ = saved.savedRunning;

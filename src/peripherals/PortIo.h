@@ -19,41 +19,10 @@ void Machine::executeInOut(int opcode)
             if (!keyboardWait())
                 return; // no key can come: the IN is left unexecuted
         } else if (port == 0x03) {
-            writeRegister(AL, heater_.thermostatOn() ? 1 : 0, false);
+            writeRegister(AL, ports_.thermostatOn() ? 1 : 0, false);
         }
     } else {
-        switch (port) {
-        case 0x01:
-            showPeripheral(PeripheralWindow::TrafficLights);
-            trafficLights_.output(al);
-            frontend_->deviceChanged(Device::TrafficLights);
-            break;
-        case 0x02:
-            showPeripheral(PeripheralWindow::SevenSegment);
-            sevenSegment_.output(al);
-            frontend_->deviceChanged(Device::SevenSegment);
-            break;
-        case 0x03:
-            showPeripheral(PeripheralWindow::Heater);
-            heater_.output(al);
-            frontend_->deviceChanged(Device::Heater);
-            break;
-        case 0x04:
-            showPeripheral(PeripheralWindow::Maze);
-            if (snake_.output(al)) {
-                running_ = false; // stopped at the edge, without a message
-                lastStop_ = StopReason::SnakeEdge;
-            }
-            frontend_->deviceChanged(Device::Snake);
-            break;
-        case 0x05:
-            showPeripheral(PeripheralWindow::Stepper);
-            if (stepper_.output(al))
-                frontend_->beep();
-            frontend_->deviceChanged(Device::Stepper);
-            break;
-        default: break;
-        }
+        ports_.output(port, al);
     }
     if (debugger_ && port < 0x10)
         debugger_->portUsed(port, opcode == 0xF1);

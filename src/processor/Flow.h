@@ -90,7 +90,7 @@ void Machine::executeNoOperand(int opcode)
         break;                                                                  // POPF
     case 0xFC: writeRegister(SR, engine_.registers[SR] | FlagI, false); break;  // STI
     case 0xFD: writeRegister(SR, engine_.registers[SR] & ~FlagI, false); break; // CLI
-    case 0xFE: closeAllDevices(); break;                                        // CLO
+    case 0xFE: ports_.closeAllDevices(); break;                                 // CLO
     default: break;                                                             // NOP
     }
     writeRegister(IP, ipAddress() + 1, false);

@@ -65,23 +65,6 @@ void Machine::cpuReset()
     display_.flushChanges();
 }
 
-void Machine::setClockInterval(int ms)
-{
-    clockInterval_ = ms;
-    frontend_->clockIntervalChanged();
-}
-
-void Machine::slow()
-{
-    // Compared before doubling: a stored interval may be near the top of the int range.
-    setClockInterval(clockInterval_ > 2048 ? 4096 : clockInterval_ * 2);
-}
-
-void Machine::fast()
-{
-    setClockInterval(clockInterval_ / 2 < 2 ? 2 : clockInterval_ / 2);
-}
-
 bool Machine::tickWillStep()
 {
     if (!running_)
@@ -125,11 +108,31 @@ void Machine::edit()
 {
     if (recorder_)
         recorder_->edited(); // the selection collapses
-    hidePeripheral(PeripheralWindow::RamView);
+    ports_.hidePeripheral(PeripheralWindow::RamView);
     enterEditMode();
-    closeAllDevices();
+    ports_.closeAllDevices();
     display_.selectSource(display_.selectionStart(), 0);
     display_.flushChanges();
+}
+
+bool Machine::keyboardWait()
+{
+    savedRunning_ = running_;
+    running_ = false; // neither the clock nor the timer acts during the wait
+    display_.flushChanges();
+    const int key = ports_.readKey();
+    if (key == kNoKey) {
+        savedRunning_ = false;
+        lastStop_ = StopReason::KeysExhausted;
+        return false;
+    } else if ((key & 0xFF) == kEscKey) {
+        running_ = false;
+        lastStop_ = StopReason::Escape;
+    } else {
+        writeRegister(AL, key & 0xFF, false);
+        running_ = savedRunning_;
+    }
+    return true;
 }
 
 } // namespace bytebench

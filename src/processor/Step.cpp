@@ -84,8 +84,8 @@ void Machine::step()
         MachineDisplay::ChangeScope scope(display_);
         display_.setEditorReadOnly(true);
         display_.dimRegisters(); // resetRegisterHighlights
-        if (!peripheralVisible(PeripheralWindow::RamView))
-            showPeripheral(PeripheralWindow::RamView);
+        if (!ports_.peripheralVisible(PeripheralWindow::RamView))
+            ports_.showPeripheral(PeripheralWindow::RamView);
         if (mayRun_) {
             opcode = engine_.cell(engine_.ip()) & 0xFF;
             dispatch(opcode);
@@ -122,8 +122,8 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
     {
         MachineDisplay::ChangeScope scope(display_);
         display_.setEditorReadOnly(true);
-        if (!peripheralVisible(PeripheralWindow::RamView))
-            showPeripheral(PeripheralWindow::RamView);
+        if (!ports_.peripheralVisible(PeripheralWindow::RamView))
+            ports_.showPeripheral(PeripheralWindow::RamView);
         // With I clear, a step that sets it ends the run: a timer tick may act from now on.
         const int stopOnFlags = (engine_.registers[SR] & FlagI) ? 0 : FlagI;
         for (std::uint64_t left = maxSteps;;) {

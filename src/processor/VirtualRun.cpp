@@ -56,14 +56,14 @@ private:
         if (Recorded && pending == 1)
             machine_.heaterTick(); // the journal's short entry
         else if (pending > 0)
-            machine_.setHeaterTicked(ticks_.advance(machine_.heater(), pending));
+            machine_.ports().setHeaterTicked(ticks_.advance(machine_.ports().heater(), pending));
     }
     // Whether the next tick leaves the model as it is: so then do all until port 03.
     bool idle() const
     {
-        Heater next = machine_.heater();
+        Heater next = machine_.ports().heater();
         next.tick();
-        return next == machine_.heater();
+        return next == machine_.ports().heater();
     }
 
     Machine& machine_;
@@ -84,9 +84,9 @@ public:
         }
         while (timeline.dueBefore(Timer::Heater, moment, other)) {
             watch_.heaterTick(steps, timeline.take(Timer::Heater));
-            const Heater was = machine_.heater();
+            const Heater was = machine_.ports().heater();
             machine_.heaterTick();
-            if (machine_.heater() == was) {
+            if (machine_.ports().heater() == was) {
                 idle_ = true;
                 timeline.takeBefore(Timer::Heater, moment, other);
                 return;
@@ -142,8 +142,8 @@ std::uint64_t runUntilNextEvent(Machine& machine, std::uint64_t stepsLeft, Timel
 template <class HeaterTicks, bool Watched>
 VirtualRunResult runLoop(Machine& machine, const VirtualRunLimits& limits, RunWatch* watch)
 {
-    const auto clockMs = static_cast<std::uint64_t>(machine.clockInterval());
-    Timeline timeline(clockMs, static_cast<std::uint64_t>(machine.hardwareTimerInterval()));
+    const auto clockMs = static_cast<std::uint64_t>(machine.ports().clockInterval());
+    Timeline timeline(clockMs, static_cast<std::uint64_t>(machine.ports().hardwareTimerInterval()));
     HeaterTicks heater(machine, watch);
     VirtualRunResult result;
     const std::uint64_t maxSteps = limits.maxSteps;

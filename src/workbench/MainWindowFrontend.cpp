@@ -93,7 +93,7 @@ void MainWindow::flushList()
 
 bool MainWindow::deferDisplay() const
 {
-    return inClockTick_ && machine_->running() && machine_->clockInterval() < kFrameMs;
+    return inClockTick_ && machine_->running() && machine_->ports().clockInterval() < kFrameMs;
 }
 
 void MainWindow::machineChanged(const Changes& changes)
@@ -219,7 +219,7 @@ void MainWindow::clockIntervalChanged()
 {
     timerCPU_->start(periodMs(Timer::Clock));
     clockTicks_ = -1; // the run's clock counts again from its next tick
-    topPanel_->showClockInterval(machine_->clockInterval());
+    topPanel_->showClockInterval(machine_->ports().clockInterval());
 }
 
 void MainWindow::hardwareTimerIntervalChanged()

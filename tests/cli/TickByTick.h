@@ -22,8 +22,8 @@ struct TickByTickResult {
 inline TickByTickResult runTickByTick(Machine& machine, std::uint64_t clockMs, std::uint64_t hwTimerMs,
                                       std::uint64_t maxSteps)
 {
-    machine.setClockInterval(static_cast<int>(clockMs));
-    machine.setHardwareTimerInterval(static_cast<int>(hwTimerMs));
+    machine.ports().setClockInterval(static_cast<int>(clockMs));
+    machine.ports().setHardwareTimerInterval(static_cast<int>(hwTimerMs));
     machine.run();
     const std::uint64_t first = machine.stepCount();
     std::uint64_t nextHeater = kHeaterPeriodMs, nextStatus = kStatusPeriodMs, nextHw = hwTimerMs, nextClock = clockMs;

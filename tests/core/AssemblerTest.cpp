@@ -265,9 +265,9 @@ TEST(Assemble, ManyErrorsReportedOnceAtTheEnd)
 TEST(Assemble, EndOnly)
 {
     Rig r;
-    r.m.showPeripheral(PeripheralWindow::RamView);
+    r.m.ports().showPeripheral(PeripheralWindow::RamView);
     ASSERT_TRUE(r.assemble("END"));
-    EXPECT_FALSE(r.m.peripheralVisible(PeripheralWindow::RamView)); // closed first
+    EXPECT_FALSE(r.m.ports().peripheralVisible(PeripheralWindow::RamView)); // closed first
     EXPECT_EQ(r.fe.refreshes, 1);
     EXPECT_EQ(r.m.cell(0)->text, "END");
     EXPECT_EQ(r.m.cell(0)->sourceLen, 3);

@@ -171,9 +171,9 @@ TEST(WriteMemory, ScreenCellsBringUpTheVdu)
     Rig rig;
     ASSERT_TRUE(rig.assemble("END"));
     rig.m.writeMemory(0xBF, 0x41);
-    EXPECT_FALSE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
+    EXPECT_FALSE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
     rig.m.writeMemory(0xC0, 0x41);
-    EXPECT_TRUE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
+    EXPECT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
 }
 
 // ---- Error path and status line ----------------------------------------------------

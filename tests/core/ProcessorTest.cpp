@@ -182,9 +182,9 @@ TEST(Move, ScreenWriteShowsTheVduButBfDoesNot)
 {
     Rig rig;
     runOne(rig, {0xD2, 0xBF, 0x00}, {{AL, 0x41}});
-    EXPECT_FALSE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
+    EXPECT_FALSE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
     runOne(rig, {0xD2, 0xC0, 0x00}, {{AL, 0x41}});
-    EXPECT_TRUE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
+    EXPECT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
     EXPECT_EQ(rig.cell(0xC0), 0x41);
 }
 

@@ -78,10 +78,10 @@ private:
         } else if (roll < 92) {
             m.heaterTick();
         } else if (roll < 95) {
-            Heater h = m.heater();
+            Heater h = m.ports().heater();
             for (int n = gen_.pick(2, 40); n > 0; --n)
                 h.tick();
-            m.setHeaterTicked(h); // the headless runner's catch-up
+            m.ports().setHeaterTicked(h); // the headless runner's catch-up
         } else if (roll < 97) {
             m.stop();
         } else if (roll < 98) {
@@ -245,9 +245,9 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     EXPECT_GE(rig.fe.refreshes, 1);
     EXPECT_FALSE(rig.m.running());
     EXPECT_FALSE(rig.m.display().editorReadOnly());
-    EXPECT_EQ(rig.m.trafficLights().lastByte, 5);
+    EXPECT_EQ(rig.m.ports().trafficLights().lastByte, 5);
     ASSERT_TRUE(rewind.stepBack());
-    EXPECT_EQ(rig.m.trafficLights().lastByte, 0);
+    EXPECT_EQ(rig.m.ports().trafficLights().lastByte, 0);
     ASSERT_TRUE(rewind.toLiveEnd());
     EXPECT_EQ(rig.m.listLines(), withError);
     EXPECT_EQ(rig.m.display().statusCaption(), " Stack underflow.");

@@ -100,19 +100,19 @@ TEST(RunControl, CpuResetWhileRunningStopsAndSelectsTheFirstInstruction)
 TEST(RunControl, SlowAndFastSequences)
 {
     Machine m;
-    ASSERT_EQ(m.clockInterval(), 1000);
+    ASSERT_EQ(m.ports().clockInterval(), 1000);
     std::vector<int> slow;
     for (int i = 0; i < 4; ++i) {
         m.slow();
-        slow.push_back(m.clockInterval());
+        slow.push_back(m.ports().clockInterval());
     }
     EXPECT_EQ(slow, (std::vector<int>{2000, 4000, 4096, 4096}));
 
-    m.setClockInterval(1000);
+    m.ports().setClockInterval(1000);
     std::vector<int> fast;
     for (int i = 0; i < 10; ++i) {
         m.fast();
-        fast.push_back(m.clockInterval());
+        fast.push_back(m.ports().clockInterval());
     }
     EXPECT_EQ(fast, (std::vector<int>{500, 250, 125, 62, 31, 15, 7, 3, 2, 2}));
 }
@@ -123,7 +123,7 @@ TEST(RunControl, StepBeforeAnyAssemblyWithAnEmptySource)
     rig.m.step();
     EXPECT_EQ(rig.m.nodeCount(), 0U);
     EXPECT_EQ(rig.m.display().statusCaption(), " Nothing to assemble.");
-    EXPECT_FALSE(rig.m.peripheralVisible(PeripheralWindow::RamView));
+    EXPECT_FALSE(rig.m.ports().peripheralVisible(PeripheralWindow::RamView));
     EXPECT_EQ(rig.m.stepCount(), 0U);
 }
 
@@ -136,7 +136,7 @@ TEST(RunControl, StepAfterAnAssemblyErrorExecutesNothing)
     rig.m.step();
     EXPECT_EQ(rig.m.stepCount(), 0U);
     EXPECT_TRUE(rig.m.display().editorReadOnly());
-    EXPECT_TRUE(rig.m.peripheralVisible(PeripheralWindow::RamView));
+    EXPECT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::RamView));
     EXPECT_EQ(rig.m.display().statusCaption(), error);
 }
 
@@ -210,12 +210,12 @@ TEST(RunControl, EditCommandUnlocksAndClosesViews)
     Rig rig;
     ASSERT_TRUE(rig.assemble(crlf({"MOV [C0],AL", "END"})));
     rig.m.step();
-    ASSERT_TRUE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
-    ASSERT_TRUE(rig.m.peripheralVisible(PeripheralWindow::RamView));
+    ASSERT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
+    ASSERT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::RamView));
     rig.m.edit();
     EXPECT_FALSE(rig.m.display().editorReadOnly());
-    EXPECT_FALSE(rig.m.peripheralVisible(PeripheralWindow::RamView));
-    EXPECT_FALSE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
+    EXPECT_FALSE(rig.m.ports().peripheralVisible(PeripheralWindow::RamView));
+    EXPECT_FALSE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
 }
 
 } // namespace

@@ -30,9 +30,10 @@ std::string snapshot(const Machine& m, const RecordingFrontend& fe)
         s += line;
     }
     std::snprintf(line, sizeof line, "lights %02X seg %02X %02X heater %d %.4f %d snake %d %d stepper %d %d\n",
-                  m.trafficLights().lastByte, m.sevenSegment().leftDigitPattern, m.sevenSegment().rightDigitPattern,
-                  m.heater().heaterOn, m.heater().temperature, m.heater().labelByte, m.snake().x, m.snake().y,
-                  m.stepper().oldPattern, m.stepper().erasedPattern);
+                  m.ports().trafficLights().lastByte, m.ports().sevenSegment().leftDigitPattern,
+                  m.ports().sevenSegment().rightDigitPattern, m.ports().heater().heaterOn,
+                  m.ports().heater().temperature, m.ports().heater().labelByte, m.ports().snake().x,
+                  m.ports().snake().y, m.ports().stepper().oldPattern, m.ports().stepper().erasedPattern);
     s += line;
     std::snprintf(line, sizeof line, "stop %d steps %llu running %d mayRun %d readOnly %d sel %d %d\n",
                   static_cast<int>(m.lastStop()), static_cast<unsigned long long>(m.stepCount()), m.running(),
@@ -43,7 +44,7 @@ std::string snapshot(const Machine& m, const RecordingFrontend& fe)
                   m.display().statusCountdown());
     s += line + m.display().statusCaption() + "]\n";
     for (int w = 0; w < kPeripheralWindowCount; ++w)
-        s += m.peripheralVisible(static_cast<PeripheralWindow>(w)) ? '1' : '0';
+        s += m.ports().peripheralVisible(static_cast<PeripheralWindow>(w)) ? '1' : '0';
     s += "\n";
     for (std::string_view l : m.listLines())
         s.append(l).append("\n");

@@ -119,12 +119,12 @@ struct Rig {
     void load(std::initializer_list<int> bytes, int at = 0)
     {
         assemble("END");
-        const bool vduVisible = m.peripheralVisible(PeripheralWindow::Vdu);
+        const bool vduVisible = m.ports().peripheralVisible(PeripheralWindow::Vdu);
         int address = at;
         for (int byte : bytes)
             m.writeMemory(address++, byte);
         if (!vduVisible)
-            m.hidePeripheral(PeripheralWindow::Vdu);
+            m.ports().hidePeripheral(PeripheralWindow::Vdu);
         m.writeRegister(IP, at, false);
         fe.clear();
     }

@@ -223,7 +223,7 @@ void DevicePictureTests::snakeTrailAndReset()
 
     QVERIFY(rig.assembleOutputs(4, {0x85, 0xFF}));
     rig.outputs();
-    QCOMPARE(rig.m.snake().y, 15);
+    QCOMPARE(rig.m.ports().snake().y, 15);
     QCOMPARE(rgb(w.picture(), 20, 14), kYellow); // inside the last circle, at y 15
     QCOMPARE(rgb(w.picture(), 20, 10), kRed);    // its outline
     QCOMPARE(rgb(w.picture(), 20, 9), kLimeField);
@@ -231,7 +231,7 @@ void DevicePictureTests::snakeTrailAndReset()
     QCOMPARE(rgb(w.picture(), 6, 238), kYellow); // the bit line, on the head's fill colour
 
     rig.outputs(); // FF: the start picture again, with the bits of FF over its third legend line
-    QCOMPARE(rig.m.snake().y, 20);
+    QCOMPARE(rig.m.ports().snake().y, 20);
     int differences = 0, outsideBitLine = 0;
     for (int y = 0; y < 271; ++y)
         for (int x = 0; x < 200; ++x)

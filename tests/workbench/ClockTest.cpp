@@ -36,8 +36,8 @@ Outcome outcomeOf(const Machine& m)
     Outcome o;
     for (const int code : {AL, BL, CL, DL, IP, SP, SR})
         o.registers += QStringLiteral("%1 ").arg(m.reg(code) & 0xFF, 2, 16, QLatin1Char('0'));
-    o.heater = QString::number(m.heater().temperature, 'g', 17) +
-               (m.heater().heaterOn ? QStringLiteral(" on") : QStringLiteral(" off"));
+    o.heater = QString::number(m.ports().heater().temperature, 'g', 17) +
+               (m.ports().heater().heaterOn ? QStringLiteral(" on") : QStringLiteral(" off"));
     o.status = QString::fromStdString(m.display().statusCaption());
     o.statusCountdown = m.display().statusCountdown();
     return o;
@@ -84,8 +84,8 @@ private slots:
         qint64 now = 0;
         Workbench wb({}, QString(), QStringLiteral("bench.INI"), QString(), [&now] { return now; });
         MainWindow& w = wb.window();
-        wb.machine().setClockInterval(kClockMs);
-        wb.machine().setHardwareTimerInterval(kHwTimerMs);
+        wb.machine().ports().setClockInterval(kClockMs);
+        wb.machine().ports().setHardwareTimerInterval(kHwTimerMs);
         wb.type(program);
         w.buttonRunClick(); // at moment 0, as the runner's Run
         QVERIFY(wb.machine().running());

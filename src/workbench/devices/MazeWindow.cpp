@@ -74,7 +74,7 @@ MazeWindow::MazeWindow(Machine& machine, QWidget* parent)
       bakeAt_(kBakeBatch)
 {
     resetMaze(picture_);
-    const Snake& snake = machine_.snake();
+    const Snake& snake = machine_.ports().snake();
     if (snake.everOutput) { // a machine that moved the snake before this window existed
         if (snake.x != Snake::kStart || snake.y != Snake::kStart) {
             QPainter p;
@@ -118,7 +118,7 @@ void MazeWindow::paintMove(QImage& image, const Move& move)
 
 void MazeWindow::deviceChanged()
 {
-    const Move move = moveOf(machine_.stepCount(), machine_.snake());
+    const Move move = moveOf(machine_.stepCount(), machine_.ports().snake());
     paintMove(picture_, move);
     future_.clear(); // a live step: whatever was recorded after it is gone
     while (!moves_.empty() && moves_.back().step >= move.step)
