@@ -26,7 +26,7 @@ Debugger::Debugger(Machine& machine) : machine_(machine)
 Debugger::~Debugger()
 {
     for (int a = 0; a < 256; ++a)
-        machine_.setStopFlag(a, 0);
+        machine_.processor().setStopFlag(a, 0);
     machine_.setDebugHooks(nullptr);
 }
 
@@ -79,8 +79,8 @@ void Debugger::applyFlags()
     if ((pending_ == Pending::Over || pending_ == Pending::Cursor) && targetAddress_ >= 0)
         flags[targetAddress_ & 0xFF] |= FlagTarget;
     for (int a = 0; a < 256; ++a)
-        if (machine_.stopFlag(a) != flags[a])
-            machine_.setStopFlag(a, flags[a]);
+        if (machine_.processor().stopFlag(a) != flags[a])
+            machine_.processor().setStopFlag(a, flags[a]);
 }
 
 // ---- Breakpoints and watches -----------------------------------------------------------
@@ -157,7 +157,7 @@ bool Debugger::stopBefore(int address)
     // Continue from a stop executes the instruction it stopped before.
     if (address == stoppedAt_ && machine_.stepCount() == stoppedStep_)
         return false;
-    const std::uint8_t flags = machine_.stopFlag(address);
+    const std::uint8_t flags = machine_.processor().stopFlag(address);
     if (flags & FlagBreakpoint) {
         DebugEvent event;
         event.kind = DebugEvent::Kind::Breakpoint;

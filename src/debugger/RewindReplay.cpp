@@ -78,7 +78,7 @@ void RewindJournal::apply(const LogEntry& entry, JournalCursor& cursor)
     noteTick(cursor, entry);
     switch (entry.kind) {
     case LogKind::Timer:
-        machine_.enterRunMode(); // it interrupted a run; the replay steps with the clock off
+        machine_.processor().enterRunMode(); // it interrupted a run; the replay steps with the clock off
         machine_.hardwareTimerTick();
         break;
     case LogKind::HeaterTick: machine_.heaterTick(); break;

@@ -29,8 +29,8 @@ TokNode* Machine::newNode()
 void Machine::freeAllNodes()
 {
     ram_.fill(nullptr);
-    engine_.values.fill(0);
-    engine_.sourced.fill(false);
+    processor_.engine().values.fill(0);
+    processor_.engine().sourced.fill(false);
     tokens_.clear();
     labels_.clear(); // it points into the records freed below
     nodes_.clear();
@@ -51,8 +51,8 @@ void Machine::writeMemory(int address, int raw)
     node->runtimeWritten = true;
     node->sourcePos = 0;
     node->sourceLen = 0;
-    engine_.values[address] = static_cast<std::int8_t>(node->value);
-    engine_.sourced[address] = false;
+    processor_.engine().values[address] = static_cast<std::int8_t>(node->value);
+    processor_.engine().sourced[address] = false;
     display_.markCell(address);
     if (address >= 0xC0)
         ports_.showPeripheral(PeripheralWindow::Vdu);
@@ -64,17 +64,30 @@ void Machine::syncCells()
 {
     for (int address = 0; address < 256; ++address) {
         const TokNode* node = ram_[address];
-        engine_.values[address] = static_cast<std::int8_t>(node ? node->value : 0);
-        engine_.sourced[address] = node && node->sourceLen != 0;
+        processor_.engine().values[address] = static_cast<std::int8_t>(node ? node->value : 0);
+        processor_.engine().sourced[address] = node && node->sourceLen != 0;
     }
 }
 
-void Machine::resetCPU()
+void Machine::newSource()
 {
-    for (int code : {AL, BL, CL, DL, IP})
-        writeRegister(code, 0, false);
-    writeRegister(SR, 0, false);
-    writeRegister(SP, 0xBF, false);
+    processor_.enterEditMode();
+    freeAllNodes();
+    refreshViews();
+    display_.flushChanges();
+    if (recorder_)
+        recorder_->cleared();
+}
+
+void Machine::edit()
+{
+    if (recorder_)
+        recorder_->edited(); // the selection collapses
+    ports_.hidePeripheral(PeripheralWindow::RamView);
+    processor_.enterEditMode();
+    ports_.closeAllDevices();
+    display_.selectSource(display_.selectionStart(), 0);
+    display_.flushChanges();
 }
 
 } // namespace bytebench

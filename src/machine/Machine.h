@@ -31,6 +31,7 @@
 #include "machine/RunState.h"
 #include "machine/TokNode.h"
 #include "peripherals/PortBus.h"
+#include "processor/Processor.h"
 
 namespace bytebench {
 
@@ -44,23 +45,28 @@ public:
     Frontend& frontend() { return *frontend_; }
 
     // ---- State (read side) -------------------------------------------------------
-    int reg(int code) const { return engine_.registers[code]; }
-    int ipAddress() const { return engine_.registers[IP] & 0xFF; }
-    int spAddress() const { return engine_.registers[SP] & 0xFF; }
+    int reg(int code) const { return processor_.reg(code); }
+    int ipAddress() const { return processor_.ipAddress(); }
+    int spAddress() const { return processor_.spAddress(); }
+    // Read a cell without any device behaviour; an empty cell reads 0.
+    int cellValue(int address) const { return processor_.cellValue(address); }
     const TokNode* cell(int address) const { return ram_[address & 0xFF]; }
     bool needsAssembly() const { return needsAssembly_; }
-    bool running() const { return running_; }
+    bool running() const { return processor_.running(); }
     bool mayRun() const { return mayRun_; }
     bool endFound() const { return endFound_; }
     std::size_t nodeCount() const { return nodes_.size(); }
-    StopReason lastStop() const { return lastStop_; }
+    StopReason lastStop() const { return processor_.lastStop(); }
     // Instructions dispatched since the machine was made (errors included).
-    std::uint64_t stepCount() const { return engine_.steps; }
-    void clearLastStop() { lastStop_ = StopReason::None; }
+    std::uint64_t stepCount() const { return processor_.engine().steps; }
+
+    // The engine, the step and its executors, run control.
+    Processor& processor() { return processor_; }
+    const Processor& processor() const { return processor_; }
 
     // The status line, the selection, the register labels and the editor's mode.
     MachineDisplay& display() { return display_; }
-    const MachineDisplay& display() const { return display_; }
+    const MachineDisplay& display() const { return processor_.display(); }
     // The devices and their windows, the keyboard, the clocks' intervals.
     PortBus& ports() { return ports_; }
     const PortBus& ports() const { return ports_; }
@@ -78,23 +84,8 @@ public:
     TokNode* newNode();
     void discardNewestNode() { nodes_.pop_back(); } // a record nothing points to
     void freeAllNodes();
-    // Always inline: every step writes IP at least once, and with a constant register
-    // code and flag choice most of the body folds away.
-    [[gnu::always_inline]] void writeRegister(int code, int raw, bool setFlags)
-    {
-        if (setFlags)
-            setFlagsFrom(raw);
-        // Low eight bits read as a signed byte.
-        engine_.registers[code] = static_cast<std::int8_t>(static_cast<std::uint8_t>(raw));
-        display_.registerWritten(code);
-    }
     void writeMemory(int address, int raw);
-    void resetCPU();
-    int fetchOperand1() const { return cellValue(ipAddress() + 1); }
-    int fetchOperand2() const { return cellValue(ipAddress() + 2); }
-    static bool isValidRegister(int code) { return static_cast<std::uint16_t>(code) <= 3; }
-    // Read a cell without any device behaviour; an empty cell reads 0.
-    int cellValue(int address) const { return engine_.cell(address); }
+    void resetCPU() { processor_.resetCPU(); }
 
     // ---- Error path --------------------------------------------------------------------
     void reportError(std::string_view message, const TokNode* token);
@@ -123,7 +114,7 @@ public:
     int codeAddress() const { return codeAddress_; }
 
     // ---- Run control -------------------------------------------------------------------
-    void step(); // the Step button and one CPU clock tick while running
+    void step() { processor_.step(); } // the Step button and one CPU clock tick while running
     // Up to maxSteps CPU clock ticks in a row, for a front end that does not watch the
     // steps one by one: the machine ends where that many step() calls would have left
     // it, every step's window and device calls included, but the changes are reported
@@ -135,24 +126,19 @@ public:
     // restart the status line's countdown (unless it reported an error, which also ends
     // the run), so the status timer may act between ticks.
     // Returns the steps executed; 0 also when the machine is not running.
-    std::uint64_t runSilently(std::uint64_t maxSteps);
-    // Whether the cell at address has source text: a step that leaves IP there shows it
-    // on the status line (restarting the line's countdown).
-    bool cellHasSource(int address) const { return engine_.sourced[static_cast<std::size_t>(address & 0xFF)]; }
-    void run();         // Run / F9
-    void continueRun(); // Continue
-    void stop();        // Stop / Esc
-    void cpuReset();    // CPU Reset
+    std::uint64_t runSilently(std::uint64_t maxSteps) { return processor_.runSilently(maxSteps); }
+    void run() { processor_.run(); }                 // Run / F9
+    void continueRun() { processor_.continueRun(); } // Continue
+    void stop() { processor_.stop(); }               // Stop / Esc
+    void cpuReset() { processor_.cpuReset(); }       // CPU Reset
     void slow() { ports_.slowClock(); }
     void fast() { ports_.fastClock(); }
-    void clockTick(); // tickWillStep(), then the step
+    void clockTick() { processor_.clockTick(); } // tickWillStep(), then the step
     // The first half of a clock tick, for a loop that must know before the step whether
     // there is one (an observer reports an OUT before its device changes): false when the
     // machine is not running or a debugger stops the run before the instruction at IP,
     // which it does here. After true, step() is the rest of the tick.
-    bool tickWillStep();
-    void enterEditMode();
-    void enterRunMode();
+    bool tickWillStep() { return processor_.tickWillStep(); }
     void refreshViews() { frontend_->refreshViews(); }
     // New (after its question): all records freed, a fresh untitled document.
     void newSource();
@@ -164,22 +150,13 @@ public:
     // ---- Timers ------------------------------------------------------------------------
     void hardwareTimerTick() { ports_.hardwareTimerTick(); }
     void heaterTick() { ports_.heaterTick(); }
-    // The snake stopped at the edge: the run ends, without a message.
-    void stopAtSnakeEdge()
-    {
-        running_ = false;
-        lastStop_ = StopReason::SnakeEdge;
-    }
 
     // ---- Debugger (none attached: the machine behaves as if these did not exist) ------
     void setDebugHooks(DebugHooks* hooks) { debugger_ = hooks; }
-    // Nonzero: a clock tick asks the debugger before executing the instruction there,
-    // and a silent run stops before it.
-    void setStopFlag(int address, std::uint8_t flags) { stopFlags_[address & 0xFF] = flags; }
-    std::uint8_t stopFlag(int address) const { return stopFlags_[address & 0xFF]; }
+    DebugHooks* debugHooks() const { return debugger_; }
     // Ends the run as Stop does, with the reason for the report; a non-empty message
     // replaces the status line (idle colours), after the current instruction is shown.
-    void debugStop(StopReason reason, const std::string& message);
+    void debugStop(StopReason reason, const std::string& message) { processor_.debugStop(reason, message); }
     // The text of the last assembly, in the CR LF offsets the records' sourcePos use.
     const std::string& assembledSource() const { return sourceText_; }
 
@@ -220,44 +197,8 @@ public:
     void reattach(const Attachments& saved);
 
 private:
-    // ---- Executors (one instruction each; IP at the instruction) -----------------------
-    // Defined in the executor headers and inlined into the one dispatch (Step.cpp), where
-    // the opcode is a constant and each executor's own switch folds away.
-    [[gnu::always_inline]] inline void executeArithmetic(int opcode);
-    [[gnu::always_inline]] inline void executeSingleOperand(int opcode);
-    [[gnu::always_inline]] inline void executeJump(int opcode);
-    [[gnu::always_inline]] inline void executeNoOperand(int opcode);
-    [[gnu::always_inline]] inline void executeMove(int opcode);
-    [[gnu::always_inline]] inline void executeCompare(int opcode);
-    [[gnu::always_inline]] inline void executeInOut(int opcode);
-    [[gnu::always_inline]] inline void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
-    template <int Opcode> void execute();
-    void dispatch(int opcode); // counts the step and executes it
-    void illegalOpcode();
-
-    bool endOfMemory(int length) { return ipAddress() + length > 0xFF && reportEndOfMemory(); }
-    bool reportEndOfMemory(); // always true
-    [[gnu::always_inline]] void setFlagsFrom(int raw)
-    {
-        // Decided on the raw result, before it is cut to a byte: 80 + 80 gives O, not Z.
-        int sr = engine_.registers[SR] & FlagI;
-        if (raw == 0) {
-            sr |= FlagZ;
-        } else if (raw > 127 || raw < -128) {
-            sr |= FlagO;
-            if (raw & 0x80)
-                sr |= FlagS;
-        } else if (raw < 0) {
-            sr |= FlagS;
-        }
-        engine_.registers[SR] = static_cast<std::int16_t>(sr);
-        display_.flagsSet();
-    }
-    void push(int value);
-    bool popCheck();
-    int pop();
-    bool keyboardWait(); // false: no key can come
-    void syncCells();    // the engine's copy of the cell bytes, after an assembly
+    void enterEditMode() { processor_.enterEditMode(); }
+    void syncCells(); // the engine's copy of the cell bytes, after an assembly
     void appendStatusPhase(std::string_view phase);
     void listAppendToLast(std::string_view text);
 
@@ -287,14 +228,10 @@ private:
     // Machine state.
     std::deque<TokNode> nodes_;       // owns every record ("nodeList")
     std::array<TokNode*, 256> ram_{}; // a cell may be empty
-    Engine engine_;                   // registers, cell bytes, step count
     bool needsAssembly_ = true;
-    bool running_ = false;
-    bool mayRun_ = false;
+    bool mayRun_ = false; // assembled without error, and no error since
     bool endFound_ = false;
     bool listLineCommented_ = false;
-    bool savedRunning_ = false;
-    StopReason lastStop_ = StopReason::None;
 
     // Assembler working state.
     std::vector<TokNode*> tokens_;
@@ -306,9 +243,10 @@ private:
     // Display state.
     ListText listLines_;
     bool listStreamed_ = false;
-    MachineDisplay display_{*this};
 
     PortBus ports_{*this};
+    Processor processor_{*this};
+    MachineDisplay& display_ = processor_.display(); // held by the processor, for the step
 
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;
@@ -316,7 +254,6 @@ private:
     static constexpr std::uint64_t kAllListLines = ~std::uint64_t{0};
     std::uint64_t listAssembledLines_ = 0; // the list's length when the assembly ended
     std::uint64_t listHandedOver_ = 0;     // streamed lines the machine has forgotten
-    std::array<std::uint8_t, 256> stopFlags_{};
 };
 
 // The display's members that read the machine, inline for the step.

@@ -25,8 +25,7 @@ void Machine::reportError(std::string_view message, const TokNode* token)
 {
     display_.settleDisplay();
     mayRun_ = false;
-    enterEditMode();
-    lastStop_ = StopReason::Error;
+    processor_.stopWith(StopReason::Error);
     addListLine(";");
     addListLine("; ", message);
     if (listStreamed_ && listLines_.size() > 1) {

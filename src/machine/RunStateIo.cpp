@@ -6,7 +6,7 @@ namespace bytebench {
 
 void Machine::captureRunState(RunState& out) const
 {
-    out.registers = engine_.registers;
+    processor_.capture(out);
     for (int a = 0; a < 256; ++a) {
         CellState& cell = out.cells[static_cast<std::size_t>(a)];
         const TokNode* node = ram_[static_cast<std::size_t>(a)];
@@ -21,9 +21,7 @@ void Machine::captureRunState(RunState& out) const
         cell.sourcePos = node->sourcePos;
         cell.sourceLen = node->sourceLen;
     }
-    out.steps = engine_.steps;
     out.mayRun = mayRun_;
-    out.lastStop = lastStop_;
 
     display_.capture(out);
 
@@ -39,7 +37,6 @@ void Machine::restoreRunState(const RunState& in)
 {
     if (recorder_)
         recorder_->edited();
-    engine_.registers = in.registers;
     for (int a = 0; a < 256; ++a) {
         const CellState& cell = in.cells[static_cast<std::size_t>(a)];
         TokNode*& node = ram_[static_cast<std::size_t>(a)];
@@ -56,9 +53,8 @@ void Machine::restoreRunState(const RunState& in)
         }
     }
     syncCells();
-    engine_.steps = in.steps;
+    processor_.restore(in); // stopped
     mayRun_ = in.mayRun;
-    lastStop_ = in.lastStop;
 
     display_.restore(in);
 
@@ -74,8 +70,6 @@ void Machine::restoreRunState(const RunState& in)
     ports_.restore(in);
 
     // Stopped, as after Stop.
-    running_ = false;
-    savedRunning_ = false;
     display_.setEditorReadOnly(false);
     if (debugger_)
         debugger_->runEnded();
@@ -93,8 +87,14 @@ void Machine::restoreRunState(const RunState& in)
 
 Machine::Attachments Machine::detachForReplay(Frontend& silent)
 {
-    Attachments saved{frontend_, debugger_,     recorder_,     ports_.visibility(), display_.editorReadOnly(),
-                      running_,  savedRunning_, needsAssembly_};
+    Attachments saved{frontend_,
+                      debugger_,
+                      recorder_,
+                      ports_.visibility(),
+                      display_.editorReadOnly(),
+                      processor_.running(),
+                      processor_.savedRunning(),
+                      needsAssembly_};
     frontend_ = &silent;
     debugger_ = nullptr;
     recorder_ = nullptr;
@@ -109,8 +109,7 @@ void Machine::reattach(const Attachments& saved)
     recorder_ = saved.recorder;
     ports_.restoreVisibility(saved.visible);
     display_.restoreEditorReadOnly(saved.editorReadOnly);
-    running_ = saved.running;
-    savedRunning_ = saved.savedRunning;
+    processor_.restoreRunning(saved.running, saved.savedRunning);
     needsAssembly_ = saved.needsAssembly;
 }
 

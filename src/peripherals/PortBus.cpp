@@ -26,7 +26,7 @@ void PortBus::output(int port, std::uint8_t al)
     case 0x04:
         showPeripheral(PeripheralWindow::Maze);
         if (snake_.output(al))
-            machine_.stopAtSnakeEdge(); // stopped at the edge, without a message
+            machine_.processor().stopAtSnakeEdge(); // stopped at the edge, without a message
         frontend.deviceChanged(Device::Snake);
         break;
     case 0x05:
@@ -94,9 +94,9 @@ void PortBus::hardwareTimerTick()
     if (RunRecorder* recorder = m.runRecorder())
         recorder->timerInterrupt();
     m.writeMemory(m.spAddress(), m.reg(IP));
-    m.writeRegister(IP, m.cellValue(0x02) & 0xFF, false);
+    m.processor().writeRegister(IP, m.cellValue(0x02) & 0xFF, false);
     if (m.spAddress() != 0)
-        m.writeRegister(SP, m.reg(SP) - 1, false);
+        m.processor().writeRegister(SP, m.reg(SP) - 1, false);
     else
         m.reportError("Stack overflow.", m.currentToken());
     m.display().showCurrentInstruction();

@@ -1,87 +1,89 @@
-// Edit and run modes, the commands that start and stop running, the CPU clock and
-// the current-instruction display.
+// Edit and run modes, the commands that start and stop running, the CPU clock, the
+// keyboard wait and the run state.
+#include "processor/Processor.h"
+
 #include "machine/Machine.h"
 
 namespace bytebench {
 
-void Machine::enterEditMode()
+void Processor::enterEditMode()
 {
     display_.setEditorReadOnly(false);
     running_ = false;
     savedRunning_ = false; // a pending keyboard wait must not restart the run
-    if (recorder_)
-        recorder_->stopped();
-    if (debugger_)
-        debugger_->runEnded();
+    if (machine_.runRecorder())
+        machine_.runRecorder()->stopped();
+    if (machine_.debugHooks())
+        machine_.debugHooks()->runEnded();
 }
 
-void Machine::enterRunMode()
+void Processor::enterRunMode()
 {
-    if (nodes_.empty() || !mayRun_)
+    if (machine_.nodeCount() == 0 || !machine_.mayRun())
         return;
     display_.setEditorReadOnly(true);
     running_ = true;
 }
 
-void Machine::run()
+void Processor::run()
 {
-    if (recorder_)
-        recorder_->edited();
+    if (machine_.runRecorder())
+        machine_.runRecorder()->edited();
     lastStop_ = StopReason::None;
     resetCPU();
     display_.setEditorReadOnly(true);
-    if (needsAssembly_)
-        assemble();
+    if (machine_.needsAssembly())
+        machine_.assemble();
     enterRunMode();
     display_.flushChanges();
 }
 
-void Machine::continueRun()
+void Processor::continueRun()
 {
-    if (recorder_)
-        recorder_->edited();
+    if (machine_.runRecorder())
+        machine_.runRecorder()->edited();
     lastStop_ = StopReason::None;
     display_.setEditorReadOnly(true);
-    if (needsAssembly_)
-        assemble();
+    if (machine_.needsAssembly())
+        machine_.assemble();
     enterRunMode();
     display_.flushChanges();
 }
 
-void Machine::stop()
+void Processor::stop()
 {
     enterEditMode();
     display_.flushChanges();
 }
 
-void Machine::cpuReset()
+void Processor::cpuReset()
 {
-    if (recorder_)
-        recorder_->cpuReset();
+    if (machine_.runRecorder())
+        machine_.runRecorder()->cpuReset();
     enterEditMode();
     resetCPU();
     display_.showCurrentInstruction();
-    refreshViews();
+    machine_.refreshViews();
     display_.flushChanges();
 }
 
-bool Machine::tickWillStep()
+bool Processor::tickWillStep()
 {
     if (!running_)
         return false;
-    return !(debugger_ && stopFlags_[ipAddress()] && debugger_->stopBefore(ipAddress()));
+    return !(machine_.debugHooks() && stopFlags_[ipAddress()] && machine_.debugHooks()->stopBefore(ipAddress()));
 }
 
-void Machine::clockTick()
+void Processor::clockTick()
 {
     if (tickWillStep())
         step();
 }
 
-void Machine::debugStop(StopReason reason, const std::string& message)
+void Processor::debugStop(StopReason reason, const std::string& message)
 {
-    if (recorder_)
-        recorder_->edited();
+    if (machine_.runRecorder())
+        machine_.runRecorder()->edited();
     {
         MachineDisplay::ChangeScope scope(display_);
         enterEditMode();
@@ -89,38 +91,17 @@ void Machine::debugStop(StopReason reason, const std::string& message)
         display_.showCurrentInstruction();
         if (!message.empty())
             display_.showStatus(message, StatusStyle::Idle);
-        refreshViews();
+        machine_.refreshViews();
     }
     display_.flushChanges();
 }
 
-void Machine::newSource()
-{
-    enterEditMode();
-    freeAllNodes();
-    refreshViews();
-    display_.flushChanges();
-    if (recorder_)
-        recorder_->cleared();
-}
-
-void Machine::edit()
-{
-    if (recorder_)
-        recorder_->edited(); // the selection collapses
-    ports_.hidePeripheral(PeripheralWindow::RamView);
-    enterEditMode();
-    ports_.closeAllDevices();
-    display_.selectSource(display_.selectionStart(), 0);
-    display_.flushChanges();
-}
-
-bool Machine::keyboardWait()
+bool Processor::keyboardWait()
 {
     savedRunning_ = running_;
     running_ = false; // neither the clock nor the timer acts during the wait
     display_.flushChanges();
-    const int key = ports_.readKey();
+    const int key = machine_.ports().readKey();
     if (key == kNoKey) {
         savedRunning_ = false;
         lastStop_ = StopReason::KeysExhausted;
@@ -133,6 +114,30 @@ bool Machine::keyboardWait()
         running_ = savedRunning_;
     }
     return true;
+}
+
+void Processor::resetCPU()
+{
+    for (int code : {AL, BL, CL, DL, IP})
+        writeRegister(code, 0, false);
+    writeRegister(SR, 0, false);
+    writeRegister(SP, 0xBF, false);
+}
+
+void Processor::capture(RunState& out) const
+{
+    out.registers = engine_.registers;
+    out.steps = engine_.steps;
+    out.lastStop = lastStop_;
+}
+
+void Processor::restore(const RunState& in)
+{
+    engine_.registers = in.registers;
+    engine_.steps = in.steps;
+    lastStop_ = in.lastStop;
+    running_ = false;
+    savedRunning_ = false;
 }
 
 } // namespace bytebench

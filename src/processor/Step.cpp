@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "machine/InstructionTable.h"
-#include "peripherals/PortIo.h"
 #include "processor/Arithmetic.h"
 #include "processor/Flow.h"
+#include "processor/InOut.h"
 #include "processor/MovesCompare.h"
 
 namespace bytebench {
@@ -20,7 +20,7 @@ bool needsDriver(int opcode, int port)
 } // namespace
 
 // The instruction table's group column picks the executor at compile time.
-template <int Opcode> [[gnu::always_inline]] inline void Machine::execute()
+template <int Opcode> [[gnu::always_inline]] inline void Processor::execute()
 {
     constexpr Group group = kGroups[Opcode];
     if constexpr (group == Group::Arithmetic)
@@ -41,12 +41,17 @@ template <int Opcode> [[gnu::always_inline]] inline void Machine::execute()
         illegalOpcode();
 }
 
-void Machine::illegalOpcode()
+void Processor::reportError(std::string_view message)
 {
-    reportError("Illegal op code not recognised by CPU.", currentToken());
+    machine_.reportError(message, machine_.currentToken());
 }
 
-[[gnu::always_inline]] inline void Machine::dispatch(int opcode)
+void Processor::illegalOpcode()
+{
+    reportError("Illegal op code not recognised by CPU.");
+}
+
+[[gnu::always_inline]] inline void Processor::dispatch(int opcode)
 {
     ++engine_.steps;
 #define BYTEBENCH_OP(n)                                                                                                \
@@ -68,34 +73,34 @@ void Machine::illegalOpcode()
 #undef BYTEBENCH_OP
 }
 
-void Machine::step()
+void Processor::step()
 {
-    if (needsAssembly_)
-        assemble();
-    if (nodes_.empty())
+    if (machine_.needsAssembly())
+        machine_.assemble();
+    if (machine_.nodeCount() == 0)
         return;
-    RunRecorder* const recorder = mayRun_ ? recorder_ : nullptr; // steps only when it may run
+    RunRecorder* const recorder = machine_.mayRun() ? machine_.runRecorder() : nullptr; // steps only when it may run
     if (recorder)
         recorder->beforeSteps();
-    else if (recorder_)
-        recorder_->edited(); // no step, but the register labels go dark
-    int opcode = -1;         // none executed
+    else if (machine_.runRecorder())
+        machine_.runRecorder()->edited(); // no step, but the register labels go dark
+    int opcode = -1;                      // none executed
     {
         MachineDisplay::ChangeScope scope(display_);
         display_.setEditorReadOnly(true);
         display_.dimRegisters(); // resetRegisterHighlights
-        if (!ports_.peripheralVisible(PeripheralWindow::RamView))
-            ports_.showPeripheral(PeripheralWindow::RamView);
-        if (mayRun_) {
+        if (!machine_.ports().peripheralVisible(PeripheralWindow::RamView))
+            machine_.ports().showPeripheral(PeripheralWindow::RamView);
+        if (machine_.mayRun()) {
             opcode = engine_.cell(engine_.ip()) & 0xFF;
             dispatch(opcode);
             display_.displayCurrentInstruction();
-            refreshViews();
+            machine_.refreshViews();
         }
     }
     display_.flushChanges();
-    if (debugger_ && opcode >= 0)
-        debugger_->stepped(opcode);
+    if (machine_.debugHooks() && opcode >= 0)
+        machine_.debugHooks()->stepped(opcode);
     if (recorder) {
         recorder->stepsDone();
         if (!running_)
@@ -103,7 +108,7 @@ void Machine::step()
     }
 }
 
-std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
+std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
 {
     int ip = engine_.ip();
     int opcode = engine_.values[ip] & 0xFF;
@@ -111,19 +116,20 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
     const auto leftToDriver = [this](int opcode, int ip) {
         return (opcode & 0xFE) == 0xF0 && needsDriver(opcode, engine_.cell(ip + 1) & 0xFF);
     };
-    if (!running_ || needsAssembly_ || nodes_.empty() || !mayRun_ || maxSteps == 0 || leftToDriver(opcode, ip))
+    if (!running_ || machine_.needsAssembly() || machine_.nodeCount() == 0 || !machine_.mayRun() || maxSteps == 0 ||
+        leftToDriver(opcode, ip))
         return 0;
     // A debugger's stops are met by clock ticks, one at a time.
-    if (debugger_ && (stopFlags_[ip] || debugger_->needsEveryStep()))
+    if (machine_.debugHooks() && (stopFlags_[ip] || machine_.debugHooks()->needsEveryStep()))
         return 0;
-    if (recorder_)
-        maxSteps = std::min(maxSteps, recorder_->beforeSteps()); // a checkpoint may fall due
+    if (machine_.runRecorder())
+        maxSteps = std::min(maxSteps, machine_.runRecorder()->beforeSteps()); // a checkpoint may fall due
     const std::uint64_t first = engine_.steps;
     {
         MachineDisplay::ChangeScope scope(display_);
         display_.setEditorReadOnly(true);
-        if (!ports_.peripheralVisible(PeripheralWindow::RamView))
-            ports_.showPeripheral(PeripheralWindow::RamView);
+        if (!machine_.ports().peripheralVisible(PeripheralWindow::RamView))
+            machine_.ports().showPeripheral(PeripheralWindow::RamView);
         // With I clear, a step that sets it ends the run: a timer tick may act from now on.
         const int stopOnFlags = (engine_.registers[SR] & FlagI) ? 0 : FlagI;
         for (std::uint64_t left = maxSteps;;) {
@@ -147,41 +153,41 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
                 break;
         }
         display_.settleDisplay();
-        refreshViews();
+        machine_.refreshViews();
     }
     display_.flushChanges();
-    if (recorder_) {
-        recorder_->stepsDone();
+    if (machine_.runRecorder()) {
+        machine_.runRecorder()->stepsDone();
         if (!running_)
-            recorder_->stopped();
+            machine_.runRecorder()->stopped();
     }
     return engine_.steps - first;
 }
 
-bool Machine::reportEndOfMemory()
+bool Processor::reportEndOfMemory()
 {
-    reportError("Can not execute code beyond the end of memory.", currentToken());
+    reportError("Can not execute code beyond the end of memory.");
     return true;
 }
 
-void Machine::push(int value)
+void Processor::push(int value)
 {
-    writeMemory(spAddress(), value);
+    machine_.writeMemory(spAddress(), value);
     if (spAddress() != 0)
         writeRegister(SP, engine_.registers[SP] - 1, false);
     else
-        reportError("Stack overflow.", currentToken());
+        reportError("Stack overflow.");
 }
 
-bool Machine::popCheck()
+bool Processor::popCheck()
 {
     if (spAddress() < 0xBF)
         return true;
-    reportError("Stack underflow.", currentToken());
+    reportError("Stack underflow.");
     return false;
 }
 
-int Machine::pop()
+int Processor::pop()
 {
     writeRegister(SP, engine_.registers[SP] + 1, false);
     return cellValue(spAddress());

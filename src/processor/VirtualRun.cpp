@@ -199,7 +199,8 @@ VirtualRunResult runLoop(Machine& machine, const VirtualRunLimits& limits, RunWa
                     // without source restarted it only if it reported an error (the only
                     // way a batch loses mayRun): otherwise the ticks since the step
                     // before it count.
-                    const bool lastRestarted = !machine.mayRun() || machine.cellHasSource(machine.ipAddress());
+                    const bool lastRestarted =
+                        !machine.mayRun() || machine.processor().cellHasSource(machine.ipAddress());
                     timeline.takeBefore(Timer::StatusClear, lastRestarted ? now : now - clockMs, Timer::Clock);
                     catchUpStatus(machine, timeline, now, Timer::Clock);
                     continue;

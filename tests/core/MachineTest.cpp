@@ -30,8 +30,8 @@ TEST(FlagRule, WorkedResultsWithIClearAndSet)
         for (const FlagCase& c : cases) {
             Machine m;
             // Meaningless bits 80, 40, 20, 01 and stale flags must all be cleared.
-            m.writeRegister(SR, 0xEF | interrupts, false);
-            m.writeRegister(AL, c.raw, true);
+            m.processor().writeRegister(SR, 0xEF | interrupts, false);
+            m.processor().writeRegister(AL, c.raw, true);
             EXPECT_EQ(m.reg(AL) & 0xFF, c.stored) << c.what;
             EXPECT_EQ(m.reg(SR) & 0xFF, c.sr | interrupts) << c.what << " I=" << interrupts;
             EXPECT_FALSE(m.display().srLongForm()) << c.what;
@@ -42,7 +42,7 @@ TEST(FlagRule, WorkedResultsWithIClearAndSet)
 TEST(FlagRule, WritingSrWithFlagsKeepsTheStoredValue)
 {
     Machine m;
-    m.writeRegister(SR, 0x05, true); // flags of 5 are 00, then the value replaces them
+    m.processor().writeRegister(SR, 0x05, true); // flags of 5 are 00, then the value replaces them
     EXPECT_EQ(m.reg(SR), 0x05);
     EXPECT_TRUE(m.display().srLongForm());
 }
@@ -52,10 +52,10 @@ TEST(WriteRegister, NormalisesToASignedByteAndShowsIt)
     Machine m;
     const std::pair<int, int> cases[] = {{128, -128}, {255, -1}, {256, 0}, {-129, 127}, {0x1BF, -65}, {-1, -1}};
     for (const auto& [raw, stored] : cases) {
-        m.writeRegister(BL, raw, false);
+        m.processor().writeRegister(BL, raw, false);
         EXPECT_EQ(m.reg(BL), stored) << raw;
     }
-    m.writeRegister(AL, 128, false);
+    m.processor().writeRegister(AL, 128, false);
     EXPECT_EQ(m.display().registerCaption(AL), "AL 10000000 80 -128");
 }
 
@@ -74,11 +74,11 @@ TEST(RegisterLabels, ResetValuesAllHighlighted)
 TEST(RegisterLabels, SrShortFormAfterFlagsLongFormWhenWrittenItself)
 {
     Machine m;
-    m.writeRegister(AL, 0, true);
+    m.processor().writeRegister(AL, 0, true);
     EXPECT_EQ(m.display().registerCaption(SR), "SR 00000010");
-    m.writeRegister(SR, 0x12, false);
+    m.processor().writeRegister(SR, 0x12, false);
     EXPECT_EQ(m.display().registerCaption(SR), "SR 00010010 12 +018");
-    m.writeRegister(BL, 0x100, true); // O only, I kept
+    m.processor().writeRegister(BL, 0x100, true); // O only, I kept
     EXPECT_EQ(m.display().registerCaption(SR), "SR 00010100");
 }
 
@@ -149,7 +149,7 @@ TEST(Records, AssemblyFillsDefaultsAndBlankScreen)
 TEST(IsValidRegister, OnlyTheFourGeneralRegisters)
 {
     for (int code = -300; code < 300; ++code)
-        EXPECT_EQ(Machine::isValidRegister(code), code >= 0 && code <= 3) << code;
+        EXPECT_EQ(Processor::isValidRegister(code), code >= 0 && code <= 3) << code;
 }
 
 TEST(WriteMemory, RuntimeCellLosesItsSourceAndShowsHex)

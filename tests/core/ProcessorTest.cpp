@@ -395,7 +395,7 @@ TEST(Stack, PushPopAndFlags)
     EXPECT_EQ(rig.reg(DL), 0x9C);
     EXPECT_EQ(rig.reg(SP), 0xBF);
     EXPECT_EQ(highlights(rig.m), bit(DL) | bit(SP) | bit(IP));
-    rig.m.writeRegister(SR, 0x80, false);
+    rig.m.processor().writeRegister(SR, 0x80, false);
     rig.m.step(); // PUSHF
     rig.set(SR, 0x00);
     rig.m.step(); // POPF of 80: no flag letter

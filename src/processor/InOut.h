@@ -4,28 +4,28 @@
 
 namespace bytebench {
 
-void Machine::executeInOut(int opcode)
+void Processor::executeInOut(int opcode)
 {
     if (ipAddress() > 0xFD) {
-        reportError("Can not execute code beyond the end of memory.", currentToken());
+        reportError("Can not execute code beyond the end of memory.");
         return;
     }
     const int port = fetchOperand1() & 0xFF;
     const auto al = static_cast<std::uint8_t>(engine_.registers[AL]);
     if (port >= 0x10) {
-        reportError("I/O Ports 0..F are available.", currentToken());
+        reportError("I/O Ports 0..F are available.");
     } else if (opcode == 0xF0) {
         if (port == 0x00) {
             if (!keyboardWait())
                 return; // no key can come: the IN is left unexecuted
         } else if (port == 0x03) {
-            writeRegister(AL, ports_.thermostatOn() ? 1 : 0, false);
+            writeRegister(AL, machine_.ports().thermostatOn() ? 1 : 0, false);
         }
     } else {
-        ports_.output(port, al);
+        machine_.ports().output(port, al);
     }
-    if (debugger_ && port < 0x10)
-        debugger_->portUsed(port, opcode == 0xF1);
+    if (machine_.debugHooks() && port < 0x10)
+        machine_.debugHooks()->portUsed(port, opcode == 0xF1);
     writeRegister(IP, ipAddress() + 2, false);
 }
 
