@@ -1,19 +1,19 @@
 #pragma once
-// The machine object: memory cells, registers, the assembler's working state, run
-// control and the device models, all on one object that a front end drives. The
-// machine's own commands (Assemble, Step, Run, Continue, Stop, CPU Reset, Slow, Fast, New)
-// are members here; the debugger's (breakpoints, watches, Step Over and Out, Step Back)
-// are on Debugger and Rewind in debugger/, which hook into this object. The workbench and
-// the CLI only forward to them.
+// The machine object a front end drives: the memory records, the assembler's working
+// state, and the machine's own commands (Assemble, Step, Run, Continue, Stop, CPU Reset,
+// Slow, Fast, New, Edit), which forward to the part that does the work. The debugger's
+// commands (breakpoints, watches, Step Over and Out, Step Back) are on Debugger and
+// Rewind in debugger/, which hook into this object. The workbench and the CLI only
+// forward to them.
 //
-// The execution state (registers, the cell bytes, the step count) is an Engine of its
-// own (machine/Engine.h), and what the front end shows beside it (the status line, the
-// selection, the register labels) a MachineDisplay (machine/Display.h). The members are
-// defined by concern across the core's folders:
-//   machine/    state, register and memory writes, the error path
-//   assembler/  tokenizer, token store, statement loop, encoders, labels, list file
-//   processor/  the step and its instruction groups, run control
-//   peripherals/ port bus, keyboard wait, hardware timer, device models, window rule
+// Each concern is a class of its own, reached through an accessor:
+//   processor()  processor/Processor.h: the engine (registers, cell bytes, step count),
+//                the step and its executors, run control
+//   display()    machine/Display.h: the status line, the selection, the register labels,
+//                the editor's mode, the changes not yet reported
+//   ports()      peripherals/PortBus.h: the device models and their windows, the
+//                keyboard, the heater and hardware timer, the clock intervals
+// The assembler's members are defined in assembler/.
 #include <array>
 #include <bitset>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// IN and OUT: the port bus as the program sees it.
+// IN and OUT: the port bus (peripherals/PortBus.h) as the program sees it.
 #include "processor/ExecutorSupport.h"
 
 namespace bytebench {

@@ -1,5 +1,5 @@
 // The execution cycle: the one dispatch over all opcodes, the step, the silent run of
-// many steps, and the current-instruction display that ends each step.
+// many steps, and the stack and error helpers the executors share.
 #include <algorithm>
 
 #include "machine/InstructionTable.h"
