@@ -11,10 +11,10 @@ void Processor::enterEditMode()
     display_.setEditorReadOnly(false);
     running_ = false;
     savedRunning_ = false; // a pending keyboard wait must not restart the run
-    if (machine_.runRecorder())
-        machine_.runRecorder()->stopped();
-    if (machine_.debugHooks())
-        machine_.debugHooks()->runEnded();
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->stopped();
+    if (DebugHooks* debugger = machine_.debugHooks())
+        debugger->runEnded();
 }
 
 void Processor::enterRunMode()
@@ -27,8 +27,8 @@ void Processor::enterRunMode()
 
 void Processor::run()
 {
-    if (machine_.runRecorder())
-        machine_.runRecorder()->edited();
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->edited();
     lastStop_ = StopReason::None;
     resetCPU();
     display_.setEditorReadOnly(true);
@@ -40,8 +40,8 @@ void Processor::run()
 
 void Processor::continueRun()
 {
-    if (machine_.runRecorder())
-        machine_.runRecorder()->edited();
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->edited();
     lastStop_ = StopReason::None;
     display_.setEditorReadOnly(true);
     if (machine_.needsAssembly())
@@ -58,8 +58,8 @@ void Processor::stop()
 
 void Processor::cpuReset()
 {
-    if (machine_.runRecorder())
-        machine_.runRecorder()->cpuReset();
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->cpuReset();
     enterEditMode();
     resetCPU();
     display_.showCurrentInstruction();
@@ -82,8 +82,8 @@ void Processor::clockTick()
 
 void Processor::debugStop(StopReason reason, const std::string& message)
 {
-    if (machine_.runRecorder())
-        machine_.runRecorder()->edited();
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->edited();
     {
         MachineDisplay::ChangeScope scope(display_);
         enterEditMode();

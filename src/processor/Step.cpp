@@ -82,9 +82,9 @@ void Processor::step()
     RunRecorder* const recorder = machine_.mayRun() ? machine_.runRecorder() : nullptr; // steps only when it may run
     if (recorder)
         recorder->beforeSteps();
-    else if (machine_.runRecorder())
-        machine_.runRecorder()->edited(); // no step, but the register labels go dark
-    int opcode = -1;                      // none executed
+    else if (RunRecorder* idle = machine_.runRecorder())
+        idle->edited(); // no step, but the register labels go dark
+    int opcode = -1;    // none executed
     {
         MachineDisplay::ChangeScope scope(display_);
         display_.setEditorReadOnly(true);
