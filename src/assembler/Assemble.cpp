@@ -11,22 +11,7 @@ struct Dispatch {
     std::string_view mnemonic;
     Encoder encoder;
 };
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
 } // namespace
-
-void Machine::appendStatusPhase(std::string_view phase)
-{
-    const std::string caption = display_.statusCaption();
-    display_.showStatus(std::string(trimmed(caption)) + std::string(phase), StatusStyle::Progress);
-}
 
 void Machine::assemble()
 {
@@ -48,14 +33,14 @@ void Machine::assemble()
         } else {
             display_.showStatus("Make tokens.", StatusStyle::Progress);
             tokenizeSource(sourceText_);
-            appendStatusPhase("  Parse tokens.");
+            display_.appendStatusPhase("  Parse tokens.");
             parseTokens();
             if (mayRun_) {
-                appendStatusPhase("  Calculate jumps.");
+                display_.appendStatusPhase("  Calculate jumps.");
                 resolveJumps();
             }
             if (mayRun_) {
-                appendStatusPhase("  Success.");
+                display_.appendStatusPhase("  Success.");
                 if (const TokNode* node = ram_[ipAddress()])
                     display_.selectSource(node->sourcePos, node->sourceLen);
                 needsAssembly_ = false;

@@ -50,6 +50,23 @@ void MachineDisplay::setStatus(std::string message, StatusStyle style)
     flushChanges();
 }
 
+namespace {
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+} // namespace
+
+void MachineDisplay::appendStatusPhase(std::string_view phase)
+{
+    const std::string caption = statusCaption();
+    showStatus(std::string(trimmed(caption)) + std::string(phase), StatusStyle::Progress);
+}
+
 void MachineDisplay::clearStatusLine()
 {
     setStatus(std::string(), StatusStyle::Idle);

@@ -9,6 +9,7 @@
 // members that do so inline are defined at the end of machine/Machine.h.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
@@ -60,6 +61,9 @@ public:
     // bring back: the run recorder hears of it as an edit.
     void showStatus(std::string message, StatusStyle style);
     void clearStatusLine();
+    // The caption as it stands, trimmed, with the next phase of a command after it
+    // ("Make tokens.  Parse tokens."), in the progress colours.
+    void appendStatusPhase(std::string_view phase);
     // One tick of the line's clear timer (inline: the headless runner's virtual time calls
     // it before nearly every step).
     inline void statusTimerTick();

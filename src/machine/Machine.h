@@ -199,7 +199,6 @@ public:
 private:
     void enterEditMode() { processor_.enterEditMode(); }
     void syncCells(); // the engine's copy of the cell bytes, after an assembly
-    void appendStatusPhase(std::string_view phase);
     void listAppendToLast(std::string_view text);
 
     // Encoders.
