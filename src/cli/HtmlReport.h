@@ -116,6 +116,7 @@ private:
     struct Row {
         std::string file, page, stop;
         int passed = 0, checks = 0;
+        std::int64_t score = 0; // hundredths of a point
         bool allPassed = false;
     };
     std::vector<Row> rows_;
