@@ -784,11 +784,17 @@ bool HtmlReport::writeFile(const std::string& name, const std::string& text, boo
     return true;
 }
 
+void HtmlReport::buildPage(const Exercise& ex, SubmissionResult& r)
+{
+    std::string page = submissionPage(ex, r, dynamic_cast<const RunRecorder*>(r.watcher.get()));
+    r.page = std::move(page);
+    r.watcher.reset(); // all the page needed of it: a result waiting its turn holds less
+}
+
 bool HtmlReport::add(const Exercise& ex, const SubmissionResult& r)
 {
     const std::string& name = next_ < names_.size() ? names_[next_] : names_.emplace_back(pageName(next_ + 1, r.file));
     ++next_;
-    const auto* run = dynamic_cast<const RunRecorder*>(r.watcher.get());
     Row row{r.file,  name, r.stop, passedCount(r), static_cast<int>(r.checks.size()), exercise::scoredPoints(ex, r),
             r.passed};
     rows_.push_back(std::move(row));
@@ -806,7 +812,9 @@ bool HtmlReport::add(const Exercise& ex, const SubmissionResult& r)
         else
             ++otherFailures_;
     }
-    return writeFile(name, submissionPage(ex, r, run), false);
+    if (!r.page.empty())
+        return writeFile(name, r.page, false);
+    return writeFile(name, submissionPage(ex, r, dynamic_cast<const RunRecorder*>(r.watcher.get())), false);
 }
 
 bool HtmlReport::finish(const Exercise& ex)

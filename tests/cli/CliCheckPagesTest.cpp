@@ -196,6 +196,43 @@ TEST_F(CliCheckPages, TheScoreHistogramIsInPointsWhenTheExerciseSetsThem)
     }
 }
 
+// Pages are built on the jobs that mark the submissions: on any number of jobs the folder
+// holds the same pages under the same names, byte for byte, and the summary lists them in
+// the order of the files.
+TEST_F(CliCheckPages, ThePagesDoNotDependOnTheNumberOfJobs)
+{
+    write("ex.toml", lightsExercise(200));
+    std::vector<std::string> args{"check", "ex.toml"};
+    for (int i = 0; i < 30; ++i) {
+        std::string text = kLights;
+        if (i % 3 == 1)
+            text.replace(text.find("AL,84"), 5, "AL,48");
+        if (i % 7 == 2)
+            text = "\tMOV\tXL,1\r\n\tEND\r\n";
+        args.push_back(i % 10 == 9 ? "same.asm" : "s" + std::to_string(i) + ".asm");
+        write(args.back(), text);
+    }
+    args.push_back("missing.asm");
+    std::map<std::string, std::string> folders[2];
+    for (const int jobs : {1, 3}) {
+        std::vector<std::string> run = args;
+        const std::string dir = "pages" + std::to_string(jobs);
+        run.insert(run.end(), {"--jobs", std::to_string(jobs), "--report", dir});
+        ASSERT_EQ(cli(run).exitCode, 1);
+        for (const std::string& name : filesIn(dir_ / dir))
+            folders[jobs == 3][name] = readBytes(dir_ / dir / name);
+    }
+    EXPECT_EQ(folders[0].size(), 32u);
+    EXPECT_TRUE(folders[0] == folders[1]);
+    const std::string& index = folders[0]["index.html"];
+    std::size_t at = 0;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::size_t next = index.find("href=\"" + cli::pageName(i - 1, args[i]) + "\"", at);
+        ASSERT_NE(next, std::string::npos) << args[i];
+        at = next;
+    }
+}
+
 // One mark a write on the port's lane, until the recorder's bound: then an even sample
 // of at most kMaxKept, and the page says how many writes each mark stands for.
 TEST_F(CliCheckPages, TheTimelineHasAMarkForEachWriteUpToTheBound)
