@@ -25,9 +25,11 @@ endfunction()
 run("configuring the runner alone" ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK} -G ${GENERATOR}
   -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBYTEBENCH_WORKBENCH=OFF
   -DBYTEBENCH_TESTS=OFF -DBYTEBENCH_BENCH=OFF -DBYTEBENCH_SANITIZED_TESTS=OFF)
-# Without the build folder in ccache's hash (the sources and flags are the same as the
-# main build's), a fresh WORK takes the objects another run compiled.
-run("building the runner alone" ${CMAKE_COMMAND} -E env CCACHE_NOHASHDIR=1 ${CMAKE_COMMAND} --build ${WORK} -j 2)
+# ccache sees paths inside the checkout relative to WORK and leaves the folder out of its
+# hash, so a fresh WORK, also in another clone at the same place in its build folder (as
+# CI makes one), takes the objects an earlier run compiled.
+run("building the runner alone" ${CMAKE_COMMAND} -E env CCACHE_NOHASHDIR=1 CCACHE_BASEDIR=${SOURCE_DIR}
+  ${CMAKE_COMMAND} --build ${WORK} -j 2)
 file(GLOB old ${WORK}/*.deb)
 if(old)
   file(REMOVE ${old})
