@@ -35,6 +35,7 @@ namespace bytebench {
 
 class Machine;
 class RewindJournal;
+class SnakeTrail;
 
 class Rewind {
 public:
@@ -90,8 +91,31 @@ public:
     void phaseTimeline(Timeline& timeline) const;
     std::size_t memoryBytes() const;
     std::uint64_t keepSteps() const;
+    // The step count of the oldest position that can be gone back to: the present one
+    // when nothing is recorded.
+    std::uint64_t oldestReachable() const;
+
+    // ---- A front end's commands ------------------------------------------------------
+    // Step Back, Step Forward and Back to Previous Stop as a front end offers them. They
+    // act only where the machine rests with the text it ran: not running, assembled, not
+    // inside a step (a keyboard wait).
+    enum class Command : std::uint8_t { StepBack, StepForward, BackToPreviousStop };
+    // Whether the command would move the machine now (its menu item is enabled).
+    bool allows(Command command) const;
+    // Carries the command out; false when the machine did not move. Back to Previous Stop
+    // with no stop recorded before (a run straight after Assemble) goes to the oldest
+    // recorded step: where the program rested before that run. From the live end, the
+    // trail's moves put aside for a future that a live step has since replaced are
+    // forgotten first.
+    bool perform(Command command, SnakeTrail* trail = nullptr);
+    // Step from a position wound back replays the next recorded step (Step Forward)
+    // instead of executing one live: whether it does now.
+    bool stepReplays() const { return allows(Command::StepForward); }
 
 private:
+    bool resting() const;
+
+    Machine& machine_;
     std::unique_ptr<RewindJournal> journal_;
 };
 

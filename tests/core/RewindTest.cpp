@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "debugger/Debugger.h"
 #include "debugger/Rewind.h"
+#include "debugger/SnakeTrail.h"
 #include "processor/VirtualRun.h"
 
 namespace bytebench::test {
@@ -262,7 +263,9 @@ TEST(Rewind, DoesNothingInsideTheKeyboardWait)
         bool moved = true;
         int readKey() override
         {
-            moved = rewind->canStepBack() || rewind->stepBack() || rewind->backToPreviousStop();
+            moved = rewind->canStepBack() || rewind->stepBack() || rewind->backToPreviousStop() ||
+                    rewind->allows(Rewind::Command::StepBack) || rewind->perform(Rewind::Command::StepBack) ||
+                    rewind->perform(Rewind::Command::BackToPreviousStop);
             return 'k';
         }
     } fe;
@@ -350,6 +353,131 @@ TEST(Rewind, ALateClockWakeUpMakesUpAtMostItsCap)
     clock.runUntil({5000, true}); // 46 due, 8 made up
     EXPECT_EQ(rig.m.stepCount() - first, 13U);
     EXPECT_EQ(clock.timeline().due(Timer::Clock), 5100U);
+}
+
+// The commands as a front end offers them: none acts while the machine runs or its text
+// changed; Back to Previous Stop after one run from Assemble goes to where it began; Step
+// wound back replays.
+TEST(Rewind, FrontEndCommandsActOnlyWhereTheMachineRests)
+{
+    using Command = Rewind::Command;
+    constexpr Command kAll[] = {Command::StepBack, Command::StepForward, Command::BackToPreviousStop};
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"\tINC\tBL", "\tINC\tBL", "\tINC\tBL", "\tHALT", "\tEND"})));
+    Rewind rewind(rig.m);
+    rig.m.run();
+    rig.m.clockTick();
+    for (const Command c : kAll) {
+        EXPECT_FALSE(rewind.allows(c));
+        EXPECT_FALSE(rewind.perform(c));
+    }
+    EXPECT_EQ(rig.m.stepCount(), 1U);
+    while (rig.m.running())
+        rig.m.clockTick();
+    ASSERT_EQ(rig.m.stepCount(), 4U);
+    EXPECT_TRUE(rewind.allows(Command::StepBack));
+    EXPECT_TRUE(rewind.allows(Command::BackToPreviousStop));
+    EXPECT_FALSE(rewind.allows(Command::StepForward));
+    EXPECT_FALSE(rewind.stepReplays());
+
+    // No stop before this run's: to the oldest step, where the run began.
+    EXPECT_FALSE(rewind.backToPreviousStop());
+    EXPECT_TRUE(rewind.perform(Command::BackToPreviousStop));
+    EXPECT_EQ(rewind.position(), 0U);
+    EXPECT_EQ(rig.reg(BL), 0x00);
+    EXPECT_TRUE(rewind.stepReplays());
+    EXPECT_TRUE(rewind.perform(Command::StepForward));
+    EXPECT_EQ(rig.reg(BL), 0x01);
+    EXPECT_EQ(rewind.oldestReachable(), 0U);
+
+    rig.m.sourceEdited(); // the text on screen is no longer the one recorded
+    for (const Command c : kAll) {
+        EXPECT_FALSE(rewind.allows(c));
+        EXPECT_FALSE(rewind.perform(c));
+    }
+    EXPECT_EQ(rewind.position(), 1U);
+}
+
+// The trail's history beside the journal: moves after a position wound back to are put
+// aside and come back going forward; once a live step replaced that future, the next
+// command forgets them.
+TEST(Rewind, SnakeTrailFollowsTheCommands)
+{
+    using Command = Rewind::Command;
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"\tMOV\tAL,12", "\tOUT\t04", "\tINC\tBL", "\tOUT\t04", "\tHALT", "\tEND"})));
+    Rewind rewind(rig.m);
+    SnakeTrail trail;
+    trail.setOldestReachable([&rewind] { return rewind.oldestReachable(); });
+    for (int i = 0; i < 5; ++i) {
+        const Snake before = rig.m.snake();
+        rig.m.step();
+        if (!(rig.m.snake() == before)) {
+            EXPECT_TRUE(trail.record(SnakeTrail::moveOf(rig.m.stepCount(), rig.m.snake())).empty());
+        }
+    }
+    ASSERT_EQ(trail.movesKept(), 2U); // after steps 2 and 4
+    // What a redraw draws at a step: the moves up to it.
+    const auto drawnAt = [&trail](std::uint64_t step) { return trail.showAt(step).moves.size(); };
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(rewind.perform(Command::StepBack, &trail));
+    EXPECT_EQ(drawnAt(rewind.position()), 1U);
+    ASSERT_TRUE(rewind.perform(Command::StepBack, &trail));
+    EXPECT_EQ(drawnAt(rewind.position()), 0U);
+    ASSERT_TRUE(rewind.perform(Command::StepForward, &trail));
+    EXPECT_EQ(drawnAt(rewind.position()), 1U);
+    EXPECT_EQ(drawnAt(5), 2U); // wound back, the move at step 4 is kept
+
+    EXPECT_EQ(drawnAt(rewind.position()), 1U);
+    rig.m.step(); // INC BL, live: the recorded future is gone
+    ASSERT_EQ(rewind.stepsBack(), 0U);
+    ASSERT_TRUE(rewind.perform(Command::StepBack, &trail));
+    EXPECT_EQ(drawnAt(5), 1U);
+}
+
+TEST(SnakeTrail, HandsOutUnreachableMovesAndDrawsFromTheLastReset)
+{
+    const auto move = [](std::uint64_t step, bool reset = false) {
+        SnakeTrail::Move m{};
+        m.step = step;
+        m.reset = reset;
+        return m;
+    };
+    std::uint64_t oldest = 100;
+    SnakeTrail trail;
+    trail.setOldestReachable([&oldest] { return oldest; });
+    for (std::uint64_t step = 1; step < SnakeTrail::kBakeBatch; ++step)
+        ASSERT_TRUE(trail.record(move(step)).empty());
+    const std::vector<SnakeTrail::Move> old = trail.record(move(SnakeTrail::kBakeBatch));
+    ASSERT_EQ(old.size(), 100U);
+    EXPECT_EQ(old.front().step, 1U);
+    EXPECT_EQ(old.back().step, 100U);
+    EXPECT_EQ(trail.movesKept(), SnakeTrail::kBakeBatch - 100);
+
+    trail.record(move(5000, true));
+    SnakeTrail::Shown shown = trail.showAt(5000);
+    EXPECT_FALSE(shown.onBase);
+    ASSERT_EQ(shown.moves.size(), 1U);
+    EXPECT_TRUE(shown.moves.front().reset);
+
+    shown = trail.showAt(4000);
+    EXPECT_TRUE(shown.onBase);
+    ASSERT_EQ(shown.moves.size(), 3900U);
+    EXPECT_EQ(shown.moves.front().step, 101U);
+    EXPECT_EQ(shown.moves.back().step, 4000U);
+
+    trail.record(move(3000)); // a live move from step 3000: all after it is gone
+    EXPECT_EQ(trail.showAt(6000).moves.back().step, 3000U);
+    EXPECT_EQ(trail.movesKept(), 2900U);
+
+    // Nothing reachable: every move is handed out once the batch is full.
+    SnakeTrail now;
+    std::size_t handedOut = 0;
+    for (std::uint64_t step = 1; step <= SnakeTrail::kBakeBatch; ++step)
+        handedOut += now.record(move(step)).size();
+    EXPECT_EQ(handedOut, SnakeTrail::kBakeBatch);
+    EXPECT_EQ(now.movesKept(), 0U);
 }
 
 } // namespace

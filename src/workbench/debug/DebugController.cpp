@@ -87,11 +87,6 @@ void DebugController::createActions()
     toolBar_->show();
 }
 
-bool DebugController::ready() const
-{
-    return !window_.machine().running();
-}
-
 // ---- Breakpoints --------------------------------------------------------------------
 
 void DebugController::toggleBreakpointAtCaret()
@@ -171,38 +166,30 @@ void DebugController::restoreFor(const QString& file)
 
 // ---- Step commands ------------------------------------------------------------------
 
+void DebugController::resume(Resume how)
+{
+    switch (how) {
+    case Resume::Nothing: break;
+    case Resume::Step: window_.buttonStepClick(); break;
+    case Resume::Continue: window_.buttonContinuousClick(); break;
+    }
+}
+
 void DebugController::stepOver()
 {
-    if (!ready())
-        return;
-    if (!window_.machine().needsAssembly() && debugger_.prepareStepOver())
-        window_.buttonContinuousClick();
-    else
-        window_.buttonStepClick();
+    resume(debugger_.stepOver());
 }
 
 void DebugController::stepOut()
 {
-    if (!ready() || window_.machine().needsAssembly() || !window_.machine().mayRun())
-        return;
-    debugger_.prepareStepOut();
-    window_.buttonContinuousClick();
+    resume(debugger_.stepOut());
 }
 
 void DebugController::runToCursor()
 {
-    if (!ready())
-        return;
-    Machine& machine = window_.machine();
-    if (machine.needsAssembly())
-        window_.buttonAssembleClick();
-    if (!machine.mayRun())
-        return;
-    if (!debugger_.prepareRunToLine(window_.memoSource()->textCursor().blockNumber() + 1)) {
-        machine.showStatus("No instruction on this line.", StatusStyle::Idle);
-        return;
-    }
-    window_.buttonContinuousClick();
+    const Resume how = debugger_.runToLine(window_.memoSource()->textCursor().blockNumber() + 1);
+    rewind_->updateActions(); // the command may have assembled
+    resume(how);
 }
 
 void DebugController::editWatches()

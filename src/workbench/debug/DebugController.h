@@ -46,7 +46,7 @@ private:
     void syncBreakpoints(); // the editor's marks -> the debugger and the settings
     void fileMaybeChanged();
     void restoreFor(const QString& file);
-    bool ready() const; // not running: a step command may start
+    void resume(Resume how); // carries a step command on as the debugger answered
 
     MainWindow& window_;
     Debugger debugger_;

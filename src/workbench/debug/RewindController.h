@@ -5,7 +5,6 @@
 // is kept in the settings file's [Rewind] section.
 #include <QObject>
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "debugger/Rewind.h"
@@ -17,6 +16,7 @@ class QToolBar;
 namespace bytebench {
 
 class MainWindow;
+class SnakeTrail;
 
 class RewindController : public QObject {
     Q_OBJECT
@@ -44,9 +44,10 @@ public:
     void updateActions();
 
 private:
+    static Rewind::Command coreCommand(Command c) { return static_cast<Rewind::Command>(c); }
     void createActions(QMenu& menu, QToolBar& toolBar);
-    bool stopped() const; // the machine rests and its text is the one recorded
-    void move(const std::function<bool()>& command);
+    void perform(Command command);
+    SnakeTrail* trail() const; // the maze window's, while it is up
 
     MainWindow& window_;
     Rewind rewind_;
