@@ -170,16 +170,16 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
     };
     while (goesOn()) {
         if (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) {
-            result.end = RunEnd::Cancelled;
+            result.end = StopKind::Cancelled;
             break;
         }
         if (executed() >= maxSteps) {
-            result.end = RunEnd::StepLimit;
+            result.end = StopKind::StepLimit;
             break;
         }
         const Moment tick = timeline.due(Timer::Clock);
         if (tick > lastClockTick) {
-            result.end = Ticks::kDriven ? RunEnd::Reached : RunEnd::TimeLimit;
+            result.end = Ticks::kDriven ? StopKind::Reached : StopKind::TimeLimit;
             break;
         }
         if constexpr (Ticks::kDriven) {
@@ -228,8 +228,15 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
             }
         }
         now = timeline.take(Timer::Clock);
-        if constexpr (!Ticks::kDriven)
-            catchUpStatus(machine, timeline, now, Timer::Clock);
+        if constexpr (Ticks::kDriven) {
+            heater.step();
+            if (heater.broke()) {
+                result.end = StopKind::Reached;
+                break;
+            }
+            continue;
+        }
+        catchUpStatus(machine, timeline, now, Timer::Clock);
         const int ip = machine.ipAddress();
         const int opcode = machine.cellValue(ip) & 0xFF;
         const bool port03 = (opcode == 0xF0 || opcode == 0xF1) && ip <= 0xFD && (machine.cellValue(ip + 1) & 0xFF) == 3;
@@ -241,17 +248,7 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
             watch->beforeStep(executed() + 1, now, ip);
             machine.step();
         } else {
-            if constexpr (Ticks::kDriven)
-                heater.step();
-            else
-                machine.clockTick(); // tickWillStep(), then step()
-        }
-        if constexpr (Ticks::kDriven) {
-            if (heater.broke()) {
-                result.end = RunEnd::Reached;
-                break;
-            }
-            continue;
+            machine.clockTick(); // tickWillStep(), then step()
         }
         if (!stopInfo(machine.lastStop()).tickExecuted)
             break; // a breakpoint, or an IN that waits for a key that never comes
@@ -412,16 +409,16 @@ void Scheduler::runPressed()
     clockTicks_ = -1; // a run of its own, its clock counted from its first tick
 }
 
-RunEnd Scheduler::runUntil(const ClockWake& wake)
+StopKind Scheduler::runUntil(const ClockWake& wake)
 {
     const Moment now = wake.now;
     if (!wake.clock) {
         takeOthersDueBy(now);
-        return machine_.running() ? RunEnd::Reached : RunEnd::Stopped;
+        return machine_.running() ? StopKind::Reached : StopKind::Stopped;
     }
     if (!machine_.running()) {
         clockTicks_ = -1;
-        return RunEnd::Stopped;
+        return StopKind::Stopped;
     }
     // The clock counts its ticks from the start of the run and makes up the missed ones,
     // each a tick of its own at its own moment, with the other timers' ticks that fell
@@ -448,14 +445,12 @@ RunEnd Scheduler::runUntil(const ClockWake& wake)
             ticks = wake.maxClockTicks;
         }
     }
-    if (ticks > 0) {
-        SchedulerTicks taken(*this, now, timeline_.due(Timer::Clock) + (ticks - 1) * timeline_.period(Timer::Clock));
-        VirtualRunLimits limits;
-        limits.maxSteps = UINT64_MAX;
-        runLoop<SchedulerTicks, false>(machine_, timeline_, limits, nullptr, taken);
-    }
+    SchedulerTicks taken(*this, now, timeline_.due(Timer::Clock) + (ticks - 1) * timeline_.period(Timer::Clock));
+    VirtualRunLimits limits;
+    limits.maxSteps = UINT64_MAX;
+    runLoop<SchedulerTicks, false>(machine_, timeline_, limits, nullptr, taken);
     takeOthersDueBy(now);
-    return machine_.running() ? RunEnd::Reached : RunEnd::Stopped;
+    return machine_.running() ? StopKind::Reached : StopKind::Stopped;
 }
 
 void Scheduler::takeOthersDueBy(Moment moment)

@@ -9,7 +9,7 @@
 //   Scheduler       the workbench: the same timeline kept for as long as the window
 //                   lives, each wake-up of one of its timers a moment to run to.
 //   replaySteps     Step Back and Step Forward: a recorded run replayed in step time.
-// Every stop is decided in the loop and named once (RunEnd, StopReason).
+// Every stop is decided in the loop and named once (StopKind, StopReason).
 //
 // Headless and nobody watching, the loop takes its fast paths, each giving exactly what ticking every
 // timer one by one gives (tests/cli/TickByTick.h is the reference): the clock's ticks
@@ -42,7 +42,7 @@ struct VirtualRunLimits {
 };
 
 // Why a run through the loop ended: the one stop kind of every driver.
-enum class RunEnd : std::uint8_t {
+enum class StopKind : std::uint8_t {
     Stopped,   // the machine stopped: its lastStop() says why
     StepLimit, // maxSteps steps were executed
     TimeLimit, // the next clock tick would come after maxTimeMs
@@ -51,7 +51,7 @@ enum class RunEnd : std::uint8_t {
 };
 
 struct VirtualRunResult {
-    RunEnd end = RunEnd::Stopped;
+    StopKind end = StopKind::Stopped;
     StopReason stop = StopReason::None; // the machine's, when no limit ended the run
     std::uint64_t steps = 0;            // executed (an IN 00 that found no key is none)
     std::uint64_t timeMs = 0;           // the moment of the last tick that acted: a step or an interrupt
@@ -61,11 +61,11 @@ struct VirtualRunResult {
     std::string_view stopName() const
     {
         switch (end) {
-        case RunEnd::StepLimit: return "step-limit";
-        case RunEnd::TimeLimit: return "time-limit";
-        case RunEnd::Cancelled: return "cancelled";
-        case RunEnd::Stopped:
-        case RunEnd::Reached: break;
+        case StopKind::StepLimit: return "step-limit";
+        case StopKind::TimeLimit: return "time-limit";
+        case StopKind::Cancelled: return "cancelled";
+        case StopKind::Stopped:
+        case StopKind::Reached: break;
         }
         return bytebench::stopName(stop);
     }
@@ -148,7 +148,7 @@ public:
 
     // Takes every tick due by the wake-up's moment, in the timeline's order. Answers
     // Reached while the machine runs on, else Stopped.
-    RunEnd runUntil(const ClockWake& wake);
+    StopKind runUntil(const ClockWake& wake);
     // After a runUntil that moved the other timers' next ticks (a run resumed from a step
     // gone back to), once: how long after the wake-up's moment each timer's next tick
     // then came (by Timer; the clock's entry unused), for a front end's wake-up timers.

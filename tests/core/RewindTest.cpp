@@ -300,7 +300,7 @@ TEST(Rewind, TicksWaitWhileWoundBackAndARunResumesTheirPhase)
     rig.m.run();
     const std::uint64_t first = rig.m.stepCount();
     for (Timeline::Moment now = 0; now <= 2500; now += 100)
-        EXPECT_EQ(clock.runUntil({now, true}), RunEnd::Reached);
+        EXPECT_EQ(clock.runUntil({now, true}), StopKind::Reached);
     ASSERT_EQ(rig.m.stepCount() - first, 26U); // ticks at 0, 100, .. 2500; the heater's at 1000, 2000
     rig.m.stop();
     ASSERT_EQ(rewind.stepBackBy(5), 5U); // before the step at 2100, after the heater's tick at 2000
@@ -308,7 +308,7 @@ TEST(Rewind, TicksWaitWhileWoundBackAndARunResumesTheirPhase)
     const Heater heater = rig.m.heater();
     const int countdown = rig.m.statusCountdown();
     EXPECT_TRUE(clock.ticksPaused());
-    EXPECT_EQ(clock.runUntil({5000, false}), RunEnd::Stopped); // the heater and the status line tick
+    EXPECT_EQ(clock.runUntil({5000, false}), StopKind::Stopped); // the heater and the status line tick
     EXPECT_TRUE(rig.m.heater() == heater);
     EXPECT_EQ(rig.m.statusCountdown(), countdown);
     EXPECT_EQ(clock.timeline().due(Timer::Heater), 6000U);
@@ -317,7 +317,7 @@ TEST(Rewind, TicksWaitWhileWoundBackAndARunResumesTheirPhase)
     // step for the time before it, have gone of their periods.
     clock.runPressed();
     rig.m.run();
-    EXPECT_EQ(clock.runUntil({10000, true}), RunEnd::Reached);
+    EXPECT_EQ(clock.runUntil({10000, true}), StopKind::Reached);
     EXPECT_EQ(clock.timeline().due(Timer::Heater), 10850U);
     EXPECT_EQ(clock.timeline().due(Timer::StatusClear), 10850U);
     const auto delays = clock.takeRephased();
