@@ -32,6 +32,7 @@
 #include "workbench/TopPanel.h"
 #include "workbench/WindowPlacement.h"
 #include "workbench/debug/DebugController.h"
+#include "workbench/debug/RewindController.h"
 #include "workbench/devices/DeviceWindows.h"
 #include "workbench/help/HelpWindow.h"
 #include "workbench/printing/TextPrinter.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     createTimers();
     connectCommands();
     debug_ = std::make_unique<DebugController>(*this);
+    scheduler_->setRewind(&debug_->rewind().rewind());
 
     new DialogStacking(this);
     // The help window and the printer are made when first wanted: most sessions never

@@ -125,9 +125,7 @@ void MainWindow::buttonStepClick()
 void MainWindow::resumeFromRewind()
 {
     // From a step gone back to, the timers take up the phase recorded there.
-    resumePhase_ = debug_->rewind().phaseIfWoundBack();
-    if (resumePhase_)
-        clockTicks_ = -1; // a run of its own, its clock counted from its first tick
+    scheduler_->runPressed();
 }
 void MainWindow::buttonRunClick()
 {

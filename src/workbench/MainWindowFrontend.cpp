@@ -217,15 +217,13 @@ void MainWindow::refreshViews()
 void MainWindow::clockIntervalChanged()
 {
     timerCPU_->start(periodMs(Timer::Clock));
-    clockTicks_ = -1; // the run's clock counts again from its next tick
+    scheduler_->restartClock(); // the run's clock counts again from its next tick
     topPanel_->showClockInterval(machine_->clockInterval());
 }
 
 void MainWindow::hardwareTimerIntervalChanged()
 {
-    const auto period = static_cast<Timeline::Moment>(periodMs(Timer::HardwareTimer)) * kNsPerMs;
-    timers_.setPeriod(Timer::HardwareTimer, period);
-    timers_.setDue(Timer::HardwareTimer, clockNow() + period);
+    scheduler_->hardwareTimerIntervalChanged(clockNow());
     timerHW_->start(periodMs(Timer::HardwareTimer));
 }
 
