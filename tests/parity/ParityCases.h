@@ -116,6 +116,14 @@ inline std::vector<ParityCase> writtenCases()
                 {}, 10),
         written("Esc in a watched keyboard wait", crlfLines({"\tIN\t00", "\tHALT", "\tEND"}), 1000, 5000, 100, "\x1B",
                 {"--watch-port", "0"}),
+        // The timer's handler shows its line and jumps into a loop the program wrote,
+        // where no step shows one: the caption is cleared ten status ticks after the
+        // interrupt, counted from the one at the interrupt's moment, which comes first.
+        written("a caption counted down from an interrupt",
+                crlfLines({"\tJMP\tStart", "\tDB\t50", "Start:", "\tMOV\tAL,80", "\tOUT\t03", "\tMOV\tAL,C0",
+                           "\tMOV\t[80],AL", "\tMOV\tAL,0", "\tMOV\t[81],AL", "\tSTI", "\tJMP\tX", "\tORG\t50",
+                           "\tJMP\tX", "\tORG\t80", "X:", "\tEND"}),
+                1000, 14000, 23),
         // The timer's handler writes a light and switches the heater: every timer falls
         // on whole seconds.
         written("timers on whole seconds",
@@ -160,7 +168,14 @@ public:
                 for (const char* risky : kRisky)
                     if (line.rfind(risky, 0) == 0)
                         line = kSafe[pick(0, 9)];
-            lines.push_back("\tJMP\tStart");
+            // Now and then the program ends in a loop it writes itself, where no step
+            // shows a line: what the status line shows is then the handler's, counted
+            // down from the interrupt.
+            if (pick(0, 2) == 0)
+                lines.insert(lines.end(),
+                             {"\tMOV\tAL,C0", "\tMOV\t[80],AL", "\tMOV\tAL,0", "\tMOV\t[81],AL", "\tJMP\tX"});
+            else
+                lines.push_back("\tJMP\tStart");
         }
         if (pick(0, 11) == 0) {
             static const char* kWrong[] = {"\tMOV\tXL,1", "\tJMP\tNowhere", "\tFOO\tAL", "\tMOV\tAL,[", "\tDB\t1FF"};
@@ -175,7 +190,7 @@ public:
         program.insert(program.end(), lines.begin(), lines.end());
         // The handler: a light, the heater switched by the count of interrupts.
         program.insert(program.end(), {"\tORG\tA0", "\tPUSHF", "\tINC\tDL", "\tPUSH\tDL", "\tPOP\tAL", "\tOUT\t01",
-                                       "\tAND\tAL,80", "\tOUT\t03", "\tPOPF", "\tIRET", "\tEND"});
+                                       "\tAND\tAL,80", "\tOUT\t03", "\tPOPF", "\tIRET", "\tORG\t80", "X:", "\tEND"});
         for (const std::string& line : program)
             c.source += line + "\r\n";
 

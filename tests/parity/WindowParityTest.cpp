@@ -25,11 +25,12 @@ namespace {
 constexpr qint64 kNsPerMs = 1000000;
 
 // The machine as both front ends leave it, without what only the runner's front end
-// collects (error reports, dialogs).
+// collects (error reports, dialogs), with the seconds the status line has left.
 std::string machineView(const Machine& machine, const cli::RunOutcome& outcome)
 {
     const cli::CliFrontend none{std::string(), std::string()};
-    return cli::jsonReport(machine, none, outcome.assembled, &outcome);
+    return cli::jsonReport(machine, none, outcome.assembled, &outcome) +
+           " status countdown: " + std::to_string(machine.statusCountdown());
 }
 
 const QColor kPassed(170, 225, 170), kFailed(240, 170, 170);
