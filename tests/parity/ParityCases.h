@@ -44,6 +44,17 @@ struct ParityCase {
     // What the window can be given: it reads keys from a person, so a program that may
     // wait for one is left to the runner.
     bool needsNoKeys() const { return source.find("IN\t00") == std::string::npos; }
+    // Whether its run is decided by its steps alone, whatever the clock: nothing sets the
+    // I flag (so no timer interrupt comes) and nothing reads the room. The handler of the
+    // random programs, after ORG A0, runs only on an interrupt.
+    bool stepsAlone() const
+    {
+        const std::string code = source.substr(0, source.find("\tORG\tA0"));
+        for (const char* needle : {"STI", "POPF", "IRET", "IN\t03"})
+            if (code.find(needle) != std::string::npos)
+                return false;
+        return true;
+    }
 
     // The run command's arguments after "run FILE".
     std::vector<std::string> runArgs() const
@@ -116,6 +127,13 @@ inline std::vector<ParityCase> writtenCases()
                 {}, 10),
         written("Esc in a watched keyboard wait", crlfLines({"\tIN\t00", "\tHALT", "\tEND"}), 1000, 5000, 100, "\x1B",
                 {"--watch-port", "0"}),
+        // Two lights in turn, twice, with 9 and 11 steps between the writes: at 100 ms a
+        // step, about a second each, which a check on the gaps in ms holds.
+        written("lights with waits",
+                crlfLines({"\tMOV\tCL,2", "Start:", "\tMOV\tAL,30", "\tOUT\t01", "\tMOV\tBL,3", "W1:", "\tDEC\tBL",
+                           "\tJNZ\tW1", "\tMOV\tAL,50", "\tOUT\t01", "\tMOV\tBL,3", "W2:", "\tDEC\tBL", "\tJNZ\tW2",
+                           "\tDEC\tCL", "\tJNZ\tStart", "\tHALT", "\tEND"}),
+                100, 2000, 1000),
         // The timer's handler shows its line and jumps into a loop the program wrote,
         // where no step shows one: the caption is cleared ten status ticks after the
         // interrupt, counted from the one at the interrupt's moment, which comes first.
@@ -160,14 +178,20 @@ public:
         // instructions, writes that may land in the code, HALT) is left to the others,
         // and the body loops.
         const bool longRun = pick(0, 2) != 0;
+        // Some of those meet no interrupt and never read the room: their steps are the
+        // same at any clock.
+        const bool quiet = longRun && pick(0, 2) == 0;
         if (longRun) {
-            static const char* kRisky[] = {"\tDB", "\tRET", "\tIRET", "\tPOP", "\tCALL", "\tINT", "\tHALT", "\tMOV\t["};
-            static const char* kSafe[] = {"\tINC\tBL",   "\tOUT\t01", "\tIN\t03", "\tMOV\tAL,80", "\tOUT\t03",
-                                          "\tMOV\tAL,0", "\tOUT\t02", "\tSTI",    "\tCLI",        "\tMOV\t[C5],AL"};
+            static const char* kRisky[] = {"\tDB",  "\tRET",  "\tIRET",   "\tPOP", "\tCALL",
+                                           "\tINT", "\tHALT", "\tMOV\t[", "\tSTI", "\tIN\t03"};
+            static const char* kSafe[] = {"\tINC\tBL", "\tOUT\t01", "\tMOV\tAL,80",   "\tOUT\t03", "\tMOV\tAL,0",
+                                          "\tOUT\t02", "\tCLI",     "\tMOV\t[C5],AL", "\tSTI",     "\tIN\t03"};
+            const std::size_t risky = quiet ? std::size(kRisky) : std::size(kRisky) - 2;
+            const int safe = quiet ? 7 : 9;
             for (std::string& line : lines)
-                for (const char* risky : kRisky)
-                    if (line.rfind(risky, 0) == 0)
-                        line = kSafe[pick(0, 9)];
+                for (std::size_t r = 0; r < risky; ++r)
+                    if (line.rfind(kRisky[r], 0) == 0)
+                        line = kSafe[pick(0, safe)];
             // Now and then the program ends in a loop it writes itself, where no step
             // shows a line: what the status line shows is then the handler's, counted
             // down from the interrupt.
@@ -184,7 +208,7 @@ public:
         std::vector<std::string> head = {"\tJMP\tStart", "\tDB\tA0", "Start:"};
         if (pick(0, 1) == 0)
             head.insert(head.end(), {"\tMOV\tAL,80", "\tOUT\t03"}); // the heater on
-        if (pick(0, 2) == 0)
+        if (!quiet && pick(0, 2) == 0)
             head.push_back("\tSTI");
         std::vector<std::string> program = head;
         program.insert(program.end(), lines.begin(), lines.end());

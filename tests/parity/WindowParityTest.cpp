@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "ParityCases.h"
 #include "WorkbenchFixture.h"
@@ -70,6 +71,65 @@ class WindowParityTest : public QObject {
     // late by up to eight.
     static constexpr int kStrides[] = {1, 1, 2, 3, 1, 8, 5, 1, 4, 7, 2, 6, 3, 8, 1};
 
+    // Lets virtual time pass in the window up to `endMs`, never past it. Each timer wakes
+    // on time (ties either way: the window keeps the order whoever wakes first), or the
+    // event loop is busy and nothing wakes until the clock, up to eight ticks late, and
+    // the others just after it. A timer whose period is shorter than the clock's would
+    // lose ticks in such a stretch, as a late Qt timer does: the loop is busy only where
+    // every period is the clock's or longer.
+    static void drive(Workbench& bench, qint64& now, std::uint64_t endMs)
+    {
+        if (!bench.machine().running())
+            return;
+        const auto clockMs = static_cast<qint64>(bench.machine().clockInterval());
+        const auto hwMs = static_cast<qint64>(bench.machine().hardwareTimerInterval());
+        const auto end = static_cast<qint64>(endMs);
+        const qint64 lastTick = end / clockMs;
+        const bool busy = clockMs <= std::min<qint64>(hwMs, 1000);
+        qint64 tick = 0, lastOther = 0;
+        const auto wake = [&now](QTimer* timer, qint64 ms) {
+            now = ms * kNsPerMs;
+            return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        };
+        for (std::size_t i = 0;; ++i) {
+            const int stride = busy ? kStrides[i % std::size(kStrides)] : 1;
+            const qint64 nextTick = std::min<qint64>(tick + stride, lastTick);
+            const qint64 clockAt = nextTick > tick ? nextTick * clockMs : end + 1;
+            const qint64 otherAt = std::min((lastOther / 1000 + 1) * 1000, (lastOther / hwMs + 1) * hwMs);
+            if (std::min(clockAt, otherAt) > end)
+                break;
+            if (stride > 1 && clockAt <= end) {
+                tick = nextTick;
+                QVERIFY(wake(bench.window().timerCPU(), clockAt));
+                lastOther = clockAt;
+                QVERIFY(wake(bench.window().timerHW(), clockAt));
+            } else if (clockAt < otherAt || (clockAt == otherAt && i % 2 == 0)) {
+                tick = nextTick;
+                QVERIFY(wake(bench.window().timerCPU(), clockAt));
+            } else {
+                lastOther = otherAt;
+                QVERIFY(wake(bench.window().timerHW(), otherAt));
+            }
+        }
+    }
+
+    // A window with the settings' intervals at 1000 and 5000 ms, on a virtual clock.
+    static std::unique_ptr<Workbench> window(qint64& now)
+    {
+        return std::make_unique<Workbench>(QStringList(),
+                                           QStringLiteral("[CPU_Clock]\nInterval=1000\n[HW_Timer]\nInterval=5000\n"),
+                                           QStringLiteral("bench.INI"), QString(), [&now] { return now; });
+    }
+    static bool openExercise(Workbench& bench, const ParityCase& c, const Reference& ref)
+    {
+        QFile file(bench.path(QStringLiteral("parity.toml")));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(QByteArray::fromStdString(exerciseFor(c, ref)));
+        file.close();
+        return bench.window().findChild<ExercisePanel*>()->openExercise(file.fileName());
+    }
+
     void runInTheWindow(const ParityCase& c)
     {
         const Reference ref = referenceOf(c);
@@ -77,19 +137,15 @@ class WindowParityTest : public QObject {
         const std::string expected = machineView(whole.machine, whole.outcome);
 
         qint64 now = 0;
-        Workbench bench({}, QStringLiteral("[CPU_Clock]\nInterval=1000\n[HW_Timer]\nInterval=5000\n"),
-                        QStringLiteral("bench.INI"), QString(), [&now] { return now; });
+        const std::unique_ptr<Workbench> made = window(now);
+        Workbench& bench = *made;
         Machine& machine = bench.machine();
         ExercisePanel* panel = bench.window().findChild<ExercisePanel*>();
         QVERIFY(panel);
         const bool exercise = !c.debugged();
         if (exercise) {
             // Check cannot debug: a debugged program runs at the case's intervals without one.
-            QFile file(bench.path(QStringLiteral("parity.toml")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray::fromStdString(exerciseFor(c, ref)));
-            file.close();
-            QVERIFY(panel->openExercise(file.fileName()));
+            QVERIFY(openExercise(bench, c, ref));
         } else {
             machine.setClockInterval(c.clockMs);
             machine.setHardwareTimerInterval(c.hwTimerMs);
@@ -98,44 +154,7 @@ class WindowParityTest : public QObject {
         bench.type(sourceForEditor(c.source));
         bench.window().buttonRunClick(); // at moment 0, as the runner's Run
         const std::uint64_t first = machine.stepCount();
-        if (machine.running()) {
-            // Up to the moment the reference stopped at, never past it. Each timer wakes
-            // on time (ties either way: the window keeps the order whoever wakes first),
-            // or the event loop is busy and nothing wakes until the clock, up to eight
-            // ticks late, and the others just after it. A timer whose period is shorter
-            // than the clock's would lose ticks in such a stretch, as a late Qt timer
-            // does: the loop is busy only where every period is the clock's or longer.
-            const auto clockMs = static_cast<qint64>(c.clockMs);
-            const auto hwMs = static_cast<qint64>(c.hwTimerMs);
-            const auto end = static_cast<qint64>(ref.timeMs);
-            const qint64 lastTick = end / clockMs;
-            const bool busy = clockMs <= std::min<qint64>(hwMs, 1000);
-            qint64 tick = 0, lastOther = 0;
-            const auto wake = [&bench, &now](QTimer* timer, qint64 ms) {
-                now = ms * kNsPerMs;
-                return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-            };
-            for (std::size_t i = 0;; ++i) {
-                const int stride = busy ? kStrides[i % std::size(kStrides)] : 1;
-                const qint64 nextTick = std::min<qint64>(tick + stride, lastTick);
-                const qint64 clockAt = nextTick > tick ? nextTick * clockMs : end + 1;
-                const qint64 otherAt = std::min((lastOther / 1000 + 1) * 1000, (lastOther / hwMs + 1) * hwMs);
-                if (std::min(clockAt, otherAt) > end)
-                    break;
-                if (stride > 1 && clockAt <= end) {
-                    tick = nextTick;
-                    QVERIFY(wake(bench.window().timerCPU(), clockAt));
-                    lastOther = clockAt;
-                    QVERIFY(wake(bench.window().timerHW(), clockAt));
-                } else if (clockAt < otherAt || (clockAt == otherAt && i % 2 == 0)) {
-                    tick = nextTick;
-                    QVERIFY(wake(bench.window().timerCPU(), clockAt));
-                } else {
-                    lastOther = otherAt;
-                    QVERIFY(wake(bench.window().timerHW(), otherAt));
-                }
-            }
-        }
+        drive(bench, now, ref.timeMs);
         QCOMPARE(machine.stepCount() - first, ref.steps);
         QVERIFY2(machine.running() == (ref.stop == "step-limit"), ref.stop.c_str());
         const std::string view = machineView(machine, whole.outcome);
@@ -146,6 +165,28 @@ class WindowParityTest : public QObject {
         QTRY_COMPARE(bench.status(), QString::fromStdString(machine.statusCaption()));
         if (exercise && ref.assembled)
             liveAgainstCheck(bench, *panel, ref);
+    }
+
+    // Slow pressed after the exercise was opened: the program steps at twice its clock.
+    // One that meets no interrupt and never reads the room runs the same steps, and the
+    // live checks, counting the exercise's time, judge it as Check does.
+    void runSlowerInTheWindow(const ParityCase& c)
+    {
+        const Reference ref = referenceOf(c);
+        if (!ref.assembled)
+            return;
+        qint64 now = 0;
+        const std::unique_ptr<Workbench> made = window(now);
+        Workbench& bench = *made;
+        QVERIFY(openExercise(bench, c, ref));
+        bench.click(PanelButton::Slow);
+        QCOMPARE(bench.machine().clockInterval(), 2 * c.clockMs);
+        bench.type(sourceForEditor(c.source));
+        bench.window().buttonRunClick();
+        const std::uint64_t first = bench.machine().stepCount();
+        drive(bench, now, ref.steps * static_cast<std::uint64_t>(bench.machine().clockInterval()));
+        QCOMPARE(bench.machine().stepCount() - first, ref.steps);
+        liveAgainstCheck(bench, *bench.window().findChild<ExercisePanel*>(), ref);
     }
 
     // The live verdicts, then Check's on the same program: a run that ended has every
@@ -167,7 +208,12 @@ class WindowParityTest : public QObject {
                 t << list->item(i)->text();
             return t;
         };
-        QTest::qWait(60); // the list follows the checks at most every 50 ms
+        // The list follows the checks at most every 50 ms; a run that ended has every
+        // check decided.
+        if (ended)
+            QTRY_VERIFY_WITH_TIMEOUT(!verdicts().contains(QStringLiteral("pending")), 5000);
+        else
+            QTest::qWait(60);
         const QStringList live = verdicts();
         const QStringList liveTexts = texts();
         if (!ended)
@@ -195,6 +241,22 @@ private slots:
             if (!c.needsNoKeys())
                 continue;
             runInTheWindow(c);
+            if (QTest::currentTestFailed()) {
+                qWarning("%s", ("in " + c.name + ":\n" + c.source).c_str());
+                return;
+            }
+            ++run;
+        }
+        QVERIFY(run > 0);
+    }
+
+    void theLiveChecksCountTheExercisesTimeAtAnotherClock()
+    {
+        int run = 0;
+        for (const ParityCase& c : parityCases(parityProgramCount(40))) {
+            if (!c.needsNoKeys() || c.debugged() || !c.stepsAlone())
+                continue;
+            runSlowerInTheWindow(c);
             if (QTest::currentTestFailed()) {
                 qWarning("%s", ("in " + c.name + ":\n" + c.source).c_str());
                 return;
