@@ -192,10 +192,12 @@ public:
                 for (std::size_t r = 0; r < risky; ++r)
                     if (line.rfind(kRisky[r], 0) == 0)
                         line = kSafe[pick(0, safe)];
+            if (!lines.empty() && lines.back().rfind("\tJMP\tL", 0) == 0)
+                lines.pop_back(); // the generator's loop: the body runs into its end
             // Now and then the program ends in a loop it writes itself, where no step
             // shows a line: what the status line shows is then the handler's, counted
             // down from the interrupt.
-            if (pick(0, 2) == 0)
+            if (pick(0, 1) == 0)
                 lines.insert(lines.end(),
                              {"\tMOV\tAL,C0", "\tMOV\t[80],AL", "\tMOV\tAL,0", "\tMOV\t[81],AL", "\tJMP\tX"});
             else
@@ -212,9 +214,15 @@ public:
             head.push_back("\tSTI");
         std::vector<std::string> program = head;
         program.insert(program.end(), lines.begin(), lines.end());
-        // The handler: a light, the heater switched by the count of interrupts.
-        program.insert(program.end(), {"\tORG\tA0", "\tPUSHF", "\tINC\tDL", "\tPUSH\tDL", "\tPOP\tAL", "\tOUT\t01",
-                                       "\tAND\tAL,80", "\tOUT\t03", "\tPOPF", "\tIRET", "\tORG\t80", "X:", "\tEND"});
+        // The handler: a light, the heater switched by the count of interrupts; or only
+        // its IRET, which shows its line from the interrupt's moment on (until a step
+        // shows another, which a loop the program wrote never does).
+        if (pick(0, 1) == 0)
+            program.insert(program.end(), {"\tORG\tA0", "\tPUSHF", "\tINC\tDL", "\tPUSH\tDL", "\tPOP\tAL", "\tOUT\t01",
+                                           "\tAND\tAL,80", "\tOUT\t03", "\tPOPF", "\tIRET"});
+        else
+            program.insert(program.end(), {"\tORG\tA0", "\tIRET"});
+        program.insert(program.end(), {"\tORG\t80", "X:", "\tEND"});
         for (const std::string& line : program)
             c.source += line + "\r\n";
 

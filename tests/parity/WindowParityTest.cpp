@@ -237,7 +237,7 @@ private slots:
     void everyProgramRunsInTheWindowAsInTheRunner()
     {
         int run = 0;
-        for (const ParityCase& c : parityCases(parityProgramCount(40))) {
+        for (const ParityCase& c : parityCases(parityProgramCount(80))) {
             if (!c.needsNoKeys())
                 continue;
             runInTheWindow(c);
@@ -253,7 +253,7 @@ private slots:
     void theLiveChecksCountTheExercisesTimeAtAnotherClock()
     {
         int run = 0;
-        for (const ParityCase& c : parityCases(parityProgramCount(40))) {
+        for (const ParityCase& c : parityCases(parityProgramCount(80))) {
             if (!c.needsNoKeys() || c.debugged() || !c.stepsAlone())
                 continue;
             runSlowerInTheWindow(c);
