@@ -278,7 +278,12 @@ int main(int argc, char* argv[])
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     bytebench::test::WindowParityTest test;
-    return QTest::qExec(&test, argc, argv);
+    // Every window warns of what the offscreen platform lacks: the name of a program that
+    // failed must not be cut off by the limit on warnings.
+    QStringList arguments = QApplication::arguments();
+    arguments.insert(1, QStringLiteral("-maxwarnings"));
+    arguments.insert(2, QStringLiteral("0"));
+    return QTest::qExec(&test, arguments);
 }
 
 #include "WindowParityTest.moc"
