@@ -2,8 +2,10 @@
 // virtual time and coming late by up to eight ticks, must bring the machine where the
 // tick-by-tick clock brings it (registers, memory, devices, status line, list file,
 // selection, stop), and the exercise panel's live checks must judge the run as Check
-// judges it. Each program gets a window of its own; an exercise made from the reference
-// run puts its intervals in force, the user's own being the defaults.
+// judges it, also with Slow pressed for a program whose steps do not depend on the clock.
+// Each program gets a window of its own; an exercise made from the reference run puts its
+// intervals in force, the user's own being the defaults. BYTEBENCH_PARITY_PROGRAMS sets
+// how many random programs run.
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
