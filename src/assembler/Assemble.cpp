@@ -34,7 +34,7 @@ void Machine::assemble()
         // However many errors the source holds, the front end shows the status line,
         // the selection and the editor's state once, as the command leaves them.
         ChangeScope scope(changeDepth_);
-        listAssembledLines_ = kAllListLines; // every line now is the assembly's
+        listFile_.assemblyStarted();
         hidePeripheral(PeripheralWindow::RamView);
         enterEditMode();
         frontend_->saveSource(); // the assembly goes on whether or not this saved
@@ -67,7 +67,7 @@ void Machine::assemble()
         refreshViews();
     }
     flushChanges();
-    listAssembledLines_ = listHandedOver_ + listLines_.size();
+    listFile_.assemblyEnded();
     if (recorder_)
         recorder_->cleared();
     if (debugger_)
@@ -124,14 +124,12 @@ void Machine::parseTokens()
     for (auto& word : pending_.cells)
         word = ~std::uint64_t{0};
     labels_.clear();
-    listLines_.clear();
-    listHandedOver_ = 0;
-    frontend_->listCleared();
-    addListLine("; LIST FILE");
-    addListLine(";");
-    addListLine("; This shows the machine code that was generated and");
-    addListLine("; the addresses at which the codes were stored.");
-    addListLine(";");
+    listFile_.clear();
+    listFile_.addListLine("; LIST FILE");
+    listFile_.addListLine(";");
+    listFile_.addListLine("; This shows the machine code that was generated and");
+    listFile_.addListLine("; the addresses at which the codes were stored.");
+    listFile_.addListLine(";");
     codeAddress_ = 0;
     mayRun_ = true;
     tokenCursor_ = 0;
@@ -158,11 +156,11 @@ void Machine::parseTokens()
             token->setTokenValues(0);
             emitCodeByte(token);
             endFound_ = true;
-            addListLine("\tEND\t\t; [" + listAddressText(codeAddress_ - 1) + "]  00\t");
+            listFile_.addListLine("\tEND\t\t; [" + listAddressText(codeAddress_ - 1) + "]  00\t");
             break;
         }
         if (defineLabel()) {
-            addListLine(token->text + "\t\t\t;\t\t");
+            listFile_.addListLine(token->text + "\t\t\t;\t\t");
             continue;
         }
         if (mayRun_)
@@ -175,10 +173,9 @@ void Machine::parseTokens()
         return;
     }
     if (mayRun_) {
-        addListLine(";");
-        addListLine("; SUCCESS : No errors found.");
-        listLines_.replace(0, std::string(listLines_.front()) + " : SUCCESS : No errors found.");
-        frontend_->listLineChanged(0);
+        listFile_.addListLine(";");
+        listFile_.addListLine("; SUCCESS : No errors found.");
+        listFile_.replaceLine(0, std::string(listFile_.lines().front()) + " : SUCCESS : No errors found.");
     }
     fillEmptyCells();
 }
@@ -202,15 +199,15 @@ void Machine::writeCommentLine(const TokNode* token)
 {
     const std::string& text = token->text;
     if (text == "#") {
-        addListLine("\t\t\t;\t\t");
+        listFile_.addListLine("\t\t\t;\t\t");
     } else if (text[0] == '#') {
-        addListLine(";" + text.substr(1));
+        listFile_.addListLine(";" + text.substr(1));
     } else {
-        if (listLineCommented_)
-            addListLine("\t\t\t;\t\t\t" + text);
+        if (listFile_.lastLineCommented())
+            listFile_.addListLine("\t\t\t;\t\t\t" + text);
         else
-            listAppendToLast("\t" + text);
-        listLineCommented_ = true;
+            listFile_.appendToLast("\t" + text);
+        listFile_.setLastLineCommented();
     }
 }
 

@@ -59,7 +59,7 @@ void Machine::listInstruction(const TokNode* mnemonic, int length, const TokNode
         line += " " + op2->hexText();
     else
         line += "\t";
-    addListLine(std::move(line));
+    listFile_.addListLine(std::move(line));
 }
 
 bool Machine::acceptRegisterOrReport()
@@ -243,7 +243,7 @@ void Machine::encodeAddressOperand()
     }
     if (mnemonic->text == "ORG") {
         codeAddress_ = operand->byte();
-        addListLine("\tORG\t" + operand->text + "\t;\t\t");
+        listFile_.addListLine("\tORG\t" + operand->text + "\t;\t\t");
         return;
     }
     mnemonic->setTokenValues(opcode(mnemonic, mnemonic->text == "CALL" ? Form::Address : Form::Vector));
@@ -258,8 +258,8 @@ void Machine::encodeDefineBytes()
     TokNode* operand = currentToken();
     if (acceptHexNumber()) {
         emitCodeByte(operand); // the DB record itself never goes to RAM
-        addListLine("\tDB\t" + operand->text + "\t; [" + listAddressText(codeAddress_ - 1) + "]  " +
-                    operand->hexText() + "\t");
+        listFile_.addListLine("\tDB\t" + operand->text + "\t; [" + listAddressText(codeAddress_ - 1) + "]  " +
+                              operand->hexText() + "\t");
         return;
     }
     const std::string_view text = currentTokenText();
@@ -279,8 +279,8 @@ void Machine::encodeDefineBytes()
             record->setTokenValues(static_cast<std::uint8_t>(ch));
             const int address = codeAddress_;
             emitCodeByte(record);
-            addListLine((firstCharacter ? "\tDB\t" : "\t\t") + record->text + "\t; [" +
-                        listAddressText(codeAddress_ - 1) + "]  " + record->hexText() + "\t");
+            listFile_.addListLine((firstCharacter ? "\tDB\t" : "\t\t") + record->text + "\t; [" +
+                                  listAddressText(codeAddress_ - 1) + "]  " + record->hexText() + "\t");
             if (codeAddress_ == address)
                 discardNewestNode(); // not placed: a string past the end of RAM costs no memory
             firstCharacter = false;

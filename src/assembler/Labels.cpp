@@ -48,12 +48,12 @@ void Machine::encodeJump()
     emitCodeByte(mnemonic);
     emitCodeByte(operand);
     mnemonic->sourceLen = operand->sourcePos + operand->sourceLen - mnemonic->sourcePos;
-    operand->listPos = static_cast<int>(listLines_.size());
+    operand->listPos = static_cast<int>(listFile_.lines().size());
     // The offset shows "??" until the jump is resolved, written as such rather than as
     // the operand's hex text: a JMP that is the source's last token is its own operand,
     // whose value the opcode has just replaced.
-    addListLine("\t" + mnemonic->text + "\t" + operand->text + "\t; [" + listAddressText(codeAddress_ - 2) + "]  " +
-                mnemonic->hexText() + " ??\t");
+    listFile_.addListLine("\t" + mnemonic->text + "\t" + operand->text + "\t; [" + listAddressText(codeAddress_ - 2) +
+                          "]  " + mnemonic->hexText() + " ??\t");
     advanceToken();
 }
 
@@ -75,13 +75,12 @@ void Machine::resolveJumps()
         jump->address = distance;
         jump->setTokenValues(distance);
         const auto line = static_cast<std::size_t>(jump->listPos);
-        if (line < listLines_.size()) {
-            std::string text(listLines_[line]);
+        if (line < listFile_.lines().size()) {
+            std::string text(listFile_.lines()[line]);
             const auto at = text.find("??");
             if (at != std::string::npos) {
                 text.replace(at, 2, jump->hexText());
-                listLines_.replace(line, text);
-                frontend_->listLineChanged(jump->listPos);
+                listFile_.replaceLine(line, text);
             }
         }
     }

@@ -24,7 +24,7 @@
 #include "machine/DebugHooks.h"
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
-#include "machine/ListText.h"
+#include "machine/ListFile.h"
 #include "machine/RunState.h"
 #include "machine/TokNode.h"
 #include "peripherals/Devices.h"
@@ -65,14 +65,8 @@ public:
     StatusStyle statusStyle() const { return statusStyle_; }
     int statusCountdown() const { return statusCountdown_; }
 
-    const ListText& listLines() const { return listLines_; }
-    // Hands list lines to the front end once they are final and forgets them, so that
-    // an assembly reporting an error per statement needs no memory per report (the
-    // headless runner). A line is final once an error has been reported after it: from
-    // then on no jump offset is filled in and no verdict added to the first line, and
-    // only the last line may still grow by a comment. listLines() then holds the lines
-    // not handed over yet, and list indices count from the first of them.
-    void setListFileStreamed(bool streamed) { listStreamed_ = streamed; }
+    const ListFile& listFile() const { return listFile_; }
+    ListFile& listFile() { return listFile_; }
     int selectionStart() const { return selStart_; }
     int selectionLength() const { return selLen_; }
     bool editorReadOnly() const { return editorReadOnly_; }
@@ -105,7 +99,6 @@ public:
 
     // ---- Error path and status line -----------------------------------------------
     void reportError(std::string_view message, const TokNode* token);
-    void addListLine(std::string_view line, std::string_view more = {});
     void showStatus(std::string message, StatusStyle style);
     // Inline: the headless runner's virtual time calls it before nearly every step.
     void statusTimerTick()
@@ -222,7 +215,7 @@ public:
     // end that everything changed: all registers, cells, the status line and selection
     // (machineChanged), every device (deviceChanged), the list file (listCleared, then
     // listLineAppended for every line) and the views (refreshViews). A streamed list file
-    // (setListFileStreamed) only takes back the lines it still holds.
+    // (ListFile::setStreamed) only takes back the lines it still holds.
     void restoreRunState(const RunState& in);
     // True while restoreRunState reports the restored state to the front end: a front end
     // that reads a run from the reports (an exercise's live checks) knows these are no step.
@@ -331,7 +324,6 @@ private:
     void markCell(int address) { pending_.cells[address >> 6] |= std::uint64_t{1} << (address & 63); }
     void appendStatusPhase(std::string_view phase);
     void setStatus(std::string message, StatusStyle style); // showStatus, unrecorded
-    void listAppendToLast(std::string_view text);
 
     // Encoders.
     bool acceptRegister();
@@ -364,7 +356,6 @@ private:
     bool running_ = false;
     bool mayRun_ = false;
     bool endFound_ = false;
-    bool listLineCommented_ = false;
     bool savedRunning_ = false;
     StopReason lastStop_ = StopReason::None;
 
@@ -376,8 +367,7 @@ private:
     std::string sourceText_; // the text of the last assembly
 
     // Display state.
-    ListText listLines_;
-    bool listStreamed_ = false;
+    ListFile listFile_{frontend_};
     std::string statusText_;
     int statusSourcePos_ = -1; // status shows the source text at this range
     int statusSourceLen_ = 0;
@@ -408,9 +398,6 @@ private:
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;
     bool restoring_ = false;
-    static constexpr std::uint64_t kAllListLines = ~std::uint64_t{0};
-    std::uint64_t listAssembledLines_ = 0; // the list's length when the assembly ended
-    std::uint64_t listHandedOver_ = 0;     // streamed lines the machine has forgotten
     std::array<std::uint8_t, 256> stopFlags_{};
 };
 

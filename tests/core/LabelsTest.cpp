@@ -151,7 +151,7 @@ TEST(Labels, FirstJumpErrorStopsResolution)
         EXPECT_EQ(r.fe.errors, std::vector<std::string>{message});
         EXPECT_EQ(r.cell(1), 0x06);              // resolved before the error
         EXPECT_EQ(r.m.cell(5)->hexText(), "??"); // after it: placeholder kept
-        const auto& list = r.m.listLines();
+        const auto& list = r.m.listFile().lines();
         EXPECT_EQ(list[5], "\tJMP\tY\t; [00]  C0 06\t");
         EXPECT_EQ(list[7], "\tJMP\tY\t; [04]  C0 ??\t");
     }
