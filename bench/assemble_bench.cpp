@@ -98,7 +98,7 @@ void BM_AssembleMegabyte(benchmark::State& state)
         benchmark::DoNotOptimize(machine.listFile().lines().textBytes());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-    state.counters["tokens"] = machine.tokenCount();
+    state.counters["tokens"] = machine.assembler().tokenCount();
 }
 BENCHMARK(BM_AssembleMegabyte)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
 // Cuts the source text into tokens with their CR LF positions.
+#include "assembler/Assembler.h"
 #include "machine/Machine.h"
 
 namespace bytebench {
@@ -6,7 +7,7 @@ namespace bytebench {
 namespace {
 class Walk {
 public:
-    explicit Walk(Machine& machine) : machine_(machine) {}
+    Walk(Machine& machine, Assembler& store) : machine_(machine), store_(store) {}
 
     void run(std::string_view text)
     {
@@ -112,10 +113,11 @@ private:
         length_ = 0;
         pending_.clear();
         inWord_ = inString_ = inComment_ = false;
-        machine_.addToken(node);
+        store_.addToken(node);
     }
 
-    Machine& machine_;
+    Machine& machine_; // owns the records
+    Assembler& store_;
     std::string pending_;
     int start_ = 0;
     int length_ = 0;
@@ -124,11 +126,10 @@ private:
 };
 } // namespace
 
-void Machine::tokenizeSource(std::string_view text)
+void Assembler::tokenizeSource(std::string_view text)
 {
     clearTokens();
-    Walk(*this).run(text);
-    selectSource(0, 0);
+    Walk(machine_, *this).run(text);
 }
 
 } // namespace bytebench

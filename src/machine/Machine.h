@@ -1,5 +1,5 @@
 #pragma once
-// The machine object: memory cells, registers, the assembler's working state, run
+// The machine object: memory cells, registers, the assembler, the list file, run
 // control and the device models, all on one object that a front end drives. The
 // machine's own commands (Assemble, Step, Run, Continue, Stop, CPU Reset, Slow, Fast, New)
 // are members here; the debugger's (breakpoints, watches, Step Over and Out, Step Back)
@@ -7,9 +7,11 @@
 // the CLI only forward to them.
 //
 // The execution state (registers, the cell bytes, the step count) is an Engine of its
-// own (machine/Engine.h). The members are defined by concern across the core's folders:
-//   machine/    state, register and memory writes, the error path and status line
-//   assembler/  tokenizer, token store, statement loop, encoders, labels, list file
+// own (machine/Engine.h), the assembler's working state and encoders an Assembler
+// (assembler/Assembler.h) and the list lines a ListFile (machine/ListFile.h). The
+// members are defined by concern across the core's folders:
+//   machine/    state, register and memory writes, the error path and status line,
+//               the Assemble command
 //   processor/  the step and its instruction groups, run control
 //   peripherals/ port bus, keyboard wait, hardware timer, device models, window rule
 #include <array>
@@ -18,9 +20,8 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "assembler/Assembler.h"
 #include "machine/DebugHooks.h"
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
@@ -48,7 +49,6 @@ public:
     bool needsAssembly() const { return needsAssembly_; }
     bool running() const { return running_; }
     bool mayRun() const { return mayRun_; }
-    bool endFound() const { return endFound_; }
     std::size_t nodeCount() const { return nodes_.size(); }
     StopReason lastStop() const { return lastStop_; }
     // Instructions dispatched since the machine was made (errors included).
@@ -111,26 +111,19 @@ public:
             clearStatusLine();
     }
 
-    // ---- Assembler -----------------------------------------------------------------
+    // ---- Assembler (assembler/Assembler.h; the command in machine/AssembleCommand.cpp) --
     void assemble(); // the Assemble command
-    void tokenizeSource(std::string_view text);
-    void parseTokens();
-    void resolveJumps();
-    void fillEmptyCells();
-    // Token store and cursor.
-    void clearTokens() { tokens_.clear(); }
-    void addToken(TokNode* node) { tokens_.push_back(node); }
-    int tokenCount() const { return static_cast<int>(tokens_.size()); }
-    TokNode* tokenAt(int index) const;
-    TokNode* currentToken() const;
-    TokNode* previousToken() const;
-    std::string_view currentTokenText() const;
-    void advanceToken() { ++tokenCursor_; }
-    bool skipComment();
-    bool acceptToken(std::string_view word);
-    bool expectToken(std::string_view word);
-    int tokenCursor() const { return tokenCursor_; }
-    int codeAddress() const { return codeAddress_; }
+    Assembler& assembler() { return assembler_; }
+    const Assembler& assembler() const { return assembler_; }
+    // The token a run-time error points at: where the assembly stopped.
+    TokNode* currentToken() const { return assembler_.currentToken(); }
+    // A record placed in a cell by the assembler; the engine's copy of the cell bytes
+    // follows when the command ends.
+    void setCellRecord(int address, TokNode* record)
+    {
+        ram_[address & 0xFF] = record;
+        markCell(address & 0xFF);
+    }
 
     // ---- Run control -------------------------------------------------------------------
     void step(); // the Step button and one CPU clock tick while running
@@ -325,27 +318,6 @@ private:
     void appendStatusPhase(std::string_view phase);
     void setStatus(std::string message, StatusStyle style); // showStatus, unrecorded
 
-    // Encoders.
-    bool acceptRegister();
-    bool acceptHexNumber();
-    bool defineLabel();
-    void emitCodeByte(TokNode* record);
-    void setSpan(TokNode* mnemonic, const TokNode* last, int extra = 0);
-    bool acceptRegisterOrReport(); // "Expected AL, BL, CL or DL.  Got ..." on no
-    // Opcode, two operand records, the instruction's source span and its list line.
-    void emitThreeBytes(TokNode* mnemonic, int code, TokNode* first, TokNode* second, int spanExtra);
-    void encodeSingleRegister();
-    void encodeArithmetic();
-    void encodeMov();
-    void encodeCompare();
-    void encodePort();
-    void encodeAddressOperand();
-    void encodeDefineBytes();
-    void encodeNoOperand();
-    void encodeJump();
-    void writeCommentLine(const TokNode* token);
-    void listInstruction(const TokNode* mnemonic, int length, const TokNode* op1, const TokNode* op2, int address);
-
     Frontend* frontend_;
 
     // Machine state.
@@ -355,15 +327,11 @@ private:
     bool needsAssembly_ = true;
     bool running_ = false;
     bool mayRun_ = false;
-    bool endFound_ = false;
     bool savedRunning_ = false;
     StopReason lastStop_ = StopReason::None;
 
-    // Assembler working state.
-    std::vector<TokNode*> tokens_;
-    std::unordered_map<std::string, TokNode*> labels_; // name without colon -> definition
-    int tokenCursor_ = 0;
-    int codeAddress_ = 0;
+    // Assembler.
+    Assembler assembler_{*this};
     std::string sourceText_; // the text of the last assembly
 
     // Display state.

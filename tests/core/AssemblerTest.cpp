@@ -189,7 +189,7 @@ TEST(Encoders, BeyondTheEndOfRam)
     // Register and number fail, then END: each failing emission reports.
     EXPECT_EQ(r.fe.errors, std::vector<std::string>(3, "Can not generate code beyond the end of RAM."));
     EXPECT_EQ(selected(r), "END");
-    EXPECT_TRUE(r.m.endFound());
+    EXPECT_TRUE(r.m.assembler().endFound());
 }
 
 TEST(Encoders, OverwriteNeverMovesTheCodeAddress)
