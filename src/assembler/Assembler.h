@@ -4,8 +4,8 @@
 // of its list file. Machine::assemble() is the command that runs the phases in order.
 //
 // It works on the machine through a few of the machine's public operations only: records
-// (newNode, discardNewestNode), cells (cell, setCellRecord), the error path (reportError,
-// whose first report clears mayRun) and the list file (listFile).
+// (newNode, discardNewestNode), cells (cell, setCellRecord) and the error path (reportError,
+// whose first report clears mayRun), and writes the machine's list file.
 //
 // Defined in:
 //   TokenStore.cpp  the store and the cursor; past the end, the last token stands in
@@ -28,7 +28,8 @@ class Machine;
 
 class Assembler {
 public:
-    explicit Assembler(Machine& machine) : machine_(machine) {}
+    // `list` is the machine's list file.
+    Assembler(Machine& machine, ListFile& list) : machine_(machine), list_(list) {}
     Assembler(const Assembler&) = delete;
     Assembler& operator=(const Assembler&) = delete;
 
@@ -64,7 +65,7 @@ public:
 private:
     // The machine's.
     void reportError(std::string_view message, const TokNode* token);
-    ListFile& list();
+    ListFile& list() { return list_; }
 
     // Operands.
     bool acceptRegister();
@@ -92,6 +93,7 @@ private:
     void listInstruction(const TokNode* mnemonic, int length, const TokNode* op1, const TokNode* op2, int address);
 
     Machine& machine_;
+    ListFile& list_;
     std::vector<TokNode*> tokens_;
     std::unordered_map<std::string, TokNode*> labels_; // name without colon -> definition
     int tokenCursor_ = 0;

@@ -64,11 +64,6 @@ void Assembler::forgetRecords()
     labels_.clear();
 }
 
-ListFile& Assembler::list()
-{
-    return machine_.listFile();
-}
-
 void Assembler::reportError(std::string_view message, const TokNode* token)
 {
     machine_.reportError(message, token);

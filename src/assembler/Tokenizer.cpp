@@ -7,7 +7,7 @@ namespace bytebench {
 namespace {
 class Walk {
 public:
-    Walk(Machine& machine, Assembler& store) : machine_(machine), store_(store) {}
+    explicit Walk(Machine& machine) : machine_(machine) {}
 
     void run(std::string_view text)
     {
@@ -113,11 +113,10 @@ private:
         length_ = 0;
         pending_.clear();
         inWord_ = inString_ = inComment_ = false;
-        store_.addToken(node);
+        machine_.assembler().addToken(node);
     }
 
-    Machine& machine_; // owns the records
-    Assembler& store_;
+    Machine& machine_; // owns the records and the store
     std::string pending_;
     int start_ = 0;
     int length_ = 0;
@@ -129,7 +128,7 @@ private:
 void Assembler::tokenizeSource(std::string_view text)
 {
     clearTokens();
-    Walk(machine_, *this).run(text);
+    Walk(machine_).run(text);
 }
 
 } // namespace bytebench

@@ -330,12 +330,12 @@ private:
     bool savedRunning_ = false;
     StopReason lastStop_ = StopReason::None;
 
-    // Assembler.
-    Assembler assembler_{*this};
+    // Assembler and list file.
+    ListFile listFile_{frontend_};
+    Assembler assembler_{*this, listFile_};
     std::string sourceText_; // the text of the last assembly
 
     // Display state.
-    ListFile listFile_{frontend_};
     std::string statusText_;
     int statusSourcePos_ = -1; // status shows the source text at this range
     int statusSourceLen_ = 0;
