@@ -210,4 +210,22 @@ TEST(ListFile, StreamedLinesMakeTheSameListFile)
     }
 }
 
+// The list file tells whichever front end the machine has when a line changes, not the
+// one it was made with (a replay swaps in a silent one, the exercise panel its checks).
+TEST(ListFile, LinesGoToTheFrontEndAttachedNow)
+{
+    struct Counting : test::RecordingFrontend {
+        int appended = 0;
+        void listLineAppended(int) override { ++appended; }
+    };
+    Counting first, second;
+    first.source = second.source = "HALT\r\nEND";
+    Machine m(&first);
+    m.setFrontend(&second);
+    m.assemble();
+    EXPECT_EQ(first.appended, 0);
+    EXPECT_EQ(second.appended, static_cast<int>(m.listFile().lines().size()));
+    m.setFrontend(nullptr);
+}
+
 } // namespace
