@@ -74,7 +74,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
 
     // The machine comes after the main window and before the tool windows.
     machine_ = std::make_unique<Machine>(this);
-    memoList_->setLines(&machine_->listLines());
+    memoList_->setLines(&machine_->listFile().lines());
     document_ = std::make_unique<SourceDocument>(*machine_, *memoSource_, *dialogs_, *this,
                                                  options.recoveryFolder.isEmpty() ? RecoveryFolder::defaultFolder()
                                                                                   : options.recoveryFolder);

@@ -210,7 +210,7 @@ void MainWindow::menuFilePrintSourceClick()
 void MainWindow::menuFilePrintListClick()
 {
     QStringList lines;
-    for (std::string_view line : machine_->listLines())
+    for (std::string_view line : machine_->listFile().lines())
         lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     printer().printLines(lines, memoList_->font(), windowTitle(), printPause_, this);
 }

@@ -81,7 +81,7 @@ void MainWindow::listLineChanged(int index)
 void MainWindow::flushList()
 {
     listFlushQueued_ = false;
-    const auto count = static_cast<int>(machine_->listLines().size());
+    const auto count = static_cast<int>(machine_->listFile().lines().size());
     if (!listReplace_ && listShown_ >= count)
         return;
     // The view reads the machine's lines where they are: telling it how many there are

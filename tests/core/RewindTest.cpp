@@ -236,10 +236,10 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     for (int i = 0; i < 3; ++i)
         rig.m.clockTick();
     ASSERT_EQ(rig.m.lastStop(), StopReason::Error); // Stack underflow.
-    const std::vector<std::string> withError = rig.m.listLines().toVector();
+    const std::vector<std::string> withError = rig.m.listFile().lines().toVector();
     rig.fe.clear();
     ASSERT_TRUE(rewind.stepBack());
-    EXPECT_EQ(rig.m.listLines().size(), withError.size() - 2);
+    EXPECT_EQ(rig.m.listFile().lines().size(), withError.size() - 2);
     EXPECT_EQ(rig.fe.changes.registers, 0x7F);
     EXPECT_EQ(rig.fe.changes.cells, (std::array<std::uint64_t, 4>{~0ULL, ~0ULL, ~0ULL, ~0ULL}));
     EXPECT_TRUE(rig.fe.changes.status && rig.fe.changes.selection);
@@ -251,7 +251,7 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     ASSERT_TRUE(rewind.stepBack());
     EXPECT_EQ(rig.m.trafficLights().lastByte, 0);
     ASSERT_TRUE(rewind.toLiveEnd());
-    EXPECT_EQ(rig.m.listLines(), withError);
+    EXPECT_EQ(rig.m.listFile().lines(), withError);
     EXPECT_EQ(rig.m.statusCaption(), " Stack underflow.");
 }
 
