@@ -145,7 +145,7 @@ protected:
         cli::CliFrontend frontend(c.source, c.keys);
         frontend.sendListLines(cli::CliFrontend::ListLines::Kept);
         Machine machine(&frontend);
-        machine.setListFileStreamed(true);
+        machine.listFile().setStreamed(true);
         std::optional<Debugger> debugger;
         if (c.debugged()) {
             debugger.emplace(machine);

@@ -337,7 +337,7 @@ struct ReferenceRun {
     {
         if (!wholeList) {
             frontend.sendListLines(cli::CliFrontend::ListLines::Kept);
-            machine.setListFileStreamed(true);
+            machine.listFile().setStreamed(true);
         }
         if (c.debugged()) {
             debugger.emplace(machine);
