@@ -60,6 +60,14 @@ public:
 signals:
     // Bring the Source page to the front and focus the editor.
     void sourcePageWanted();
+    // The editor's text is about to be replaced by another document's: until
+    // documentReplaced() it belongs to no file.
+    void textReplacing();
+    // The editor holds the text of fileName() now, just read or made (Open, New, a
+    // recovered copy, the command-line file).
+    void documentReplaced();
+    // Save As wrote the text under a new name: the same text, now fileName()'s.
+    void renamed(const QString& previous);
 
 private:
     bool openSourceFile();
