@@ -74,6 +74,22 @@ void SourceDocument::open()
     openSourceFile();
 }
 
+void SourceDocument::openFile(const QString& path)
+{
+    machine_.stop();
+    emit sourcePageWanted();
+    if (askToSave(QStringLiteral("Save source code now?")))
+        load(path);
+}
+
+bool SourceDocument::restoreFile(const QString& path)
+{
+    std::string read;
+    if (readBoundedFile(QFile::encodeName(path).toStdString(), kMaxDocumentBytes, read) != FileReadProblem::None)
+        return false;
+    return load(path);
+}
+
 bool SourceDocument::openSourceFile()
 {
     const QString path = dialogs_.openFileName(&window_, kOpenTitle, openDialogName_);

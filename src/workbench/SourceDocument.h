@@ -47,6 +47,11 @@ public:
     bool closeQuery();
     // The command-line arguments, joined by single blanks into one file name.
     void loadCommandLine(const QStringList& arguments);
+    // Open of a file already chosen (File > Recent Files): the same question first.
+    void openFile(const QString& path);
+    // Loads the file at the start, in place of a command-line file: false, and nothing
+    // said, when it is not there any more or cannot be read.
+    bool restoreFile(const QString& path);
 
     // At the start: copies left by workbenches that ended with unsaved text, newest
     // first, each offered to be restored until one is.

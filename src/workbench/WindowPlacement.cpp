@@ -318,6 +318,16 @@ void setOuterBottomRight(QWidget* window, QPoint corner)
     watch.placed();
 }
 
+void widenOuter(QWidget* window, int fromWidth, int delta)
+{
+    FrameWatch* watch = FrameWatch::of(window);
+    if (watch && watch->outerSize)
+        watch->outerSize->rwidth() += delta;
+    window->resize(fromWidth + delta, window->height());
+    if (watch)
+        watch->placed();
+}
+
 QRect reachablePlace(const QWidget* window, const ScreenRect& stored)
 {
     const QMargins m = expectedMargins(window);

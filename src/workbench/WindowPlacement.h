@@ -30,6 +30,11 @@ void setOuterPosition(QWidget* window, QPoint topLeft);
 // Puts the frame's lower right corner at corner (the frame ends just before it).
 void setOuterBottomRight(QWidget* window, QPoint corner);
 
+// Makes the window delta pixels wider (narrower when negative) than it was at the client
+// width fromWidth, frame and all; a place still being put right on the screen (the
+// window just shown) is given that width too.
+void widenOuter(QWidget* window, int fromWidth, int delta);
+
 // A stored outer place made usable on the application's screens (see ontoVisibleScreen)
 // for this window: at least its minimum size, or kSmallestClient, with its frame.
 QRect reachablePlace(const QWidget* window, const ScreenRect& stored);
