@@ -216,7 +216,7 @@ bool MainWindow::writeSettings()
         ramView()->sourcePlacement());
     writePlace(ini, QStringLiteral("Vdu"), windowKeys, placeOf(peripheral(PeripheralWindow::Vdu)));
     for (const DeviceSection& d : kDeviceSections) {
-        const QRect place = outerGeometry(peripheral(d.window));
+        const QRect place = outerGeometryToStore(peripheral(d.window));
         ini.writeInteger(QString::fromLatin1(d.section), kTop, place.y());
         ini.writeInteger(QString::fromLatin1(d.section), kLeft, place.x());
     }

@@ -282,6 +282,16 @@ QRect outerGeometry(const QWidget* window)
     return window->frameGeometry();
 }
 
+QRect outerGeometryToStore(QWidget* window)
+{
+    const FrameWatch* watch = FrameWatch::of(window);
+    if (!frameKnown(window) && !(watch && watch->lastFrame) && !announcedFrameExtents(window)) {
+        window->winId();
+        askFrameExtents(window, kFrameAnswerWait);
+    }
+    return outerGeometry(window);
+}
+
 void setOuterGeometry(QWidget* window, const QRect& outer)
 {
     FrameWatch& watch = watchFor(window);

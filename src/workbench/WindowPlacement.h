@@ -23,6 +23,11 @@ inline constexpr QSize kSmallestClient{64, 32};
 // The window's outer place: its frame once known; before that, the place asked for.
 QRect outerGeometry(const QWidget* window);
 
+// The outer place to store: as outerGeometry, except that a window never framed whose
+// frame the window manager has not told yet is given its native window and asked first
+// (its frame was guessed from its parent's, which a window of fixed size does not have).
+QRect outerGeometryToStore(QWidget* window);
+
 // Puts the frame's top-left corner at outer's and makes the frame outer's size.
 void setOuterGeometry(QWidget* window, const QRect& outer);
 // Puts the frame's top-left corner at topLeft; the size stays.

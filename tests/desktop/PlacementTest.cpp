@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "machine/Machine.h"
 #include "support/X11Probe.h"
 #include "workbench/IniFile.h"
 #include "workbench/MainWindow.h"
@@ -129,6 +130,28 @@ private slots:
             QRect first;
             QCOMPARE(settledFrame(w->peripheral(id), kSettle, &first).bottomRight(), QPoint(639, 479));
             QCOMPARE(first.bottomRight(), QPoint(639, 479));
+        }
+        QVERIFY(w->close());
+    }
+
+    // Quit before a device window was ever shown: what was written puts each one's lower
+    // right corner at (640, 480) on the next start, with its own frame, not the main
+    // window's (which has a grip along its bottom).
+    void deviceWindowsNeverShownAreStoredInPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bench.INI"));
+        {
+            auto w = start(path);
+            QVERIFY(w);
+            QVERIFY(w->close());
+        }
+        auto w = start(path);
+        QVERIFY(w);
+        for (PeripheralWindow id : {PeripheralWindow::TrafficLights, PeripheralWindow::SevenSegment,
+                                    PeripheralWindow::Stepper, PeripheralWindow::Maze, PeripheralWindow::Heater}) {
+            w->machine().showPeripheral(id);
+            QCOMPARE(settledFrame(w->peripheral(id), kSettle).bottomRight(), QPoint(639, 479));
         }
         QVERIFY(w->close());
     }
