@@ -285,7 +285,8 @@ QRect outerGeometry(const QWidget* window)
 QRect outerGeometryToStore(QWidget* window)
 {
     const FrameWatch* watch = FrameWatch::of(window);
-    if (!frameKnown(window) && !(watch && watch->lastFrame) && !announcedFrameExtents(window)) {
+    if (frameExtentsCanBeAsked() && !frameKnown(window) && !(watch && watch->lastFrame) &&
+        !announcedFrameExtents(window)) {
         window->winId();
         askFrameExtents(window, kFrameAnswerWait);
     }
