@@ -24,6 +24,7 @@
 #include "workbench/IniFile.h"
 #include "workbench/KeyboardWindow.h"
 #include "workbench/ListFileView.h"
+#include "workbench/RecentFiles.h"
 #include "workbench/RegisterPanel.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
@@ -79,6 +80,13 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
                                                  options.recoveryFolder.isEmpty() ? RecoveryFolder::defaultFolder()
                                                                                   : options.recoveryFolder);
     connect(document_.get(), &SourceDocument::sourcePageWanted, this, &MainWindow::showSourcePage);
+    const auto remember = [this] {
+        if (document_->fileName() != SourceDocument::kUntitled)
+            recentFiles_->add(document_->fileName());
+    };
+    connect(document_.get(), &SourceDocument::documentReplaced, this, remember);
+    connect(document_.get(), &SourceDocument::renamed, this, remember);
+    connect(recentFiles_, &RecentFiles::chosen, document_.get(), &SourceDocument::openFile);
     createPeripheralWindows();
     createTimers();
     connectCommands();
@@ -92,7 +100,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     connect(this, &MainWindow::helpContents, this, [this] { helpWindow()->showContents(); });
     connect(this, &MainWindow::helpContext, this, [this](int n) { helpWindow()->showContext(n); });
     connect(this, &MainWindow::helpTopic, this, [this](const QString& id) { helpWindow()->showTopic(id); });
-    new ExercisePanel(*this); // a dock and a menu of its own, closed until used
+    exercisePanel_ = new ExercisePanel(*this); // a dock and a menu of its own, closed until used
 
     topPanel_->registers()->showAll(*machine_);
     setGeometry(0, 0, 640, 480);
@@ -204,17 +212,18 @@ void MainWindow::createMenus()
         return menu;
     };
     const Item separator{MenuCommand::FileNew, nullptr, {}};
-    addMenu("&File", {{MenuCommand::FileNew, "&New", {}},
-                      separator,
-                      {MenuCommand::FileOpen, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
-                      {MenuCommand::FileSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
-                      {MenuCommand::FileSaveAs, "Save &As", {}},
-                      separator,
-                      {MenuCommand::FilePrintSource, "&Print Source Code", {}},
-                      {MenuCommand::FilePrintList, "Print &List File", {}},
-                      {MenuCommand::FilePrintSetup, "Print S&etup", {}},
-                      separator,
-                      {MenuCommand::FileExit, "E&xit", {}}});
+    QMenu* file = addMenu("&File", {{MenuCommand::FileNew, "&New", {}},
+                                    separator,
+                                    {MenuCommand::FileOpen, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                    {MenuCommand::FileSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                    {MenuCommand::FileSaveAs, "Save &As", {}},
+                                    separator,
+                                    {MenuCommand::FilePrintSource, "&Print Source Code", {}},
+                                    {MenuCommand::FilePrintList, "Print &List File", {}},
+                                    {MenuCommand::FilePrintSetup, "Print S&etup", {}},
+                                    separator,
+                                    {MenuCommand::FileExit, "E&xit", {}}});
+    recentFiles_ = new RecentFiles(*file, this);
     addMenu("&Edit", {{MenuCommand::EditCopy, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
                       {MenuCommand::EditCut, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
                       {MenuCommand::EditPaste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)}});
@@ -308,7 +317,7 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::firstActivation()
 {
-    document_->loadCommandLine(arguments_);
+    restoreLastWork();
     showSourcePage();
     // A text a crashed workbench could not save is worth more than the file just loaded,
     // which is on disk anyway: the question comes last.

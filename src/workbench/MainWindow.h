@@ -26,12 +26,14 @@ namespace bytebench {
 
 class ConfigurationPage;
 class DebugController;
+class ExercisePanel;
 class HelpWindow;
 class TextPrinter;
 class Dialogs;
 class IniFile;
 class KeyboardWindow;
 class ListFileView;
+class RecentFiles;
 class Machine;
 class PeripheralWindowBase;
 class RamViewWindow;
@@ -116,6 +118,10 @@ public:
 
     static QString defaultSettingsPath();
     DebugController* debugController() const { return debug_.get(); }
+    ExercisePanel* exercisePanel() const { return exercisePanel_; }
+    RecentFiles* recentFiles() const { return recentFiles_; }
+    // The section of the settings file that says what was open at the last exit.
+    static inline const QString kLastWorkSection = QStringLiteral("LastWork");
     // Runs `move`, which winds the machine back or forward (true: it moved), and then
     // shows the state it stands in as a whole: every view and device picture is drawn
     // again from the machine, as nothing shown step by step can be trusted.
@@ -217,6 +223,10 @@ private:
     void flushList();
     void readSettings();
     bool writeSettings();
+    // The file and the exercise open at exit, opened again at the start.
+    void readLastWork(const IniFile& ini);
+    void writeLastWork(IniFile& ini) const;
+    void restoreLastWork();
     void createZoomActions(QMenu* view);
     // resizeViews: the RAM view and the VDU grow or shrink with their content.
     void applyZoom(int level, bool resizeViews);
@@ -280,6 +290,9 @@ private:
     KeyboardWindow* keyboardWindow_ = nullptr;
     AboutBox* formAboutBox_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
+    ExercisePanel* exercisePanel_ = nullptr;
+    RecentFiles* recentFiles_ = nullptr;
+    QString lastFile_, lastExercise_; // as read from the settings file
     std::unique_ptr<TextPrinter> printer_;
 };
 
