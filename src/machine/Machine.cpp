@@ -31,8 +31,7 @@ void Machine::freeAllNodes()
     ram_.fill(nullptr);
     processor_.engine().values.fill(0);
     processor_.engine().sourced.fill(false);
-    tokens_.clear();
-    labels_.clear(); // it points into the records freed below
+    assembler_.forgetRecords(); // they point into the records freed below
     nodes_.clear();
     display_.markAllCells();
     if (recorder_)

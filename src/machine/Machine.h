@@ -1,10 +1,9 @@
 #pragma once
-// The machine object a front end drives: the memory records, the assembler's working
-// state, and the machine's own commands (Assemble, Step, Run, Continue, Stop, CPU Reset,
-// Slow, Fast, New, Edit), which forward to the part that does the work. The debugger's
-// commands (breakpoints, watches, Step Over and Out, Step Back) are on Debugger and
-// Rewind in debugger/, which hook into this object. The workbench and the CLI only
-// forward to them.
+// The machine object a front end drives: the memory records and the machine's own
+// commands (Assemble, Step, Run, Continue, Stop, CPU Reset, Slow, Fast, New, Edit), which
+// forward to the part that does the work. The debugger's commands (breakpoints, watches,
+// Step Over and Out, Step Back) are on Debugger and Rewind in debugger/, which hook into
+// this object. The workbench and the CLI only forward to them.
 //
 // Each concern is a class of its own, reached through an accessor:
 //   processor()  processor/Processor.h: the engine (registers, cell bytes, step count),
@@ -13,21 +12,22 @@
 //                the editor's mode, the changes not yet reported
 //   ports()      peripherals/PortBus.h: the device models and their windows, the
 //                keyboard, the heater and hardware timer, the clock intervals
-// The assembler's members are defined in assembler/.
+//   assembler()  assembler/Assembler.h: tokens, labels and encoders (the Assemble
+//                command itself is in machine/AssembleCommand.cpp)
+//   listFile()   machine/ListFile.h: the list lines and their streaming
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "assembler/Assembler.h"
 #include "machine/DebugHooks.h"
 #include "machine/Display.h"
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
-#include "machine/ListText.h"
+#include "machine/ListFile.h"
 #include "machine/RunState.h"
 #include "machine/TokNode.h"
 #include "peripherals/PortBus.h"
@@ -54,7 +54,6 @@ public:
     bool needsAssembly() const { return needsAssembly_; }
     bool running() const { return processor_.running(); }
     bool mayRun() const { return mayRun_; }
-    bool endFound() const { return endFound_; }
     std::size_t nodeCount() const { return nodes_.size(); }
     StopReason lastStop() const { return processor_.lastStop(); }
     // Instructions dispatched since the machine was made (errors included).
@@ -71,14 +70,8 @@ public:
     PortBus& ports() { return ports_; }
     const PortBus& ports() const { return ports_; }
 
-    const ListText& listLines() const { return listLines_; }
-    // Hands list lines to the front end once they are final and forgets them, so that
-    // an assembly reporting an error per statement needs no memory per report (the
-    // headless runner). A line is final once an error has been reported after it: from
-    // then on no jump offset is filled in and no verdict added to the first line, and
-    // only the last line may still grow by a comment. listLines() then holds the lines
-    // not handed over yet, and list indices count from the first of them.
-    void setListFileStreamed(bool streamed) { listStreamed_ = streamed; }
+    const ListFile& listFile() const { return listFile_; }
+    ListFile& listFile() { return listFile_; }
 
     // ---- Machine model -----------------------------------------------------------
     TokNode* newNode();
@@ -89,29 +82,21 @@ public:
 
     // ---- Error path --------------------------------------------------------------------
     void reportError(std::string_view message, const TokNode* token);
-    void addListLine(std::string_view line, std::string_view more = {});
     void statusTimerTick() { display_.statusTimerTick(); } // the status line's clear timer
 
-    // ---- Assembler -----------------------------------------------------------------
+    // ---- Assembler (assembler/Assembler.h; the command in machine/AssembleCommand.cpp) --
     void assemble(); // the Assemble command
-    void tokenizeSource(std::string_view text);
-    void parseTokens();
-    void resolveJumps();
-    void fillEmptyCells();
-    // Token store and cursor.
-    void clearTokens() { tokens_.clear(); }
-    void addToken(TokNode* node) { tokens_.push_back(node); }
-    int tokenCount() const { return static_cast<int>(tokens_.size()); }
-    TokNode* tokenAt(int index) const;
-    TokNode* currentToken() const;
-    TokNode* previousToken() const;
-    std::string_view currentTokenText() const;
-    void advanceToken() { ++tokenCursor_; }
-    bool skipComment();
-    bool acceptToken(std::string_view word);
-    bool expectToken(std::string_view word);
-    int tokenCursor() const { return tokenCursor_; }
-    int codeAddress() const { return codeAddress_; }
+    Assembler& assembler() { return assembler_; }
+    const Assembler& assembler() const { return assembler_; }
+    // The token a run-time error points at: where the assembly stopped.
+    TokNode* currentToken() const { return assembler_.currentToken(); }
+    // A record placed in a cell by the assembler; the engine's copy of the cell bytes
+    // follows when the command ends.
+    void setCellRecord(int address, TokNode* record)
+    {
+        ram_[address & 0xFF] = record;
+        display_.markCell(address & 0xFF);
+    }
 
     // ---- Run control -------------------------------------------------------------------
     void step() { processor_.step(); } // the Step button and one CPU clock tick while running
@@ -168,7 +153,7 @@ public:
     // end that everything changed: all registers, cells, the status line and selection
     // (machineChanged), every device (deviceChanged), the list file (listCleared, then
     // listLineAppended for every line) and the views (refreshViews). A streamed list file
-    // (setListFileStreamed) only takes back the lines it still holds.
+    // (ListFile::setStreamed) only takes back the lines it still holds.
     void restoreRunState(const RunState& in);
     // True while restoreRunState reports the restored state to the front end: a front end
     // that reads a run from the reports (an exercise's live checks) knows these are no step.
@@ -199,28 +184,6 @@ public:
 private:
     void enterEditMode() { processor_.enterEditMode(); }
     void syncCells(); // the engine's copy of the cell bytes, after an assembly
-    void listAppendToLast(std::string_view text);
-
-    // Encoders.
-    bool acceptRegister();
-    bool acceptHexNumber();
-    bool defineLabel();
-    void emitCodeByte(TokNode* record);
-    void setSpan(TokNode* mnemonic, const TokNode* last, int extra = 0);
-    bool acceptRegisterOrReport(); // "Expected AL, BL, CL or DL.  Got ..." on no
-    // Opcode, two operand records, the instruction's source span and its list line.
-    void emitThreeBytes(TokNode* mnemonic, int code, TokNode* first, TokNode* second, int spanExtra);
-    void encodeSingleRegister();
-    void encodeArithmetic();
-    void encodeMov();
-    void encodeCompare();
-    void encodePort();
-    void encodeAddressOperand();
-    void encodeDefineBytes();
-    void encodeNoOperand();
-    void encodeJump();
-    void writeCommentLine(const TokNode* token);
-    void listInstruction(const TokNode* mnemonic, int length, const TokNode* op1, const TokNode* op2, int address);
 
     Frontend* frontend_;
 
@@ -229,19 +192,11 @@ private:
     std::array<TokNode*, 256> ram_{}; // a cell may be empty
     bool needsAssembly_ = true;
     bool mayRun_ = false; // assembled without error, and no error since
-    bool endFound_ = false;
-    bool listLineCommented_ = false;
 
-    // Assembler working state.
-    std::vector<TokNode*> tokens_;
-    std::unordered_map<std::string, TokNode*> labels_; // name without colon -> definition
-    int tokenCursor_ = 0;
-    int codeAddress_ = 0;
+    // Assembler and list file.
+    ListFile listFile_{frontend_};
+    Assembler assembler_{*this, listFile_};
     std::string sourceText_; // the text of the last assembly
-
-    // Display state.
-    ListText listLines_;
-    bool listStreamed_ = false;
 
     PortBus ports_{*this};
     Processor processor_{*this};
@@ -250,9 +205,6 @@ private:
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;
     bool restoring_ = false;
-    static constexpr std::uint64_t kAllListLines = ~std::uint64_t{0};
-    std::uint64_t listAssembledLines_ = 0; // the list's length when the assembly ended
-    std::uint64_t listHandedOver_ = 0;     // streamed lines the machine has forgotten
 };
 
 // The display's members that read the machine, inline for the step.
