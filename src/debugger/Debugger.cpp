@@ -116,7 +116,7 @@ bool Debugger::prepareStepOver()
         return false;
     pending_ = Pending::Over;
     targetAddress_ = ip + 2;
-    stackAtStart_ = machine_.spAddress();
+    stackAtStart_ = machine_.processor().spAddress();
     applyFlags();
     return true;
 }
@@ -125,7 +125,7 @@ bool Debugger::prepareStepOut()
 {
     cancelStepCommand();
     pending_ = Pending::Out;
-    stackAtStart_ = machine_.spAddress();
+    stackAtStart_ = machine_.processor().spAddress();
     return true;
 }
 
@@ -200,7 +200,7 @@ bool Debugger::stopBefore(int address)
         return true;
     }
     if ((flags & FlagTarget) && address == targetAddress_ &&
-        (pending_ == Pending::Cursor || machine_.spAddress() >= stackAtStart_)) {
+        (pending_ == Pending::Cursor || machine_.processor().spAddress() >= stackAtStart_)) {
         DebugEvent event;
         event.kind = DebugEvent::Kind::StepDone;
         event.address = address;
@@ -222,8 +222,8 @@ void Debugger::stepped(int opcode)
         return;
     }
     hit_ = DebugEvent{};
-    if (pending_ == Pending::Out && (opcode == kRet || opcode == kIret) && machine_.spAddress() > stackAtStart_ &&
-        machine_.running()) {
+    if (pending_ == Pending::Out && (opcode == kRet || opcode == kIret) &&
+        machine_.processor().spAddress() > stackAtStart_ && machine_.running()) {
         DebugEvent event;
         event.kind = DebugEvent::Kind::StepDone;
         event.address = machine_.ipAddress();

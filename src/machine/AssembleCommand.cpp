@@ -9,42 +9,42 @@ void Machine::assemble()
     {
         // However many errors the source holds, the front end shows the status line,
         // the selection and the editor's state once, as the command leaves them.
-        MachineDisplay::ChangeScope scope(display_);
+        MachineDisplay::ChangeScope scope(display());
         listFile_.assemblyStarted();
         ports_.hidePeripheral(PeripheralWindow::RamView);
-        enterEditMode();
+        processor_.enterEditMode();
         frontend_->saveSource(); // the assembly goes on whether or not this saved
         freeAllNodes();          // every cell empty, as parsing expects
-        resetCPU();
+        processor_.resetCPU();
         frontend_->showSourcePage();
-        display_.setEditorReadOnly(true);
+        display().setEditorReadOnly(true);
         sourceText_ = frontend_->sourceText();
         if (sourceText_.empty()) {
-            display_.showStatus("Nothing to assemble.", StatusStyle::Error);
+            display().showStatus("Nothing to assemble.", StatusStyle::Error);
         } else {
-            display_.showStatus("Make tokens.", StatusStyle::Progress);
+            display().showStatus("Make tokens.", StatusStyle::Progress);
             assembler_.tokenizeSource(sourceText_);
-            display_.selectSource(0, 0);
-            display_.appendStatusPhase("  Parse tokens.");
+            display().selectSource(0, 0);
+            display().appendStatusPhase("  Parse tokens.");
             mayRun_ = true; // until the first error report
             assembler_.parseTokens();
             if (mayRun_) {
-                display_.appendStatusPhase("  Calculate jumps.");
+                display().appendStatusPhase("  Calculate jumps.");
                 assembler_.resolveJumps();
             }
             if (mayRun_) {
-                display_.appendStatusPhase("  Success.");
+                display().appendStatusPhase("  Success.");
                 if (const TokNode* node = ram_[ipAddress()])
-                    display_.selectSource(node->sourcePos, node->sourceLen);
+                    display().selectSource(node->sourcePos, node->sourceLen);
                 needsAssembly_ = false;
             }
         }
         syncCells();
-        display_.setEditorReadOnly(false);
+        display().setEditorReadOnly(false);
         frontend_->assemblyFinished();
         refreshViews();
     }
-    display_.flushChanges();
+    display().flushChanges();
     listFile_.assemblyEnded();
     if (recorder_)
         recorder_->cleared();

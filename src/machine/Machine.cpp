@@ -13,7 +13,7 @@ Frontend& nullFrontend()
 
 Machine::Machine(Frontend* frontend) : frontend_(frontend ? frontend : &nullFrontend())
 {
-    resetCPU();
+    processor_.resetCPU();
 }
 
 void Machine::setFrontend(Frontend* frontend)
@@ -33,7 +33,7 @@ void Machine::freeAllNodes()
     processor_.engine().sourced.fill(false);
     assembler_.forgetRecords(); // they point into the records freed below
     nodes_.clear();
-    display_.markAllCells();
+    display().markAllCells();
     if (recorder_)
         recorder_->cleared();
 }
@@ -44,15 +44,15 @@ void Machine::writeMemory(int address, int raw)
     TokNode* node = ram_[address];
     if (!node) // only reachable with hand-made state; keep the cell readable
         node = ram_[address] = newNode();
-    if (display_.showingPutOffAt(address))
-        display_.settleDisplay(); // it reads this record's source range, which the write clears
+    if (display().showingPutOffAt(address))
+        display().settleDisplay(); // it reads this record's source range, which the write clears
     node->setTokenValues(raw);
     node->runtimeWritten = true;
     node->sourcePos = 0;
     node->sourceLen = 0;
     processor_.engine().values[address] = static_cast<std::int8_t>(node->value);
     processor_.engine().sourced[address] = false;
-    display_.markCell(address);
+    display().markCell(address);
     if (address >= 0xC0)
         ports_.showPeripheral(PeripheralWindow::Vdu);
     if (debugger_)
@@ -73,7 +73,7 @@ void Machine::newSource()
     processor_.enterEditMode();
     freeAllNodes();
     refreshViews();
-    display_.flushChanges();
+    display().flushChanges();
     if (recorder_)
         recorder_->cleared();
 }
@@ -85,8 +85,8 @@ void Machine::edit()
     ports_.hidePeripheral(PeripheralWindow::RamView);
     processor_.enterEditMode();
     ports_.closeAllDevices();
-    display_.selectSource(display_.selectionStart(), 0);
-    display_.flushChanges();
+    display().selectSource(display().selectionStart(), 0);
+    display().flushChanges();
 }
 
 } // namespace bytebench

@@ -47,7 +47,6 @@ public:
     // ---- State (read side) -------------------------------------------------------
     int reg(int code) const { return processor_.reg(code); }
     int ipAddress() const { return processor_.ipAddress(); }
-    int spAddress() const { return processor_.spAddress(); }
     // Read a cell without any device behaviour; an empty cell reads 0.
     int cellValue(int address) const { return processor_.cellValue(address); }
     const TokNode* cell(int address) const { return ram_[address & 0xFF]; }
@@ -64,7 +63,7 @@ public:
     const Processor& processor() const { return processor_; }
 
     // The status line, the selection, the register labels and the editor's mode.
-    MachineDisplay& display() { return display_; }
+    MachineDisplay& display() { return processor_.display(); }
     const MachineDisplay& display() const { return processor_.display(); }
     // The devices and their windows, the keyboard, the clocks' intervals.
     PortBus& ports() { return ports_; }
@@ -78,11 +77,9 @@ public:
     void discardNewestNode() { nodes_.pop_back(); } // a record nothing points to
     void freeAllNodes();
     void writeMemory(int address, int raw);
-    void resetCPU() { processor_.resetCPU(); }
 
     // ---- Error path --------------------------------------------------------------------
     void reportError(std::string_view message, const TokNode* token);
-    void statusTimerTick() { display_.statusTimerTick(); } // the status line's clear timer
 
     // ---- Assembler (assembler/Assembler.h; the command in machine/AssembleCommand.cpp) --
     void assemble(); // the Assemble command
@@ -95,7 +92,7 @@ public:
     void setCellRecord(int address, TokNode* record)
     {
         ram_[address & 0xFF] = record;
-        display_.markCell(address & 0xFF);
+        processor_.display().markCell(address & 0xFF);
     }
 
     // ---- Run control -------------------------------------------------------------------
@@ -133,8 +130,6 @@ public:
     void edit();
 
     // ---- Timers ------------------------------------------------------------------------
-    void hardwareTimerTick() { ports_.hardwareTimerTick(); }
-    void heaterTick() { ports_.heaterTick(); }
 
     // ---- Debugger (none attached: the machine behaves as if these did not exist) ------
     void setDebugHooks(DebugHooks* hooks) { debugger_ = hooks; }
@@ -162,7 +157,7 @@ public:
     void setRunRecorder(RunRecorder* recorder) { recorder_ = recorder; }
     // Inside a step or command: the keyboard wait of IN 00 (whose front end may run an
     // event loop) is the one place a front end can be called back from then.
-    bool busy() const { return display_.busy(); }
+    bool busy() const { return processor_.display().busy(); }
     RunRecorder* runRecorder() const { return recorder_; }
     // A replay that must show nothing: detachForReplay swaps in `silent` as the front
     // end and takes the debugger and the recorder off, and lets steps run the assembly
@@ -182,7 +177,6 @@ public:
     void reattach(const Attachments& saved);
 
 private:
-    void enterEditMode() { processor_.enterEditMode(); }
     void syncCells(); // the engine's copy of the cell bytes, after an assembly
 
     Frontend* frontend_;
@@ -200,7 +194,6 @@ private:
 
     PortBus ports_{*this};
     Processor processor_{*this};
-    MachineDisplay& display_ = processor_.display(); // held by the processor, for the step
 
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;

@@ -4,18 +4,18 @@ namespace bytebench {
 
 void Machine::reportError(std::string_view message, const TokNode* token)
 {
-    display_.settleDisplay();
+    display().settleDisplay();
     mayRun_ = false;
     processor_.stopWith(StopReason::Error);
     listFile_.addListLine(";");
     listFile_.addListLine("; ", message);
     listFile_.handOverFinalLines();
-    display_.showStatus(std::string(message), StatusStyle::Error);
+    display().showStatus(std::string(message), StatusStyle::Error);
     frontend_->errorReported(std::string(message), token);
     frontend_->showSourcePage();
     if (token)
-        display_.selectSource(token->sourcePos, token->sourceLen);
-    display_.flushChanges();
+        display().selectSource(token->sourcePos, token->sourceLen);
+    display().flushChanges();
 }
 
 } // namespace bytebench

@@ -23,7 +23,7 @@ void Machine::captureRunState(RunState& out) const
     }
     out.mayRun = mayRun_;
 
-    display_.capture(out);
+    display().capture(out);
 
     out.listLineCount = listFile_.lineCount();
     listFile_.copyRunLines(out.runListLines);
@@ -54,20 +54,20 @@ void Machine::restoreRunState(const RunState& in)
     processor_.restore(in); // stopped
     mayRun_ = in.mayRun;
 
-    display_.restore(in);
+    display().restore(in);
 
     listFile_.restoreRunLines(in.listLineCount, in.runListLines);
 
     ports_.restore(in);
 
     // Stopped, as after Stop.
-    display_.setEditorReadOnly(false);
+    display().setEditorReadOnly(false);
     if (debugger_)
         debugger_->runEnded();
 
     restoring_ = true;
-    display_.markAllChanged();
-    display_.flushChanges();
+    display().markAllChanged();
+    display().flushChanges();
     ports_.reportAllDevices();
     frontend_->listCleared();
     for (std::size_t i = 0; i < listFile_.lines().size(); ++i)
@@ -82,7 +82,7 @@ Machine::Attachments Machine::detachForReplay(Frontend& silent)
                       debugger_,
                       recorder_,
                       ports_.visibility(),
-                      display_.editorReadOnly(),
+                      display().editorReadOnly(),
                       processor_.running(),
                       processor_.savedRunning(),
                       needsAssembly_};
@@ -99,7 +99,7 @@ void Machine::reattach(const Attachments& saved)
     debugger_ = saved.debugger;
     recorder_ = saved.recorder;
     ports_.restoreVisibility(saved.visible);
-    display_.restoreEditorReadOnly(saved.editorReadOnly);
+    display().restoreEditorReadOnly(saved.editorReadOnly);
     processor_.restoreRunning(saved.running, saved.savedRunning);
     needsAssembly_ = saved.needsAssembly;
 }

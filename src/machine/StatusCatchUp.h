@@ -25,7 +25,7 @@ inline void catchUpStatus(Machine& machine, Timeline& timeline, Timeline::Moment
     if (pending > first)
         pending = first + (pending - first) % 10;
     for (; pending > 0; --pending)
-        machine.statusTimerTick();
+        machine.display().statusTimerTick();
 }
 
 } // namespace bytebench

@@ -93,9 +93,9 @@ void PortBus::hardwareTimerTick()
         return;
     if (RunRecorder* recorder = m.runRecorder())
         recorder->timerInterrupt();
-    m.writeMemory(m.spAddress(), m.reg(IP));
+    m.writeMemory(m.processor().spAddress(), m.reg(IP));
     m.processor().writeRegister(IP, m.cellValue(0x02) & 0xFF, false);
-    if (m.spAddress() != 0)
+    if (m.processor().spAddress() != 0)
         m.processor().writeRegister(SP, m.reg(SP) - 1, false);
     else
         m.reportError("Stack overflow.", m.currentToken());

@@ -56,7 +56,7 @@ private:
     {
         const std::uint64_t pending = timeline.takeBefore(Timer::Heater, moment, other);
         if (Recorded && pending == 1)
-            machine_.heaterTick(); // the journal's short entry
+            machine_.ports().heaterTick(); // the journal's short entry
         else if (pending > 0)
             machine_.ports().setHeaterTicked(ticks_.advance(machine_.ports().heater(), pending));
     }
@@ -88,7 +88,7 @@ public:
         while (timeline.dueBefore(Timer::Heater, moment, other)) {
             watch_.heaterTick(steps, timeline.take(Timer::Heater));
             const Heater was = machine_.ports().heater();
-            machine_.heaterTick();
+            machine_.ports().heaterTick();
             if (machine_.ports().heater() == was) {
                 idle_ = true;
                 timeline.takeBefore(Timer::Heater, moment, other);
@@ -200,7 +200,7 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
                 if constexpr (Watched)
                     watch->interrupt(executed(), now);
                 catchUpStatus(machine, timeline, now, Timer::HardwareTimer);
-                machine.hardwareTimerTick();
+                machine.ports().hardwareTimerTick();
                 if (!machine.running())
                     break;
             }
@@ -473,13 +473,13 @@ void Scheduler::takeOthersDueBy(Moment moment)
         switch (t) {
         case Timer::Heater:
             if (!ticksPaused())
-                machine_.heaterTick();
+                machine_.ports().heaterTick();
             break;
         case Timer::StatusClear:
             if (!ticksPaused())
-                machine_.statusTimerTick();
+                machine_.display().statusTimerTick();
             break;
-        case Timer::HardwareTimer: machine_.hardwareTimerTick(); break;
+        case Timer::HardwareTimer: machine_.ports().hardwareTimerTick(); break;
         case Timer::Clock: return;
         }
     }

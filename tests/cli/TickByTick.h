@@ -44,15 +44,15 @@ inline TickByTickResult runTickByTick(Machine& machine, std::uint64_t clockMs, s
         const std::uint64_t now = std::min({nextHeater, nextStatus, nextHw, nextClock});
         result.timeMs = now;
         if (nextHeater == now) {
-            machine.heaterTick();
+            machine.ports().heaterTick();
             nextHeater += kHeaterPeriodMs;
         }
         if (nextStatus == now) {
-            machine.statusTimerTick();
+            machine.display().statusTimerTick();
             nextStatus += kStatusPeriodMs;
         }
         if (nextHw == now) {
-            machine.hardwareTimerTick();
+            machine.ports().hardwareTimerTick();
             nextHw += hwTimerMs;
         }
         if (nextClock == now && machine.running()) {

@@ -13,7 +13,7 @@ void runToStop(Rig& rig, bool silent, int hwTimerAfter = -1)
 {
     for (int tick = 0; tick < 1000 && rig.m.running(); ++tick) {
         if (tick == hwTimerAfter)
-            rig.m.hardwareTimerTick();
+            rig.m.ports().hardwareTimerTick();
         if (!silent || rig.m.runSilently(1) == 0)
             rig.m.clockTick();
     }
@@ -305,7 +305,7 @@ TEST(Debugger, AnIdleDebuggerChangesNothing)
                 rig->m.run();
                 for (int tick = 0; tick < 400 && rig->m.running(); ++tick) {
                     if (tick % 5 == 4)
-                        rig->m.hardwareTimerTick();
+                        rig->m.ports().hardwareTimerTick();
                     if (!silent || rig->m.runSilently(3) == 0)
                         rig->m.clockTick();
                 }

@@ -90,7 +90,7 @@ TEST(ResetCpu, RestoresRegistersAndLeavesMemory)
     for (int code : {AL, BL, CL, DL, IP, SP})
         rig.set(code, 0x33);
     rig.set(SR, 0x1E);
-    rig.m.resetCPU();
+    rig.m.processor().resetCPU();
     for (int code : {AL, BL, CL, DL, IP, SR})
         EXPECT_EQ(rig.m.reg(code), 0) << code;
     EXPECT_EQ(rig.m.reg(SP), -65);
@@ -199,14 +199,14 @@ TEST(StatusLine, ClearedAfterTenTicksThenEveryTen)
 {
     Machine m;
     EXPECT_EQ(m.display().statusCountdown(), 0);
-    m.statusTimerTick(); // idle: nothing
+    m.display().statusTimerTick(); // idle: nothing
     EXPECT_EQ(m.display().statusCountdown(), 0);
     m.display().showStatus("Saved X.ASM", StatusStyle::Progress);
     EXPECT_EQ(m.display().statusCountdown(), 10);
     for (int i = 0; i < 9; ++i)
-        m.statusTimerTick();
+        m.display().statusTimerTick();
     EXPECT_EQ(m.display().statusCaption(), " Saved X.ASM");
-    m.statusTimerTick();
+    m.display().statusTimerTick();
     EXPECT_EQ(m.display().statusCaption(), " ");
     EXPECT_EQ(m.display().statusStyle(), StatusStyle::Idle);
     EXPECT_EQ(m.display().statusCountdown(), 10); // the clearing restarts the countdown

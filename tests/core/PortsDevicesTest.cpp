@@ -140,7 +140,7 @@ TEST(HardwareTimer, NeedsRunningAndI)
             rig.set(SR, sr);
             if (running)
                 rig.m.continueRun();
-            rig.m.hardwareTimerTick();
+            rig.m.ports().hardwareTimerTick();
             const bool fires = running && sr == 0x10;
             EXPECT_EQ(rig.reg(IP), fires ? 0x40 : 0x10) << running << sr;
             EXPECT_EQ(rig.reg(SP), fires ? 0xBE : 0xBF) << running << sr;
@@ -161,7 +161,7 @@ TEST(HardwareTimer, HandlerIsShownAndIretResumes)
     for (int i = 0; i < 3; ++i)
         rig.m.clockTick();
     ASSERT_EQ(rig.reg(IP), 0x05);
-    rig.m.hardwareTimerTick();
+    rig.m.ports().hardwareTimerTick();
     EXPECT_EQ(rig.reg(IP), 0x50);
     EXPECT_EQ(rig.cell(0xBF), 0x05);
     EXPECT_EQ(rig.m.display().statusCaption(), " IRET");
@@ -180,7 +180,7 @@ TEST(HardwareTimer, OverflowAfterWritingCellZero)
     rig.set(SP, 0x00);
     rig.set(SR, 0x10);
     rig.m.continueRun();
-    rig.m.hardwareTimerTick();
+    rig.m.ports().hardwareTimerTick();
     EXPECT_EQ(rig.fe.errors, std::vector<std::string>{"Stack overflow."});
     EXPECT_EQ(rig.cell(0x00), 0x10);
     EXPECT_EQ(rig.reg(IP), 0x40);
@@ -261,7 +261,7 @@ TEST(Devices, HeaterThroughThePorts)
     rig.m.step();
     EXPECT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::Heater));
     for (int i = 0; i < 32; ++i)
-        rig.m.heaterTick();
+        rig.m.ports().heaterTick();
     rig.set(SR, 0x1A);
     rig.m.step();
     EXPECT_EQ(rig.reg(AL), 0x01);

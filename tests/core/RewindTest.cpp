@@ -57,9 +57,9 @@ private:
             else if (roll < 85)
                 m.run();
             else if (roll < 90)
-                m.statusTimerTick();
+                m.display().statusTimerTick();
             else if (roll < 93)
-                m.heaterTick();
+                m.ports().heaterTick();
             else if (roll < 96)
                 m.cpuReset();
             else if (roll < 98)
@@ -74,11 +74,11 @@ private:
             if (m.runSilently(static_cast<std::uint64_t>(gen_.pick(1, 400))) == 0)
                 m.clockTick();
         } else if (roll < 72) {
-            m.hardwareTimerTick();
+            m.ports().hardwareTimerTick();
         } else if (roll < 84) {
-            m.statusTimerTick();
+            m.display().statusTimerTick();
         } else if (roll < 92) {
-            m.heaterTick();
+            m.ports().heaterTick();
         } else if (roll < 95) {
             Heater h = m.ports().heater();
             for (int n = gen_.pick(2, 40); n > 0; --n)

@@ -82,9 +82,9 @@ std::vector<std::string> drive(Rig& rig, const Schedule& schedule, bool silent)
             m.clockTick();
             --left;
         }
-        m.hardwareTimerTick();
-        m.statusTimerTick();
-        m.heaterTick();
+        m.ports().hardwareTimerTick();
+        m.display().statusTimerTick();
+        m.ports().heaterTick();
         snapshots.push_back(snapshot(m, rig.fe));
         if (!m.running() && resumes-- > 0)
             m.continueRun();

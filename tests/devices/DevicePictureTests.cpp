@@ -192,12 +192,12 @@ void DevicePictureTests::heaterColumnAndLabels()
         return y;
     };
     for (int i = 0; i < 31; ++i)
-        rig.m.heaterTick(); // 21.75 degrees: 65 rows
+        rig.m.ports().heaterTick(); // 21.75 degrees: 65 rows
     QCOMPARE(columnTop(), 150 - 65 + 1);
     QCOMPARE(rgb(w.picture(), 170, 150 - 65), kWhite);
     QCOMPARE(rgb(w.picture(), 170, 31), kWhite);
     QCOMPARE(labelIO->text(), QString("10000000"));
-    rig.m.heaterTick(); // 22.21 degrees: 67 rows, and the thermostat closes
+    rig.m.ports().heaterTick(); // 22.21 degrees: 67 rows, and the thermostat closes
     QCOMPARE(columnTop(), 150 - 67 + 1);
     QCOMPARE(labelIO->text(), QString("10000001"));
 

@@ -90,7 +90,7 @@ void ExampleTests::run(const char* file, int maxSteps, int stepsPerSecond)
     for (int step = 1; step <= maxSteps && rig->m.running(); ++step) {
         rig->m.clockTick();
         if (stepsPerSecond && step % stepsPerSecond == 0)
-            rig->m.heaterTick();
+            rig->m.ports().heaterTick();
     }
 }
 
