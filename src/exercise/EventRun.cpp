@@ -73,8 +73,8 @@ private:
 
 RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& limits)
 {
-    machine.setClockInterval(limits.clockMs);
-    machine.setHardwareTimerInterval(limits.hwTimerMs);
+    machine.ports().setClockInterval(limits.clockMs);
+    machine.ports().setHardwareTimerInterval(limits.hwTimerMs);
     observer.attach(machine);
     observer.setCompactHeater(!limits.everyHeaterReading);
     observer.setMoment(0, 0, -1);

@@ -27,9 +27,9 @@ void Observer::setActive(bool active)
     sendHeldReading();
     active_ = active;
     if (active && machine_) {
-        heaterOn_ = machine_->heater().heaterOn;
-        temperature_ = machine_->heater().temperature;
-        stepperPattern_ = machine_->stepper().oldPattern;
+        heaterOn_ = machine_->ports().heater().heaterOn;
+        temperature_ = machine_->ports().heater().temperature;
+        stepperPattern_ = machine_->ports().stepper().oldPattern;
         sink_.started(*machine_);
     }
 }
@@ -116,17 +116,17 @@ void Observer::deviceChanged(Device d)
     switch (d) {
     case Device::TrafficLights:
         e.device = DeviceId::TrafficLights;
-        e.value = machine_->trafficLights().lastByte;
+        e.value = machine_->ports().trafficLights().lastByte;
         e.a = e.value;
         break;
     case Device::SevenSegment:
         e.device = DeviceId::SevenSegment;
-        e.value = machine_->sevenSegment().lastByte;
-        e.a = machine_->sevenSegment().leftDigitPattern;
-        e.b = machine_->sevenSegment().rightDigitPattern;
+        e.value = machine_->ports().sevenSegment().lastByte;
+        e.a = machine_->ports().sevenSegment().leftDigitPattern;
+        e.b = machine_->ports().sevenSegment().rightDigitPattern;
         break;
     case Device::Heater: {
-        const Heater& h = machine_->heater();
+        const Heater& h = machine_->ports().heater();
         // Every tick reports; only a change of the reading or the switch is an event.
         if (h.heaterOn == heaterOn_ && h.temperature == temperature_)
             return;
@@ -138,14 +138,14 @@ void Observer::deviceChanged(Device d)
     }
     case Device::Snake:
         e.device = DeviceId::Snake;
-        e.value = machine_->snake().lastByte;
-        e.a = machine_->snake().x;
-        e.b = machine_->snake().y;
+        e.value = machine_->ports().snake().lastByte;
+        e.a = machine_->ports().snake().x;
+        e.b = machine_->ports().snake().y;
         break;
     case Device::Stepper: {
         // The rotor repeats every 40 degrees and moves at most 15 at a time, so the
         // shorter way round between the two patterns' angles is the way it turned.
-        const Stepper& s = machine_->stepper();
+        const Stepper& s = machine_->ports().stepper();
         int delta = Stepper::rotorDegrees(s.oldPattern) - Stepper::rotorDegrees(stepperPattern_);
         if (delta > 20)
             delta -= 40;

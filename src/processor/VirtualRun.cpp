@@ -56,16 +56,16 @@ private:
     {
         const std::uint64_t pending = timeline.takeBefore(Timer::Heater, moment, other);
         if (Recorded && pending == 1)
-            machine_.heaterTick(); // the journal's short entry
+            machine_.ports().heaterTick(); // the journal's short entry
         else if (pending > 0)
-            machine_.setHeaterTicked(ticks_.advance(machine_.heater(), pending));
+            machine_.ports().setHeaterTicked(ticks_.advance(machine_.ports().heater(), pending));
     }
     // Whether the next tick leaves the model as it is: so then do all until port 03.
     bool idle() const
     {
-        Heater next = machine_.heater();
+        Heater next = machine_.ports().heater();
         next.tick();
-        return next == machine_.heater();
+        return next == machine_.ports().heater();
     }
 
     Machine& machine_;
@@ -87,9 +87,9 @@ public:
         }
         while (timeline.dueBefore(Timer::Heater, moment, other)) {
             watch_.heaterTick(steps, timeline.take(Timer::Heater));
-            const Heater was = machine_.heater();
-            machine_.heaterTick();
-            if (machine_.heater() == was) {
+            const Heater was = machine_.ports().heater();
+            machine_.ports().heaterTick();
+            if (machine_.ports().heater() == was) {
                 idle_ = true;
                 timeline.takeBefore(Timer::Heater, moment, other);
                 return;
@@ -200,7 +200,7 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
                 if constexpr (Watched)
                     watch->interrupt(executed(), now);
                 catchUpStatus(machine, timeline, now, Timer::HardwareTimer);
-                machine.hardwareTimerTick();
+                machine.ports().hardwareTimerTick();
                 if (!machine.running())
                     break;
             }
@@ -220,7 +220,8 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
                     // without source restarted it only if it reported an error (the only
                     // way a batch loses mayRun): otherwise the ticks since the step
                     // before it count.
-                    const bool lastRestarted = !machine.mayRun() || machine.cellHasSource(machine.ipAddress());
+                    const bool lastRestarted =
+                        !machine.mayRun() || machine.processor().cellHasSource(machine.ipAddress());
                     timeline.takeBefore(Timer::StatusClear, lastRestarted ? now : now - clockMs, Timer::Clock);
                     catchUpStatus(machine, timeline, now, Timer::Clock);
                     continue;
@@ -272,8 +273,8 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
 template <class HeaterTicks, bool Watched>
 VirtualRunResult runFromStart(Machine& machine, const VirtualRunLimits& limits, RunWatch* watch)
 {
-    Timeline timeline(static_cast<std::uint64_t>(machine.clockInterval()),
-                      static_cast<std::uint64_t>(machine.hardwareTimerInterval()));
+    Timeline timeline(static_cast<std::uint64_t>(machine.ports().clockInterval()),
+                      static_cast<std::uint64_t>(machine.ports().hardwareTimerInterval()));
     HeaterTicks heater(machine, watch);
     return runLoop<HeaterTicks, Watched>(machine, timeline, limits, watch, heater);
 }
@@ -383,7 +384,7 @@ void Scheduler::start(Moment now)
 
 void Scheduler::hardwareTimerIntervalChanged(Moment now)
 {
-    const Moment period = periodOf(machine_.hardwareTimerInterval());
+    const Moment period = periodOf(machine_.ports().hardwareTimerInterval());
     timeline_.setPeriod(Timer::HardwareTimer, period);
     timeline_.setDue(Timer::HardwareTimer, now + period);
 }
@@ -403,7 +404,7 @@ void Scheduler::runPressed()
     if (!ticksPaused())
         return; // at the live end the timers go on in their own phase
     Timeline phase = timeline_;
-    phase.setPeriod(Timer::Clock, periodOf(machine_.clockInterval()));
+    phase.setPeriod(Timer::Clock, periodOf(machine_.ports().clockInterval()));
     rewind_->phaseTimeline(phase);
     resume_ = phase;
     clockTicks_ = -1; // a run of its own, its clock counted from its first tick
@@ -423,7 +424,7 @@ StopKind Scheduler::runUntil(const ClockWake& wake)
     // The clock counts its ticks from the start of the run and makes up the missed ones,
     // each a tick of its own at its own moment, with the other timers' ticks that fell
     // due between them taken in their places.
-    const Moment period = periodOf(machine_.clockInterval());
+    const Moment period = periodOf(machine_.ports().clockInterval());
     std::uint64_t ticks = 1; // this wake-up is a tick, even one a little before its moment
     if (clockTicks_ < 0) {
         // The run's first tick, now: its clock counts from here.
@@ -472,13 +473,13 @@ void Scheduler::takeOthersDueBy(Moment moment)
         switch (t) {
         case Timer::Heater:
             if (!ticksPaused())
-                machine_.heaterTick();
+                machine_.ports().heaterTick();
             break;
         case Timer::StatusClear:
             if (!ticksPaused())
-                machine_.statusTimerTick();
+                machine_.display().statusTimerTick();
             break;
-        case Timer::HardwareTimer: machine_.hardwareTimerTick(); break;
+        case Timer::HardwareTimer: machine_.ports().hardwareTimerTick(); break;
         case Timer::Clock: return;
         }
     }

@@ -195,7 +195,7 @@ void ExercisePanel::putExerciseIntervalsInForce()
 {
     const Machine& machine = window_.machine();
     if (!usersIntervals_)
-        usersIntervals_ = Intervals{machine.clockInterval(), machine.hardwareTimerInterval()};
+        usersIntervals_ = Intervals{machine.ports().clockInterval(), machine.ports().hardwareTimerInterval()};
     setIntervals(exercise_->clockMs, exercise_->hwTimerMs);
 }
 
@@ -211,8 +211,8 @@ void ExercisePanel::putUsersIntervalsBack()
 void ExercisePanel::setIntervals(int clockMs, int hwTimerMs)
 {
     Machine& machine = window_.machine();
-    machine.setClockInterval(clockMs);
-    machine.setHardwareTimerInterval(hwTimerMs);
+    machine.ports().setClockInterval(clockMs);
+    machine.ports().setHardwareTimerInterval(hwTimerMs);
     window_.configurationPage()->showHardwareTimerInterval(hwTimerMs); // what is in force
 }
 

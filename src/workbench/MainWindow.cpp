@@ -272,7 +272,7 @@ void MainWindow::createPeripheralWindows()
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         peripherals_[static_cast<std::size_t>(w->windowId())] = w;
         connect(w, &PeripheralWindowBase::closedByUser, this,
-                [this](PeripheralWindow id) { machine_->hidePeripheral(id); });
+                [this](PeripheralWindow id) { machine_->ports().hidePeripheral(id); });
         connect(w, &PeripheralWindowBase::helpRequested, this, &MainWindow::helpContext);
         connect(w, &PeripheralWindowBase::helpTopicRequested, this, &MainWindow::helpTopic);
     };

@@ -93,7 +93,7 @@ void MainWindow::flushList()
 
 bool MainWindow::deferDisplay() const
 {
-    return inClockTick_ && machine_->running() && machine_->clockInterval() < kFrameMs;
+    return inClockTick_ && machine_->running() && machine_->ports().clockInterval() < kFrameMs;
 }
 
 void MainWindow::machineChanged(const Changes& changes)
@@ -124,9 +124,10 @@ void MainWindow::showDeferred()
             topPanel_->registers()->showRegister(*machine_, code);
     }
     if (changes.status)
-        topPanel_->statusLine()->showMessage(fromCoreText(machine_->statusCaption()), machine_->statusStyle());
+        topPanel_->statusLine()->showMessage(fromCoreText(machine_->display().statusCaption()),
+                                             machine_->display().statusStyle());
     if (changes.selection) {
-        memoSource_->selectCoreRange(machine_->selectionStart(), machine_->selectionLength());
+        memoSource_->selectCoreRange(machine_->display().selectionStart(), machine_->display().selectionLength());
     }
     if (viewsDeferred_) {
         viewsDeferred_ = false;
@@ -218,7 +219,7 @@ void MainWindow::clockIntervalChanged()
 {
     timerCPU_->start(periodMs(Timer::Clock));
     scheduler_->restartClock(); // the run's clock counts again from its next tick
-    topPanel_->showClockInterval(machine_->clockInterval());
+    topPanel_->showClockInterval(machine_->ports().clockInterval());
 }
 
 void MainWindow::hardwareTimerIntervalChanged()

@@ -33,7 +33,7 @@ std::string machineView(const Machine& machine, const cli::RunOutcome& outcome)
 {
     const cli::CliFrontend none{std::string(), std::string()};
     return cli::jsonReport(machine, none, outcome.assembled, &outcome) +
-           " status countdown: " + std::to_string(machine.statusCountdown());
+           " status countdown: " + std::to_string(machine.display().statusCountdown());
 }
 
 const QColor kPassed(170, 225, 170), kFailed(240, 170, 170);
@@ -83,8 +83,8 @@ class WindowParityTest : public QObject {
     {
         if (!bench.machine().running())
             return;
-        const auto clockMs = static_cast<qint64>(bench.machine().clockInterval());
-        const auto hwMs = static_cast<qint64>(bench.machine().hardwareTimerInterval());
+        const auto clockMs = static_cast<qint64>(bench.machine().ports().clockInterval());
+        const auto hwMs = static_cast<qint64>(bench.machine().ports().hardwareTimerInterval());
         const auto end = static_cast<qint64>(endMs);
         const qint64 lastTick = end / clockMs;
         const bool busy = clockMs <= std::min<qint64>(hwMs, 1000);
@@ -149,8 +149,8 @@ class WindowParityTest : public QObject {
             // Check cannot debug: a debugged program runs at the case's intervals without one.
             QVERIFY(openExercise(bench, c, ref));
         } else {
-            machine.setClockInterval(c.clockMs);
-            machine.setHardwareTimerInterval(c.hwTimerMs);
+            machine.ports().setClockInterval(c.clockMs);
+            machine.ports().setHardwareTimerInterval(c.hwTimerMs);
             cli::applyDebugOptions(c.debug(), bench.window().debugController()->debugger());
         }
         bench.type(sourceForEditor(c.source));
@@ -164,7 +164,7 @@ class WindowParityTest : public QObject {
         // The status line shows the caption by the next frame. The clock waits meanwhile:
         // a wake-up at the same moment would still be a tick.
         bench.window().timerCPU()->stop();
-        QTRY_COMPARE(bench.status(), QString::fromStdString(machine.statusCaption()));
+        QTRY_COMPARE(bench.status(), QString::fromStdString(machine.display().statusCaption()));
         if (exercise && ref.assembled)
             liveAgainstCheck(bench, *panel, ref);
     }
@@ -182,11 +182,11 @@ class WindowParityTest : public QObject {
         Workbench& bench = *made;
         QVERIFY(openExercise(bench, c, ref));
         bench.click(PanelButton::Slow);
-        QCOMPARE(bench.machine().clockInterval(), 2 * c.clockMs);
+        QCOMPARE(bench.machine().ports().clockInterval(), 2 * c.clockMs);
         bench.type(sourceForEditor(c.source));
         bench.window().buttonRunClick();
         const std::uint64_t first = bench.machine().stepCount();
-        drive(bench, now, ref.steps * static_cast<std::uint64_t>(bench.machine().clockInterval()));
+        drive(bench, now, ref.steps * static_cast<std::uint64_t>(bench.machine().ports().clockInterval()));
         QCOMPARE(bench.machine().stepCount() - first, ref.steps);
         liveAgainstCheck(bench, *bench.window().findChild<ExercisePanel*>(), ref);
     }

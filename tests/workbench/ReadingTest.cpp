@@ -138,13 +138,13 @@ private slots:
         QAbstractButton* slow = wb.window().topPanel()->button(PanelButton::Slow);
         QAbstractButton* fast = wb.window().topPanel()->button(PanelButton::Fast);
         const auto shown = [&] {
-            const QString caption = TopPanel::clockCaption(wb.machine().clockInterval());
+            const QString caption = TopPanel::clockCaption(wb.machine().ports().clockInterval());
             return slow->toolTip().endsWith(u'\n' + caption) && fast->toolTip().endsWith(u'\n' + caption);
         };
         QVERIFY(slow->toolTip().startsWith(QStringLiteral("SLOW DOWN CPU CLOCK\n")));
         QVERIFY(shown());
         wb.fastestClock();
-        QCOMPARE(wb.machine().clockInterval(), 2);
+        QCOMPARE(wb.machine().ports().clockInterval(), 2);
         QVERIFY(fast->toolTip().endsWith(QStringLiteral("\nClock 2 ms")));
         wb.click(PanelButton::Slow);
         QVERIFY(slow->toolTip().endsWith(QStringLiteral("\nClock 4 ms")));

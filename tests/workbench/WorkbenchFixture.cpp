@@ -97,7 +97,7 @@ void Workbench::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 void Workbench::fastestClock()
 {
-    while (machine().clockInterval() > 2)
+    while (machine().ports().clockInterval() > 2)
         click(PanelButton::Fast);
 }
 

@@ -120,7 +120,7 @@ void HeaterWindow::drawBackground()
 
 void HeaterWindow::deviceChanged()
 {
-    const Heater& heater = machine_.heater();
+    const Heater& heater = machine_.ports().heater();
     labelIO->setText(QString::fromStdString(binaryText(heater.labelByte)));
     if (heater.everSwitched) {
         QPalette pal = labelOnOff->palette();
@@ -154,7 +154,7 @@ void HeaterWindow::redraw()
 
 void HeaterWindow::drawThermometer()
 {
-    const Heater& heater = machine_.heater();
+    const Heater& heater = machine_.ports().heater();
     QPainter p;
     draw::beginExact(p, picture_);
     // Two pixels wide on x 169..170: first the empty tube, then h rows of red above

@@ -105,7 +105,7 @@ const QImage& RamGrid::render(const Machine& machine, int tab, QSize client, int
     }
 
     std::uint16_t changedRows = 0;
-    const int ip = machine.ipAddress(), sp = machine.spAddress();
+    const int ip = machine.ipAddress(), sp = machine.processor().spAddress();
     for (int address = 0; address < 256; ++address) {
         Drawn now;
         if (machine.cell(address)) {

@@ -95,7 +95,7 @@ SevenSegmentWindow::SevenSegmentWindow(Machine& machine, QWidget* parent)
 {
     drawBackground();
     sevSegLabel = addPortLabel(kLabelLeft, kLabelTop);
-    const SevenSegment& device = machine_.sevenSegment();
+    const SevenSegment& device = machine_.ports().sevenSegment();
     if (device.lastByte || device.leftDigitPattern || device.rightDigitPattern)
         showSevenSegment();
 }
@@ -147,7 +147,7 @@ void SevenSegmentWindow::redraw()
 
 void SevenSegmentWindow::showSevenSegment()
 {
-    const SevenSegment& device = machine_.sevenSegment();
+    const SevenSegment& device = machine_.ports().sevenSegment();
     sevSegLabel->setText(QString::fromStdString(binaryText(device.lastByte)));
     QPainter p;
     draw::beginExact(p, picture_);

@@ -75,7 +75,7 @@ void StepperWindow::redraw()
             p.drawLine(top.x(), top.y(), top.x(), centreX + 20 - 1);
         }
     }
-    if (machine_.stepper().everOutput) {
+    if (machine_.ports().stepper().everOutput) {
         drawRotor(1, kTeal);
         stepMotor();
     }
@@ -84,14 +84,14 @@ void StepperWindow::redraw()
 
 void StepperWindow::deviceChanged()
 {
-    drawRotor(machine_.stepper().erasedPattern, kTeal);
+    drawRotor(machine_.ports().stepper().erasedPattern, kTeal);
     stepMotor();
     update();
 }
 
 void StepperWindow::stepMotor()
 {
-    const Stepper& stepper = machine_.stepper();
+    const Stepper& stepper = machine_.ports().stepper();
     drawCoils(stepper.lastByte);
     drawRotor(stepper.oldPattern, kSilver);
     drawBitLine(stepper.lastByte);

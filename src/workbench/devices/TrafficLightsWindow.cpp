@@ -113,7 +113,7 @@ void TrafficLightsWindow::redraw()
 
 void TrafficLightsWindow::showLights()
 {
-    const TrafficLights& lights = machine_.trafficLights();
+    const TrafficLights& lights = machine_.ports().trafficLights();
     tlightLabel->setText(QString::fromStdString(binaryText(lights.lastByte)));
     QPainter p;
     draw::beginExact(p, picture_);
