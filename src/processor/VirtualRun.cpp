@@ -392,6 +392,7 @@ void Scheduler::hardwareTimerIntervalChanged(Moment now)
 void Scheduler::restartClock()
 {
     clockTicks_ = -1;
+    waitedUntil_ = 0; // the ticks that waited for the clock go with those it gives up
 }
 
 bool Scheduler::ticksPaused() const
@@ -446,6 +447,9 @@ StopKind Scheduler::runUntil(const ClockWake& wake)
             ticks = wake.maxClockTicks;
         }
     }
+    // The other timers' ticks due by now come in their places among these (but for those
+    // of a stretch the clock gives up), or after the run's last tick if it ends before.
+    waitedUntil_ = std::max(waitedUntil_, now);
     SchedulerTicks taken(*this, now, timeline_.due(Timer::Clock) + (ticks - 1) * timeline_.period(Timer::Clock));
     VirtualRunLimits limits;
     limits.maxSteps = UINT64_MAX;
@@ -457,13 +461,34 @@ StopKind Scheduler::runUntil(const ClockWake& wake)
 void Scheduler::takeOthersDueBy(Moment moment)
 {
     // While the clock runs, ticks after its next one wait for it: its own wake-up takes
-    // them after that tick. A timer that fell more than one period behind makes up one
-    // tick only, as a late wall-clock timer does.
+    // them after that tick, each in its place among the ticks it makes up. A timer that
+    // fell more than one period behind makes up one tick only, as a late wall-clock timer
+    // does; a tick that waited for the clock was not missed, though, and is never dropped
+    // as missed by a later wake-up: while the clock runs only the ticks before its next
+    // one can have been missed, and once it has stopped those that waited are taken
+    // first. The ticks in a stretch the clock gives up (more than it makes up at once)
+    // are dropped with its own when it takes the first tick after that stretch.
     const bool clockRuns = clockTicks_ >= 0 && machine_.running();
-    constexpr unsigned kOthers =
-        Timeline::bit(Timer::Heater) | Timeline::bit(Timer::StatusClear) | Timeline::bit(Timer::HardwareTimer);
+    if (clockRuns) {
+        const Moment missedBy = std::min(moment, timeline_.due(Timer::Clock));
+        for (const Timer t : {Timer::Heater, Timer::StatusClear, Timer::HardwareTimer})
+            timeline_.dropMissed(t, missedBy);
+        waitedUntil_ = std::max(waitedUntil_, moment);
+        takeOthers(moment, true);
+        return;
+    }
+    if (waitedUntil_ > 0)
+        takeOthers(std::min(waitedUntil_, moment), false);
+    waitedUntil_ = 0;
     for (const Timer t : {Timer::Heater, Timer::StatusClear, Timer::HardwareTimer})
         timeline_.dropMissed(t, moment);
+    takeOthers(moment, false);
+}
+
+void Scheduler::takeOthers(Moment moment, bool clockRuns)
+{
+    constexpr unsigned kOthers =
+        Timeline::bit(Timer::Heater) | Timeline::bit(Timer::StatusClear) | Timeline::bit(Timer::HardwareTimer);
     for (;;) {
         const Timer t = timeline_.next(kOthers);
         if (!timeline_.dueBy(t, moment) ||
