@@ -89,5 +89,6 @@ QObject* makeRewindTest();
 QObject* makeZoomTest();
 QObject* makeRecoveryTest();
 QObject* makeClockTest();
+QObject* makeLayoutTest();
 
 } // namespace bytebench::test
