@@ -17,6 +17,7 @@
 #include "machine/Machine.h"
 #include "workbench/AboutBox.h"
 #include "workbench/AsmHighlighter.h"
+#include "workbench/ClockReadout.h"
 #include "workbench/ConfigurationPage.h"
 #include "workbench/DialogStacking.h"
 #include "workbench/Dialogs.h"
@@ -82,6 +83,8 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     createTimers();
     connectCommands();
     debug_ = std::make_unique<DebugController>(*this);
+    clockReadout_ = new ClockReadout(
+        *machine_, [this] { return static_cast<qint64>(clockNow()); }, debug_->toolBar());
 
     new DialogStacking(this);
     // The help window and the printer are made when first wanted: most sessions never

@@ -23,6 +23,7 @@ class QTimer;
 
 namespace bytebench {
 
+class ClockReadout;
 class ConfigurationPage;
 class DebugController;
 class HelpWindow;
@@ -113,6 +114,7 @@ public:
 
     static QString defaultSettingsPath();
     DebugController* debugController() const { return debug_.get(); }
+    ClockReadout* clockReadout() const { return clockReadout_; }
     // Runs `move`, which winds the machine back or forward (true: it moved), and then
     // shows the state it stands in as a whole: every view and device picture is drawn
     // again from the machine, as nothing shown step by step can be trusted.
@@ -270,6 +272,7 @@ private:
     bool listFlushQueued_ = false;
 
     TopPanel* topPanel_ = nullptr;
+    ClockReadout* clockReadout_ = nullptr; // on the debugger's tool bar
     QTabWidget* tabbedNotebook_ = nullptr;
     SourceEditor* memoSource_ = nullptr;
     ListFileView* memoList_ = nullptr;

@@ -15,6 +15,7 @@
 
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
+#include "workbench/ClockReadout.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
 #include "workbench/debug/DebugController.h"
@@ -96,6 +97,43 @@ private slots:
             QVERIFY2(button->height() >= button->fontMetrics().height(), qPrintable(caption));
             QVERIFY2(button->mapTo(&w, QPoint(button->width(), 0)).x() <= w.width(), qPrintable(caption));
         }
+    }
+
+    // The clock's interval on the tool bar, and while running the steps per second over
+    // the window's own clock (held still here, so the rate is exactly the steps counted).
+    void clockIsShownOnTheToolBar()
+    {
+        qint64 now = 0;
+        Workbench wb({}, {}, QStringLiteral("bench.INI"), {}, [&now] { return now; });
+        Machine& m = wb.machine();
+        ClockReadout* readout = wb.window().clockReadout();
+        QVERIFY(readout);
+        QCOMPARE(readout->parentWidget(), wb.window().debugController()->toolBar());
+        QVERIFY(readout->isVisible());
+        QCOMPARE(readout->text(), QStringLiteral("Clock 1000 ms"));
+        wb.click(PanelButton::Slow);
+        QCOMPARE(readout->text(), QStringLiteral("Clock 2000 ms"));
+        wb.fastestClock();
+        QCOMPARE(readout->text(), QStringLiteral("Clock 2 ms"));
+
+        wb.type(QStringLiteral("Start:\n\tINC AL\n\tJMP Start\nEND"));
+        wb.click(PanelButton::Run);
+        QVERIFY(m.running());
+        const std::uint64_t first = m.stepCount();
+        readout->restartMeasurement();
+        QCOMPARE(readout->text(), QStringLiteral("Clock 2 ms")); // nothing measured yet
+        QTRY_VERIFY(m.stepCount() >= first + 10);
+        now = 2'000'000'000;
+        const std::uint64_t last = m.stepCount();
+        readout->sample();
+        QCOMPARE(readout->text(), ClockReadout::caption(2, double(last - first) / 2));
+        QVERIFY(readout->text().endsWith(QStringLiteral(" steps/s")));
+        wb.click(PanelButton::Stop);
+        QTRY_COMPARE(readout->text(), QStringLiteral("Clock 2 ms"));
+
+        QCOMPARE(ClockReadout::caption(1000, 1.0), QStringLiteral("Clock 1000 ms, 1.0 steps/s"));
+        QCOMPARE(ClockReadout::caption(4096, 0.244), QStringLiteral("Clock 4096 ms, 0.2 steps/s"));
+        QCOMPARE(ClockReadout::caption(2, 497.6), QStringLiteral("Clock 2 ms, 498 steps/s"));
     }
 };
 
