@@ -223,6 +223,7 @@ private:
     void createZoomActions(QMenu* view);
     // resizeViews: the RAM view and the VDU grow or shrink with their content.
     void applyZoom(int level, bool resizeViews);
+    void rezoomMainWindow();
     void readZoomSetting(const IniFile& ini);
     void writeZoomSetting(IniFile& ini) const;
 
@@ -245,8 +246,17 @@ private:
         QRect placed;
     };
     std::array<ZoomedView, 3> zoomedViews_{}; // RAM view normal and source placements, VDU
-    // The main window's own size, before the zoom's text made it grow.
-    QSize mainBase_;
+    // The main window's place before zooming (at baseLevel) with the editor's whole
+    // lines and columns then, and the client size zooming gave it: while it still has
+    // that size, the next zoom starts again from the base.
+    struct ZoomedMain {
+        QRect base;
+        int baseLevel = 0;
+        int lines = 0;
+        int columns = 0;
+        QSize placed;
+    };
+    ZoomedMain zoomedMain_;
     bool onePeripheralAtATime_ = true;
     bool printPause_ = false;
     // Display changes of clock steps faster than a frame wait for the frame timer.
