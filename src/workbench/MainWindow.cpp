@@ -205,7 +205,7 @@ void MainWindow::createMenus()
         return menu;
     };
     const Item separator{MenuCommand::FileNew, nullptr, {}};
-    addMenu("&File", {{MenuCommand::FileNew, "&New", {}},
+    addMenu("&File", {{MenuCommand::FileNew, "&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
                       separator,
                       {MenuCommand::FileOpen, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
                       {MenuCommand::FileSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
@@ -218,7 +218,18 @@ void MainWindow::createMenus()
                       {MenuCommand::FileExit, "E&xit", {}}});
     addMenu("&Edit", {{MenuCommand::EditCopy, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
                       {MenuCommand::EditCut, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
-                      {MenuCommand::EditPaste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)}});
+                      {MenuCommand::EditPaste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+                      // After the three of old, which keep their places.
+                      separator,
+                      {MenuCommand::EditUndo, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                      {MenuCommand::EditRedo, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y)},
+                      separator,
+                      {MenuCommand::EditFind, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F)},
+                      {MenuCommand::EditFindNext, "Find &Next", QKeySequence(Qt::Key_F3)},
+                      {MenuCommand::EditFindPrevious, "Find Pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+                      {MenuCommand::EditGoToLine, "&Go to Line...", QKeySequence(Qt::CTRL | Qt::Key_G)}});
+    action(MenuCommand::EditRedo)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     QMenu* view = addMenu("&View", {{MenuCommand::ViewVdu, "&VDU", {}},
                                     {MenuCommand::ViewTrafficLights, "&Traffic Lights", {}},
                                     {MenuCommand::ViewSevenSegment, "Seven Segment &Displays", {}},
@@ -290,7 +301,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride && (watched == memoSource_ || watched == memoList_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Left unaccepted, the menu's shortcut runs instead of the editor's own.
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
+            key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -62,6 +62,12 @@ enum class MenuCommand {
     EditCopy,
     EditCut,
     EditPaste,
+    EditUndo,
+    EditRedo,
+    EditFind,
+    EditFindNext,
+    EditFindPrevious,
+    EditGoToLine,
     ViewVdu,
     ViewTrafficLights,
     ViewSevenSegment,
@@ -161,6 +167,13 @@ public slots:
     void menuEditCopyClick();
     void menuEditCutClick();
     void menuEditPasteClick();
+    // MainWindowEdit.cpp
+    void menuEditUndoClick();
+    void menuEditRedoClick();
+    void menuEditFindClick();
+    void menuEditFindNextClick();
+    void menuEditFindPreviousClick();
+    void menuEditGoToLineClick();
     void menuHelpContentsClick();
     void menuHelpAboutClick();
     void showPeripheral(bytebench::PeripheralWindow w);
@@ -218,6 +231,9 @@ private:
     bool deferDisplay() const;
     void showDeferred();
     void flushList();
+    // MainWindowEdit.cpp: the last text looked for, and a search from the caret.
+    void findText(bool backward);
+    QString findWhat_;
     void readSettings();
     bool writeSettings();
     void createZoomActions(QMenu* view);
