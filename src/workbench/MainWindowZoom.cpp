@@ -138,6 +138,8 @@ void MainWindow::rezoomMainWindow()
     // there, at least as big as the panel's text needs, and at most the screen's free area.
     // Taken from the new layout, so the panel's and the gutter's growth are counted.
     setMinimumSize(0, 0);
+    if (isMaximized() || isFullScreen())
+        return; // the window manager's size: the text finds its room in it
     const ZoomedMain& z = zoomedMain_;
     if (zoomLevel_ == z.baseLevel) {
         setOuterGeometry(this, z.base);

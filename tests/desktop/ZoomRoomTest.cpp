@@ -2,6 +2,7 @@
 // within the screen's free area, so that nothing in it is cut and the editor keeps the
 // lines it showed; Reset Zoom gives its place back.
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -83,6 +84,23 @@ private slots:
                      qPrintable(QStringLiteral("%1 lines, %2 before").arg(wholeLines(w.memoSource())).arg(usualLines)));
 
         w.setZoomLevel(0);
+        QTest::qWait(100);
+        QCOMPARE(settledFrame(&w, kSettle), before);
+    }
+
+    // Zoom In step by step to the largest text, as with Ctrl+=, and Reset Zoom.
+    void stepByStepAndBack()
+    {
+        Workbench wb({QStringLiteral(BYTEBENCH_SOURCE_DIR "/examples/arithmetic.asm")});
+        MainWindow& w = wb.window();
+        const QRect before = settledFrame(&w, kSettle);
+        for (int level = 1; level <= MainWindow::kZoomMax; ++level) {
+            w.zoomAction(0)->trigger();
+            QTest::qWait(50);
+        }
+        QCOMPARE(w.zoomLevel(), MainWindow::kZoomMax);
+        QVERIFY(w.screen()->availableGeometry().contains(settledFrame(&w, kSettle)));
+        w.zoomAction(2)->trigger();
         QTest::qWait(100);
         QCOMPARE(settledFrame(&w, kSettle), before);
     }
