@@ -99,9 +99,9 @@ std::uint64_t Rewind::position() const
     return journal_->position();
 }
 
-TimerPhase Rewind::phase() const
+void Rewind::phaseTimeline(Timeline& timeline) const
 {
-    return journal_->phase();
+    journal_->phaseTimeline(timeline);
 }
 
 std::size_t Rewind::memoryBytes() const

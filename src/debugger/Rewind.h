@@ -37,14 +37,6 @@ class Machine;
 class RewindJournal;
 class SnakeTrail;
 
-// Steps since each timer last acted, at the current position (for a front end that
-// re-phases its timers after a rewind). A timer that has not acted since the oldest
-// recorded position counts from there. The CPU clock's entry is not used.
-struct TimerPhase {
-    std::array<std::uint64_t, kTimerCount> steps{}; // by Timer
-    std::uint64_t stepsSince(Timer t) const { return steps[static_cast<std::size_t>(t)]; }
-};
-
 class Rewind {
 public:
     // Steps between two regular checkpoints: the longest replay a Step Back costs.
@@ -88,7 +80,15 @@ public:
     std::uint64_t recordedSteps() const;
     // The step count (Machine::stepCount()) at the current position.
     std::uint64_t position() const;
-    TimerPhase phase() const;
+    // Where each timer stands in its period at the current position, for a run resumed
+    // from here: the next ticks of the heater, the status line and the hardware timer in
+    // `timeline` (its periods those of the resumed run) become moments counted from the
+    // run's first clock tick, each after as many steps as it came in the recorded run.
+    // Each step took a clock period, and the tick before them came some time in the
+    // period before the first: half a period stands for that time, which also keeps a
+    // tick off the very moment of a step. A timer that has not acted since the oldest
+    // recorded position counts from there.
+    void phaseTimeline(Timeline& timeline) const;
     std::size_t memoryBytes() const;
     std::uint64_t keepSteps() const;
     // The step count of the oldest position that can be gone back to: the present one

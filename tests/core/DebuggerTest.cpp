@@ -319,7 +319,7 @@ TEST(Debugger, AnIdleDebuggerChangesNothing)
             EXPECT_EQ(plain.m.lastStop(), watched.m.lastStop());
             EXPECT_EQ(plain.m.statusCaption(), watched.m.statusCaption());
             EXPECT_EQ(plain.m.selectionStart(), watched.m.selectionStart());
-            EXPECT_EQ(plain.m.listLines(), watched.m.listLines());
+            EXPECT_EQ(plain.m.listFile().lines(), watched.m.listFile().lines());
             EXPECT_EQ(plain.fe.events, watched.fe.events);
         }
     }

@@ -13,6 +13,7 @@
 #include "debugger/Debugger.h"
 #include "debugger/Rewind.h"
 #include "debugger/SnakeTrail.h"
+#include "processor/VirtualRun.h"
 
 namespace bytebench::test {
 namespace {
@@ -235,10 +236,10 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     for (int i = 0; i < 3; ++i)
         rig.m.clockTick();
     ASSERT_EQ(rig.m.lastStop(), StopReason::Error); // Stack underflow.
-    const std::vector<std::string> withError = rig.m.listLines().toVector();
+    const std::vector<std::string> withError = rig.m.listFile().lines().toVector();
     rig.fe.clear();
     ASSERT_TRUE(rewind.stepBack());
-    EXPECT_EQ(rig.m.listLines().size(), withError.size() - 2);
+    EXPECT_EQ(rig.m.listFile().lines().size(), withError.size() - 2);
     EXPECT_EQ(rig.fe.changes.registers, 0x7F);
     EXPECT_EQ(rig.fe.changes.cells, (std::array<std::uint64_t, 4>{~0ULL, ~0ULL, ~0ULL, ~0ULL}));
     EXPECT_TRUE(rig.fe.changes.status && rig.fe.changes.selection);
@@ -250,7 +251,7 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     ASSERT_TRUE(rewind.stepBack());
     EXPECT_EQ(rig.m.trafficLights().lastByte, 0);
     ASSERT_TRUE(rewind.toLiveEnd());
-    EXPECT_EQ(rig.m.listLines(), withError);
+    EXPECT_EQ(rig.m.listFile().lines(), withError);
     EXPECT_EQ(rig.m.statusCaption(), " Stack underflow.");
 }
 
@@ -279,6 +280,79 @@ TEST(Rewind, DoesNothingInsideTheKeyboardWait)
     EXPECT_EQ(m.reg(AL), 'k');
     EXPECT_TRUE(rewind.stepBack());
     EXPECT_EQ(m.reg(AL), 'k'); // before HALT
+}
+
+// The window's clock in the core, in ms: a run with the heater on, stopped and wound back.
+// While the machine stands on a step of the past, the heater's and the status line's ticks
+// do nothing; Run from there gives each timer the phase it had at that step, counted from
+// the resumed run's first clock tick.
+TEST(Rewind, TicksWaitWhileWoundBackAndARunResumesTheirPhase)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"\tMOV\tAL,80", "\tOUT\t03", "L:\tINC\tBL", "\tJMP\tL", "\tEND"})));
+    rig.m.setClockInterval(100);
+    Rewind rewind(rig.m);
+    Scheduler clock(rig.m, 1);
+    clock.setRewind(&rewind);
+    clock.start(0);
+    clock.hardwareTimerIntervalChanged(0);
+    clock.runPressed();
+    rig.m.run();
+    const std::uint64_t first = rig.m.stepCount();
+    for (Timeline::Moment now = 0; now <= 2500; now += 100)
+        EXPECT_EQ(clock.runUntil({now, true}), StopKind::Reached);
+    ASSERT_EQ(rig.m.stepCount() - first, 26U); // ticks at 0, 100, .. 2500; the heater's at 1000, 2000
+    rig.m.stop();
+    ASSERT_EQ(rewind.stepBackBy(5), 5U); // before the step at 2100, after the heater's tick at 2000
+
+    const Heater heater = rig.m.heater();
+    const int countdown = rig.m.statusCountdown();
+    EXPECT_TRUE(clock.ticksPaused());
+    EXPECT_EQ(clock.runUntil({5000, false}), StopKind::Stopped); // the heater and the status line tick
+    EXPECT_TRUE(rig.m.heater() == heater);
+    EXPECT_EQ(rig.m.statusCountdown(), countdown);
+    EXPECT_EQ(clock.timeline().due(Timer::Heater), 6000U);
+
+    // One step since the heater's and the status line's last tick: 100 ms, and half a
+    // step for the time before it, have gone of their periods.
+    clock.runPressed();
+    rig.m.run();
+    EXPECT_EQ(clock.runUntil({10000, true}), StopKind::Reached);
+    EXPECT_EQ(clock.timeline().due(Timer::Heater), 10850U);
+    EXPECT_EQ(clock.timeline().due(Timer::StatusClear), 10850U);
+    const auto delays = clock.takeRephased();
+    ASSERT_TRUE(delays.has_value());
+    EXPECT_EQ((*delays)[static_cast<std::size_t>(Timer::Heater)], 850U);
+    EXPECT_FALSE(clock.takeRephased().has_value()); // once
+    const Heater resumed = rig.m.heater();
+    clock.runUntil({10800, true});
+    EXPECT_TRUE(rig.m.heater() == resumed);
+    clock.runUntil({10900, true}); // the heater's tick comes between these two steps
+    EXPECT_FALSE(rig.m.heater() == resumed);
+}
+
+// A clock wake-up that comes late makes up the missed ticks, at most maxClockTicks of
+// them (the older are lost), and a wake-up of another timer takes no clock tick.
+TEST(Rewind, ALateClockWakeUpMakesUpAtMostItsCap)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"L:\tINC\tBL", "\tJMP\tL", "\tEND"})));
+    rig.m.setClockInterval(100);
+    Scheduler clock(rig.m, 1);
+    clock.start(0);
+    clock.hardwareTimerIntervalChanged(0);
+    rig.m.run();
+    const std::uint64_t first = rig.m.stepCount();
+    clock.runUntil({0, true});
+    clock.runUntil({350, false});
+    EXPECT_EQ(rig.m.stepCount() - first, 1U);
+    clock.runUntil({350, true}); // the ticks at 100, 200, 300
+    EXPECT_EQ(rig.m.stepCount() - first, 4U);
+    clock.runUntil({360, true}); // early for the one at 400: taken now
+    EXPECT_EQ(rig.m.stepCount() - first, 5U);
+    clock.runUntil({5000, true}); // 46 due, 8 made up
+    EXPECT_EQ(rig.m.stepCount() - first, 13U);
+    EXPECT_EQ(clock.timeline().due(Timer::Clock), 5100U);
 }
 
 // The commands as a front end offers them: none acts while the machine runs or its text

@@ -169,11 +169,4 @@ bool RewindController::stepReplays()
     return true;
 }
 
-std::optional<TimerPhase> RewindController::phaseIfWoundBack() const
-{
-    if (!woundBack())
-        return std::nullopt;
-    return rewind_.phase();
-}
-
 } // namespace bytebench

@@ -39,9 +39,6 @@ public:
     // The Step button: with a recorded future, Step goes forward through it (true)
     // instead of executing the instruction live (false).
     bool stepReplays();
-    // What Run and Continue take from a position wound back to: where each timer stood
-    // in its period. None at the live end.
-    std::optional<TimerPhase> phaseIfWoundBack() const;
     bool woundBack() const { return rewind_.stepsBack() > 0; }
     // Enables the commands as the machine now stands.
     void updateActions();
