@@ -59,6 +59,12 @@ void MainWindow::connectCommands()
     onAction(MenuCommand::EditCopy, &MainWindow::menuEditCopyClick);
     onAction(MenuCommand::EditCut, &MainWindow::menuEditCutClick);
     onAction(MenuCommand::EditPaste, &MainWindow::menuEditPasteClick);
+    onAction(MenuCommand::EditUndo, &MainWindow::menuEditUndoClick);
+    onAction(MenuCommand::EditRedo, &MainWindow::menuEditRedoClick);
+    onAction(MenuCommand::EditFind, &MainWindow::menuEditFindClick);
+    onAction(MenuCommand::EditFindNext, &MainWindow::menuEditFindNextClick);
+    onAction(MenuCommand::EditFindPrevious, &MainWindow::menuEditFindPreviousClick);
+    onAction(MenuCommand::EditGoToLine, &MainWindow::menuEditGoToLineClick);
     onAction(MenuCommand::ViewRam, &MainWindow::buttonShowRamClick);
     onAction(MenuCommand::HelpContents, &MainWindow::menuHelpContentsClick);
     onAction(MenuCommand::HelpAbout, &MainWindow::menuHelpAboutClick);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "machine/Machine.h"
+#include "workbench/ClockReadout.h"
 #include "workbench/CoreText.h"
 #include "workbench/Dialogs.h"
 #include "workbench/KeyboardWindow.h"
@@ -37,6 +38,8 @@ void MainWindow::setEditorReadOnly(bool readOnly)
     memoSource_->setLocked(readOnly);
     // A run started or ended; a stop tells the editor first and ends running after.
     QMetaObject::invokeMethod(this, &MainWindow::rewindActionsChanged, Qt::QueuedConnection);
+    if (clockReadout_)
+        QMetaObject::invokeMethod(clockReadout_, &ClockReadout::sample, Qt::QueuedConnection);
 }
 
 void MainWindow::showSourcePage()
@@ -220,6 +223,8 @@ void MainWindow::clockIntervalChanged()
     timerCPU_->start(periodMs(Timer::Clock));
     scheduler_->restartClock(); // the run's clock counts again from its next tick
     topPanel_->showClockInterval(machine_->ports().clockInterval());
+    if (clockReadout_)
+        clockReadout_->restartMeasurement();
 }
 
 void MainWindow::hardwareTimerIntervalChanged()
