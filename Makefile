@@ -33,9 +33,11 @@ web: deps
 		-DBYTEBENCH_NATIVE_CLI=$(abspath $(BUILD))/src/cli/bytebench-cli $(WEB_CMAKE_FLAGS) > /dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# The wasm tests first, so that the native suite's summary is the last line; both always
+# run, and either failing fails the target.
 test: build web
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS); web=$$?; \
+		cd $(abspath $(BUILD)) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) && exit $$web
 
 # The workbench and the headless runner only. A build folder made here leaves the tests
 # and benchmarks out (GoogleTest and Google Benchmark come with `make test`, which turns

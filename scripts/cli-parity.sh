@@ -9,6 +9,10 @@ set -uo pipefail
 native=$1
 other=$2
 source_dir=$3
+if [ ! -x "$native" ]; then
+    echo "cli parity: $native not found; build the native bytebench-cli first (make build)" >&2
+    exit 1
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$source_dir" || exit 2
