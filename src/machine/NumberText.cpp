@@ -191,7 +191,7 @@ Parts partsOf(double value)
     return {fraction | (std::uint64_t{1} << 52), biased - 1075, true};
 }
 
-const char* specialText(double value)
+const char* nonFiniteText(double value)
 {
     if (std::isnan(value))
         return "nan";
@@ -212,8 +212,8 @@ std::uint64_t doubleBits(double value)
 
 std::string fixedText(double value, int decimals)
 {
-    if (const char* special = specialText(value))
-        return special;
+    if (const char* text = nonFiniteText(value))
+        return text;
     decimals = std::clamp(decimals, 0, 30);
     const Parts p = partsOf(value);
     // mantissa * 10^decimals * 2^exponent, rounded to a whole number: the digits.
@@ -237,8 +237,8 @@ std::string fixedText(double value, int decimals)
 
 std::string shortestText(double value)
 {
-    if (const char* special = specialText(value))
-        return special;
+    if (const char* text = nonFiniteText(value))
+        return text;
     const std::string sign = std::signbit(value) ? "-" : "";
     if (value == 0.0)
         return sign + "0";
