@@ -163,7 +163,7 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
     std::uint64_t now = 0;
     int lastIp = -1;
 
-    const auto goesOn = [&machine, &heater] {
+    const auto goesOn = [&] {
         if constexpr (Ticks::kDriven)
             return heater.goesOn();
         return machine.running();
