@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_session import Workbench, describe, fail, pump, pyatspi, walk  # noqa: E402
+from atspi_session import Listener, Workbench, describe, fail, pump, pyatspi, walk  # noqa: E402
 
 PROGRAM = "\r\n".join([
     "MOV AL,84", "OUT 01",   # left red, right green
@@ -41,9 +41,17 @@ def main():
         wb.press(wb.find(main_window, pyatspi.ROLE_PUSH_BUTTON, "Assemble"))
         pump(1.0)
         step = wb.find(main_window, pyatspi.ROLE_PUSH_BUTTON, "Step")
+        changes = Listener("object:property-change:accessible-description")
         for _ in range(STEPS):
             wb.press(step)
         pump(0.5)
+        # Each device window told of its new state as the program drove it; the heater
+        # stayed off in a cold room, so it had nothing new to tell.
+        told = {name for (kind, _, name, role) in changes.events}
+        changes.close()
+        for _, caption, _ in DEVICES[:6]:
+            if caption != "Heater and Thermostat" and not any(caption in name for name in told):
+                problems.append("%s: no change of its description was sent" % caption)
 
         for command, caption, said in DEVICES:
             wb.menu("View", command)

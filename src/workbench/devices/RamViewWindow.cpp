@@ -67,7 +67,7 @@ void RamViewWindow::refresh()
 {
     // The grid only: the tab bar has nothing new to show after a step.
     update(0, kPanelHeight, width(), height() - kPanelHeight);
-    stateSummaryChanged();
+    // No change is sent: IP moves with every step, and a reader asks the table anew.
 }
 
 QString RamViewWindow::stateSummary() const
