@@ -1,4 +1,4 @@
-"""The device windows, the VDU and the RAM view read through the accessibility bus after a
+"""The device windows, the VDU, the RAM view (and the help book's window role) read through the accessibility bus after a
 program has driven every device: each must be a window (not a "filler") whose description
 says the device's state, the VDU its lines of text, the RAM view a 16 x 16 table with
 row and column headers whose cells hold what the grid shows.
@@ -74,11 +74,16 @@ def main():
                 line = window[window.childCount - 1] if window.childCount > 0 else None
                 if line is None or line.name != said:
                     problems.append("%s: no line that says the state (%s)" % (caption, describe(line)))
+        wb.menu("Help", "Contents")
+        help_window = wb.window_named("Bytebench Help")
+        if help_window.getRole() not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW):
+            fillers += 1
+            problems.append("help: role %s" % help_window.getRoleName())
     finally:
         wb.close()
 
-    print("%d windows read: %d without the window role, %d without their state" %
-          (len(DEVICES), fillers, unsummarised))
+    print("%d windows read: %d without the window role, %d devices without their state" %
+          (len(DEVICES) + 1, fillers, unsummarised))
     if problems:
         fail("\n  ".join(["the device windows do not say their state:"] + problems))
     print("every device window says its state")

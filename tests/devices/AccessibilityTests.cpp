@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "DeviceWindowsRig.h"
+#include "workbench/KeyboardWindow.h"
+#include "workbench/help/HelpWindow.h"
 #include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench::test {
@@ -30,6 +32,7 @@ private slots:
     void deviceWindowsAreWindowsWithTheirState();
     void vduIsFourLinesOfText();
     void ramViewIsATableWithHeaders();
+    void keyboardWaitAndHelpAreWindows();
 };
 
 void AccessibilityTests::deviceWindowsAreWindowsWithTheirState()
@@ -128,6 +131,17 @@ void AccessibilityTests::ramViewIsATableWithHeaders()
     QCOMPARE(t->cellAt(0, 1)->text(QAccessible::Name), QString("00")); // code 00 has no character
     ram.selectTab(RamGrid::Source);
     QCOMPARE(t->cellAt(0, 0)->text(QAccessible::Name), ram.machine().cell(0) ? QString("MOV") : QString());
+}
+
+void AccessibilityTests::keyboardWaitAndHelpAreWindows()
+{
+    DeviceWindowsRig w; // the program's windows, made at start-up before anything asks
+    KeyboardWindow keyboard;
+    HelpWindow help;
+    for (QWidget* window : std::initializer_list<QWidget*>{&keyboard, &help}) {
+        QCOMPARE(of(*window)->role(), QAccessible::Window);
+        QCOMPARE(of(*window)->text(QAccessible::Name), window->windowTitle());
+    }
 }
 
 std::vector<QObject*> accessibilityTests()

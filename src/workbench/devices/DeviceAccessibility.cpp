@@ -87,10 +87,15 @@ int PeripheralWindowAccessible::indexOfChild(const QAccessibleInterface* child) 
 }
 
 namespace {
-QAccessibleInterface* peripheralFactory(const QString&, QObject* object)
+QAccessibleInterface* peripheralFactory(const QString& className, QObject* object)
 {
     if (auto* window = qobject_cast<PeripheralWindowBase*>(object))
         return new PeripheralWindowAccessible(window);
+    // The other plain top-level windows: the keyboard wait (its prompt is its child)
+    // and the help book.
+    if (className == QLatin1String("bytebench::KeyboardWindow") || className == QLatin1String("bytebench::HelpWindow"))
+        if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow())
+            return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 } // namespace

@@ -53,8 +53,9 @@ private:
     std::vector<QAccessible::Id> parts_; // registered with QAccessible, deleted with us
 };
 
-// Hands out PeripheralWindowAccessible for every peripheral window; installed once,
-// by the first window made.
+// Hands out PeripheralWindowAccessible for every peripheral window, and the window
+// role for the keyboard wait and the help book; installed once, by the first
+// peripheral window made (at start-up, before anything asks).
 void installPeripheralAccessibility();
 
 } // namespace bytebench
