@@ -170,16 +170,6 @@ void ExercisePanel::setIntervals(int clockMs, int hwTimerMs)
     window_.configurationPage()->showHardwareTimerInterval(hwTimerMs); // what is in force
 }
 
-QColor ExercisePanel::verdictBackground(bool passed)
-{
-    return passed ? kPassed : kFailed;
-}
-
-QColor ExercisePanel::errorColour(const QColor& background)
-{
-    return readableOn(QColor(200, 0, 0), background);
-}
-
 bool ExercisePanel::openExercise(const QString& path)
 {
     cancelCheck(true); // its verdicts would belong to the exercise shown before
@@ -353,6 +343,16 @@ void ExercisePanel::checkEnded()
     marking_.reset();
     cancel_.reset();
     emit checkFinished();
+}
+
+QColor ExercisePanel::verdictBackground(bool passed)
+{
+    return passed ? kPassed : kFailed;
+}
+
+QColor ExercisePanel::errorColour(const QColor& background)
+{
+    return readableOn(QColor(200, 0, 0), background);
 }
 
 } // namespace bytebench
