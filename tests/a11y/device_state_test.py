@@ -1,7 +1,8 @@
-"""The device windows, the VDU, the RAM view (and the help book's window role) read through the accessibility bus after a
-program has driven every device: each must be a window (not a "filler") whose description
-says the device's state, the VDU its lines of text, the RAM view a 16 x 16 table with
-row and column headers whose cells hold what the grid shows.
+"""The device windows, the VDU and the RAM view read through the accessibility bus after
+a program has driven every device: each must be a window (not a "filler") whose
+description says the device's state, the VDU its lines of text, the RAM view a 16 x 16
+table with row and column headers whose cells hold what the grid shows; the help book
+must be a window too.
 Usage (under with-atspi.sh): device_state_test.py PATH-TO-BYTEBENCH"""
 
 import os
