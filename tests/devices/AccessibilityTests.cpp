@@ -5,8 +5,8 @@
 
 #include "DeviceWindowsRig.h"
 #include "workbench/KeyboardWindow.h"
-#include "workbench/help/HelpWindow.h"
 #include "workbench/devices/DeviceWindows.h"
+#include "workbench/help/HelpWindow.h"
 
 namespace bytebench::test {
 
