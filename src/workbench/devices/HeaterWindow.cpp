@@ -170,7 +170,7 @@ void HeaterWindow::drawThermometer()
 
 QString HeaterWindow::stateSummary() const
 {
-    return QString::fromStdString(heaterSummary(machine_.heater()));
+    return QString::fromStdString(heaterSummary(machine_.ports().heater()));
 }
 
 } // namespace bytebench

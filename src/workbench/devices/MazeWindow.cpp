@@ -123,7 +123,7 @@ void MazeWindow::redraw()
 
 QString MazeWindow::stateSummary() const
 {
-    return QString::fromStdString(snakeSummary(machine_.snake()));
+    return QString::fromStdString(snakeSummary(machine_.ports().snake()));
 }
 
 } // namespace bytebench

@@ -96,7 +96,7 @@ public:
                 return d;
             if (address_ == m.ipAddress())
                 d += ", IP";
-            else if (address_ == m.spAddress())
+            else if (address_ == m.processor().spAddress())
                 d += ", SP";
             return d;
         }
@@ -180,7 +180,7 @@ QString RamTableAccessible::text(QAccessible::Text t) const
         return "Memory";
     if (t == QAccessible::Description) {
         const Machine& m = view_->machine();
-        return "IP at " + hexByte(m.ipAddress()) + ", SP at " + hexByte(m.spAddress());
+        return "IP at " + hexByte(m.ipAddress()) + ", SP at " + hexByte(m.processor().spAddress());
     }
     return QString();
 }

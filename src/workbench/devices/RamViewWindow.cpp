@@ -76,7 +76,7 @@ QString RamViewWindow::stateSummary() const
     static const char* const kTabs[] = {"Hexadecimal", "ASCII", "Source"};
     const int tab = currentTab();
     return QString(kTabs[tab >= 0 && tab < 3 ? tab : 0]) + ", IP at " + hex(machine_.ipAddress()) + ", SP at " +
-           hex(machine_.spAddress());
+           hex(machine_.processor().spAddress());
 }
 
 int RamViewWindow::currentTab() const

@@ -164,7 +164,7 @@ void SevenSegmentWindow::showSevenSegment()
 
 QString SevenSegmentWindow::stateSummary() const
 {
-    return QString::fromStdString(sevenSegmentSummary(machine_.sevenSegment()));
+    return QString::fromStdString(sevenSegmentSummary(machine_.ports().sevenSegment()));
 }
 
 } // namespace bytebench

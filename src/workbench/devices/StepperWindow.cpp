@@ -138,7 +138,7 @@ void StepperWindow::drawBitLine(int bits)
 
 QString StepperWindow::stateSummary() const
 {
-    return QString::fromStdString(stepperSummary(machine_.stepper()));
+    return QString::fromStdString(stepperSummary(machine_.ports().stepper()));
 }
 
 } // namespace bytebench

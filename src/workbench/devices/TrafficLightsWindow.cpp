@@ -128,7 +128,7 @@ void TrafficLightsWindow::showLights()
 
 QString TrafficLightsWindow::stateSummary() const
 {
-    return QString::fromStdString(trafficLightsSummary(machine_.trafficLights()));
+    return QString::fromStdString(trafficLightsSummary(machine_.ports().trafficLights()));
 }
 
 } // namespace bytebench
