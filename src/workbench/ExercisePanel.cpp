@@ -50,9 +50,11 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     title_->setWordWrap(true);
     description_ = new QPlainTextEdit(body);
     description_->setReadOnly(true);
+    description_->setAccessibleName(QStringLiteral("Exercise task"));
     description_->setMaximumHeight(160);
     checkList_ = new QListWidget(body);
     checkList_->setWordWrap(true);
+    checkList_->setAccessibleName(QStringLiteral("Checks"));
     checkButton_ = new QPushButton(QStringLiteral("Chec&k"), body);
     checkButton_->setEnabled(false);
     summary_ = new QLabel(body);

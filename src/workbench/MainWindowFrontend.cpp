@@ -123,8 +123,13 @@ void MainWindow::showDeferred()
         if (changes.registers & (1U << code))
             topPanel_->registers()->showRegister(*machine_, code);
     }
-    if (changes.status)
+    if (changes.status) {
         topPanel_->statusLine()->showMessage(fromCoreText(machine_->statusCaption()), machine_->statusStyle());
+        // Spoken when the machine is still: a run's every step would drown the reader; its
+        // stop (a halt, a breakpoint, an error) is heard once.
+        if (!machine_->running())
+            topPanel_->statusLine()->announceCaption();
+    }
     if (changes.selection) {
         memoSource_->selectCoreRange(machine_->selectionStart(), machine_->selectionLength());
     }

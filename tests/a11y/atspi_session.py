@@ -134,7 +134,7 @@ class Workbench:
 
     def __init__(self, program, files=()):
         self.work = tempfile.mkdtemp(prefix="bytebench-a11y-")
-        args = [program]
+        args = [os.path.abspath(program)]
         for name in files:
             target = os.path.join(self.work, os.path.basename(name))
             shutil.copy(os.path.join(ROOT, name), target)
