@@ -132,12 +132,19 @@ def pump(seconds):
 class Workbench:
     """The program started on a copy of some example files, found on the bus."""
 
-    def __init__(self, program, files=()):
+    def __init__(self, program, files=(), source=None):
+        """files: example files copied and opened; source: or a program's text, opened
+        from a file of its own."""
         self.work = tempfile.mkdtemp(prefix="bytebench-a11y-")
         args = [os.path.abspath(program)]
         for name in files:
             target = os.path.join(self.work, os.path.basename(name))
             shutil.copy(os.path.join(ROOT, name), target)
+            args.append(target)
+        if source is not None:
+            target = os.path.join(self.work, "program.asm")
+            with open(target, "w") as f:
+                f.write(source)
             args.append(target)
         self.log = open(os.path.join(self.work, "program.log"), "w")
         self.process = subprocess.Popen(args, cwd=self.work, stdout=self.log, stderr=subprocess.STDOUT)
@@ -248,3 +255,31 @@ def keys(*sequence):
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
     pump(0.3)
+
+
+class Listener:
+    """Gathers the events of some kinds that the program sends, as a reader receives them."""
+
+    def __init__(self, *kinds):
+        self.events = []
+        self.kinds = kinds
+        pyatspi.Registry.registerEventListener(self._heard, *kinds)
+
+    def _heard(self, event):
+        try:
+            self.events.append((event.type, event.detail1, describe(event.source), event.source.getRole()))
+        except Exception:
+            pass
+
+    def clear(self):
+        pump(0.2)
+        self.events = []
+
+    def notifications(self):
+        """The names of the notifications that appeared, in order."""
+        pump(0.2)
+        return [name for (kind, shown, name, role) in self.events
+                if role == pyatspi.ROLE_NOTIFICATION and kind.startswith("object:state-changed:showing") and shown]
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._heard, *self.kinds)
