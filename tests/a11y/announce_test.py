@@ -1,6 +1,6 @@
 """What a reader hears at the moments that matter: a failed assembly and a breakpoint hit
 each appear once as a notification carrying the status line's message, and a Run says
-nothing more until it stops. Usage (under with-atspi.sh): announce_test.py PATH-TO-BYTEBENCH"""
+nothing more until it stops. Setting the breakpoint is heard too. Usage (under with-atspi.sh): announce_test.py PATH-TO-BYTEBENCH"""
 
 import os
 import sys
@@ -53,8 +53,10 @@ def main():
         whole = text.getText(0, -1)
         text.setCaretOffset(whole.index("MOV\tCL"))
         pump(0.3)
+        listener.clear()
         wb.menu("Debug", "Toggle Breakpoint")
         pump(0.5)
+        expect_one(listener.notifications(), "Breakpoint set on line 4", "breakpoint toggled")
         for _ in range(3):
             wb.press(wb.find(main, pyatspi.ROLE_PUSH_BUTTON, "Fast"))
         listener.clear()
