@@ -15,11 +15,14 @@
 
 #include "exercise/LiveChecks.h"
 #include "machine/Machine.h"
+#include "workbench/Accessibility.h"
 #include "workbench/ConfigurationPage.h"
 #include "workbench/CoreText.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/StatusLine.h"
+#include "workbench/TopPanel.h"
 
 namespace bytebench {
 
@@ -87,6 +90,8 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     connect(check, &QAction::triggered, this, &ExercisePanel::checkProgram);
     connect(checkButton_, &QPushButton::clicked, this, &ExercisePanel::checkProgram);
     connect(checkList_, &QListWidget::itemClicked, this, &ExercisePanel::itemClicked);
+    // Enter on a failed check goes to its line too, for the keyboard.
+    connect(checkList_, &QListWidget::itemActivated, this, &ExercisePanel::itemClicked);
 
     // The window grows by the panel's width rather than squeezing its own layout, and
     // gives the width back when the panel closes or floats.
@@ -180,6 +185,7 @@ bool ExercisePanel::openExercise(const QString& path)
     if (!loaded) {
         summary_->setText(fromCoreText(error.text()));
         summary_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0)"));
+        window_.topPanel()->statusLine()->announcer()->announce(summary_->text());
         return false;
     }
     summary_->setStyleSheet(QString());
@@ -258,6 +264,7 @@ void ExercisePanel::showChecked()
                           .arg(checked_->checks.size())
                           .arg(fromCoreText(checked_->stop))
                           .arg(checked_->steps));
+    window_.topPanel()->statusLine()->announcer()->announce(summary_->text());
 }
 
 void ExercisePanel::paintItem(QListWidgetItem* item, const CheckResult& result, int sourcePos, int sourceLen)
@@ -276,6 +283,11 @@ void ExercisePanel::paintItem(QListWidgetItem* item, const CheckResult& result, 
                 QStringLiteral(")");
     item->setText(text);
     item->setToolTip(tip);
+    // The colour says the verdict to the eye; a screen reader reads it in words.
+    const char* verdict = result.verdict == Verdict::Passed   ? "Passed: "
+                          : result.verdict == Verdict::Failed ? "Failed: "
+                                                              : "Not decided yet: ";
+    item->setData(Qt::AccessibleTextRole, QString::fromLatin1(verdict) + QString(text).replace(u'\n', u' '));
     item->setData(SourcePos, sourceLen > 0 && result.verdict == Verdict::Failed ? sourcePos : -1);
     item->setData(SourceLen, sourceLen);
 }

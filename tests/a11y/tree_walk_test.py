@@ -33,6 +33,14 @@ def main():
             problems["main window"] = ["no status bar: a reader cannot find the status line"]
         wb.press(wb.find(main, pyatspi.ROLE_PUSH_BUTTON, "Assemble"))
         pump(1.0)
+        # What the yellow face and the flag legend show, in words: MOV AL,30 writes AL.
+        wb.press(wb.find(main, pyatspi.ROLE_PUSH_BUTTON, "Step"))
+        pump(1.0)
+        labels = [o.name for o in walk(main) if o.getRole() == pyatspi.ROLE_LABEL]
+        if not any(n.startswith("AL ") and n.endswith("written by the last step") for n in labels):
+            problems["registers"] = ["AL is not read as written by the last step: %r" % labels]
+        if not any(n.startswith("SR ") and "I clear, S clear, O clear, Z clear" in n for n in labels):
+            problems.setdefault("registers", []).append("SR's flags are not read: %r" % labels)
         # Each page of the tabs shows only when chosen.
         for tab in ["List File", "Configuration", "Source"]:
             wb.press(wb.find(main, pyatspi.ROLE_PAGE_TAB, tab))
@@ -44,6 +52,8 @@ def main():
             wb.menu("View", name)
             pump(0.8)
             opened = [w for w in wb.windows() if showing(w) and describe(w) not in before]
+            if not opened:  # it was open already (Assemble opens the RAM view): read them all
+                opened = [w for w in wb.windows() if showing(w) and w.getRole() != pyatspi.ROLE_FRAME]
             if not opened:
                 fail("View > %s opened no window" % name)
             for window in opened:
@@ -74,6 +84,10 @@ def main():
         wb.press(wb.find(exercise, pyatspi.ROLE_PUSH_BUTTON, "Check"))
         pump(3.0)
         check("exercise panel after Check", exercise)
+        checks = wb.find(exercise, pyatspi.ROLE_LIST, "Checks")
+        rows = [o.name for o in checks if o is not None]
+        if not rows or not all(r.startswith(("Passed: ", "Failed: ")) for r in rows):
+            problems["exercise checks"] = ["verdicts not read in words: %r" % rows]
     finally:
         wb.close()
 
