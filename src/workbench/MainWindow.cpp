@@ -163,6 +163,7 @@ void MainWindow::createPanels()
     memoSource_->setFont(fixedPitchFont());
     memoSource_->setLocked(false);
     memoList_ = new ListFileView;
+    memoList_->setAccessibleName(QStringLiteral("List file"));
     memoList_->setFont(fixedPitchFont());
     memoList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -55,6 +55,8 @@ HelpWindow::HelpWindow(QWidget* parent)
     contents_->setObjectName(QStringLiteral("helpContents"));
     contents_->setAccessibleName(QStringLiteral("Help contents"));
     browser_->setAccessibleName(QStringLiteral("Help page"));
+    // A caret the keys move, so that a screen reader can read the page line by line.
+    browser_->setTextInteractionFlags(browser_->textInteractionFlags() | Qt::TextSelectableByKeyboard);
     buildContents();
 
     auto* side = new QWidget;
