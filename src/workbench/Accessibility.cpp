@@ -55,6 +55,21 @@ public:
     }
 };
 
+const char kQuietProperty[] = "bytebenchQuietForReaders";
+
+// The editor while a program runs: its name and role, no text interface, so that Qt's
+// bridge drops the caret and selection events of each step.
+class QuietEditorInterface : public QAccessibleWidget {
+public:
+    explicit QuietEditorInterface(QWidget* widget) : QAccessibleWidget(widget, QAccessible::EditableText) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -64,6 +79,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
     // program's own class names.
     if (className == QLatin1String("bytebench::KeyOnlyButton"))
         return new HiddenInterface(widget);
+    if (className == QLatin1String("bytebench::SourceEditor"))
+        return widget->property(kQuietProperty).toBool() ? new QuietEditorInterface(widget) : nullptr;
     if (className == QLatin1String("bytebench::StatusLine"))
         return new StatusLineInterface(widget);
     if (className == QLatin1String("bytebench::Announcer"))
@@ -88,6 +105,18 @@ void renewReaderInterface(QWidget* widget)
         return; // none made yet; the first look will make the right one
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void setEditorQuiet(QWidget* editor, bool quiet)
+{
+    if (editor->property(kQuietProperty).toBool() == quiet)
+        return;
+    editor->setProperty(kQuietProperty, quiet);
+    renewReaderInterface(editor);
+    if (!quiet && editor->hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent focus(editor, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 Announcer::Announcer(QWidget* parent) : QLabel(parent)

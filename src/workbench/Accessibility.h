@@ -20,6 +20,12 @@ void installAccessibility();
 // right one. Called at the end of the constructors of the classes that have their own.
 void renewReaderInterface(QWidget* widget);
 
+// While a program runs, the source editor's every step moves its selection, and a reader
+// would speak each one. Quiet: the editor reads as a plain text field with its name only,
+// and sends no caret or selection news; loud again, it reads its text as before and takes
+// the reader's focus back if it has the keyboard's.
+void setEditorQuiet(QWidget* editor, bool quiet);
+
 // A push button kept only for its accelerator: a reader's tree has it as invisible.
 class KeyOnlyButton : public QPushButton {
     Q_OBJECT

@@ -137,6 +137,7 @@ void MainWindow::buttonStopClick()
 {
     machine_->stop();
     rewindActionsChanged();
+    tellReadersRunEnded(false);
     emit stopCommanded();
 }
 void MainWindow::buttonContinuousClick()

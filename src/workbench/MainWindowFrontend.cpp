@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "machine/Machine.h"
+#include "workbench/Accessibility.h"
 #include "workbench/CoreText.h"
 #include "workbench/Dialogs.h"
 #include "workbench/KeyboardWindow.h"
@@ -118,6 +119,11 @@ void MainWindow::showDeferred()
 {
     const Changes changes = deferred_;
     deferred_ = Changes{};
+    const bool running = machine_->running();
+    if (running && !readersHeardRun_) {
+        readersHeardRun_ = true;
+        setEditorQuiet(memoSource_, true);
+    }
     flushList();
     for (int code = 0; code < kRegisterCount; ++code) {
         if (changes.registers & (1U << code))
@@ -127,17 +133,31 @@ void MainWindow::showDeferred()
         topPanel_->statusLine()->showMessage(fromCoreText(machine_->statusCaption()), machine_->statusStyle());
         // Spoken when the machine is still: a run's every step would drown the reader; its
         // stop (a halt, a breakpoint, an error) is heard once.
-        if (!machine_->running())
+        if (!running)
             topPanel_->statusLine()->announceCaption();
     }
     if (changes.selection) {
         memoSource_->selectCoreRange(machine_->selectionStart(), machine_->selectionLength());
     }
+    if (!running)
+        tellReadersRunEnded(changes.status);
     if (viewsDeferred_) {
         viewsDeferred_ = false;
         refreshViews();
     }
     rewindActionsChanged();
+}
+
+void MainWindow::tellReadersRunEnded(bool messageShown)
+{
+    if (!readersHeardRun_ || machine_->running())
+        return;
+    readersHeardRun_ = false;
+    setEditorQuiet(memoSource_, false);
+    // A run stopped without a message of its own (Stop, Esc): the reader hears where.
+    if (!messageShown)
+        topPanel_->statusLine()->announcer()->announce(
+            QStringLiteral("Stopped at line %1").arg(memoSource_->textCursor().blockNumber() + 1));
 }
 
 void MainWindow::showRestored(const std::function<bool()>& move)

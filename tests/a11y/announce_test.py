@@ -1,6 +1,6 @@
 """What a reader hears at the moments that matter: a failed assembly and a breakpoint hit
 each appear once as a notification carrying the status line's message, and a Run says
-nothing more until it stops. Setting the breakpoint is heard too. Usage (under with-atspi.sh): announce_test.py PATH-TO-BYTEBENCH"""
+nothing more until it stops; Stop says where it stopped. Setting the breakpoint is heard too. Usage (under with-atspi.sh): announce_test.py PATH-TO-BYTEBENCH"""
 
 import os
 import sys
@@ -65,6 +65,19 @@ def main():
         heard = listener.notifications()
         expect_one(heard, "Breakpoint at line 4.", "breakpoint hit during a run")
         print("breakpoint: heard %r" % heard)
+
+        # Without the breakpoint the run goes on, silent, until Stop says where it stopped.
+        wb.menu("Debug", "Toggle Breakpoint")
+        listener.clear()
+        wb.press(wb.find(main, pyatspi.ROLE_PUSH_BUTTON, "Run F9"))
+        pump(2.0)
+        if listener.notifications():
+            fail("a run spoke before it stopped: %r" % listener.notifications())
+        wb.press(wb.find(main, pyatspi.ROLE_PUSH_BUTTON, "Stop"))
+        pump(1.0)
+        heard = listener.notifications()
+        expect_one(heard, "Stopped at line ", "Stop during a run")
+        print("stop: heard %r" % heard)
     finally:
         wb.close()
         listener.close()
