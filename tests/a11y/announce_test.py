@@ -1,12 +1,13 @@
 """What a reader hears at the moments that matter: a failed assembly and a breakpoint hit
 each appear once as a notification carrying the status line's message, and a Run says
-nothing more until it stops; Stop says where it stopped. Setting the breakpoint is heard too. Usage (under with-atspi.sh): announce_test.py PATH-TO-BYTEBENCH"""
+nothing more until it stops; Stop says where it stopped. Setting the breakpoint is heard
+too, and the Watches dialog's problem. Usage (under with-atspi.sh): announce_test.py PATH-TO-BYTEBENCH"""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_session import Listener, Workbench, fail, pump, pyatspi, walk  # noqa: E402
+from atspi_session import Listener, Workbench, fail, keys, pump, pyatspi, type_text, walk  # noqa: E402
 
 BROKEN = "\tMOV\tAL,1\n\tJMP\n\tEND\n"
 LOOP = "Start:\n\tMOV\tAL,1\n\tMOV\tBL,2\n\tMOV\tCL,3\n\tJMP\tStart\n\tEND\n"
@@ -78,6 +79,17 @@ def main():
         heard = listener.notifications()
         expect_one(heard, "Stopped at line ", "Stop during a run")
         print("stop: heard %r" % heard)
+
+        # The Watches dialog speaks its problem when one appears, once.
+        wb.menu("Debug", "Watches...", modal=True)
+        wb.window_named("Watches")
+        listener.clear()
+        type_text("ZZ")
+        pump(0.5)
+        heard = listener.notifications()
+        expect_one(heard, "Cells: hex addresses", "a wrong cell in Watches")
+        print("watches: heard %r" % heard)
+        keys("Escape")
     finally:
         wb.close()
         listener.close()
