@@ -1,13 +1,14 @@
 """Every window of the workbench, opened as a user would, read as a screen reader reads it:
 fails on any showing control that has no name (a reader could say only "push button"),
-on a showing control with no area, and on a main window without a status bar.
+on a showing control with no area, and on a main window without a status bar. Reads
+too what the registers and an exercise's checks say in words, and hears Check's verdict.
 Usage (under with-atspi.sh): tree_walk_test.py PATH-TO-BYTEBENCH"""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_session import (ROOT, Workbench, describe, fail, keys, pump, pyatspi, showing,  # noqa: E402
+from atspi_session import (ROOT, Listener, Workbench, describe, fail, keys, pump, pyatspi, showing,  # noqa: E402
                            ghost_controls, type_text, unnamed_controls, walk)
 
 # The View menu's windows. With "Show only one peripheral at a time" on, each replaces
@@ -81,8 +82,13 @@ def main():
         pump(1.5)
         # The panel docks in the main window.
         exercise = wb.find(wb.main_window(), pyatspi.ROLE_FRAME, "Exercise")
+        heard = Listener("object:state-changed:showing")
         wb.press(wb.find(exercise, pyatspi.ROLE_PUSH_BUTTON, "Check"))
         pump(3.0)
+        verdicts = [n for n in heard.notifications() if "checks passed" in n]
+        heard.close()
+        if len(verdicts) != 1:
+            problems["exercise verdict"] = ["Check's summary not spoken once: %r" % verdicts]
         check("exercise panel after Check", exercise)
         checks = wb.find(exercise, pyatspi.ROLE_LIST, "Checks")
         rows = [o.name for o in checks if o is not None]
