@@ -54,7 +54,7 @@ def main():
             pump(0.8)
             opened = [w for w in wb.windows() if showing(w) and describe(w) not in before]
             if not opened:  # it was open already (Assemble opens the RAM view): read them all
-                opened = [w for w in wb.windows() if showing(w) and w.getRole() != pyatspi.ROLE_FRAME]
+                opened = [w for w in wb.windows() if showing(w) and describe(w) != describe(main)]
             if not opened:
                 fail("View > %s opened no window" % name)
             for window in opened:
