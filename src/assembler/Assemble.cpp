@@ -72,6 +72,7 @@ void Machine::assemble()
         recorder_->cleared();
     if (debugger_)
         debugger_->assembled();
+    observers_.cpuReset(*this);
 }
 
 void Machine::parseTokens()

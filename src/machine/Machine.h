@@ -25,6 +25,7 @@
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
 #include "machine/ListText.h"
+#include "machine/MachineObserver.h"
 #include "machine/RunState.h"
 #include "machine/TokNode.h"
 #include "peripherals/Devices.h"
@@ -39,6 +40,8 @@ public:
 
     void setFrontend(Frontend* frontend);
     Frontend& frontend() { return *frontend_; }
+    // Whoever watches the run (machine/MachineObserver.h).
+    ObserverList& observers() { return observers_; }
 
     // ---- State (read side) -------------------------------------------------------
     int reg(int code) const { return engine_.registers[code]; }
@@ -151,7 +154,8 @@ public:
     // after a step that leaves IP on a cell without source text: such a step does not
     // restart the status line's countdown (unless it reported an error, which also ends
     // the run), so the status timer may act between ticks.
-    // Returns the steps executed; 0 also when the machine is not running.
+    // Returns the steps executed; 0 also when the machine is not running, and while an
+    // observer is attached (it hears every step, one step() at a time).
     std::uint64_t runSilently(std::uint64_t maxSteps);
     // Whether the cell at address has source text: a step that leaves IP there shows it
     // on the status line (restarting the line's countdown).
@@ -234,7 +238,7 @@ public:
     bool busy() const { return changeDepth_ > 0; }
     RunRecorder* runRecorder() const { return recorder_; }
     // A replay that must show nothing: detachForReplay swaps in `silent` as the front
-    // end and takes the debugger and the recorder off, and lets steps run the assembly
+    // end and takes the debugger, the recorder and the observers off, and lets steps run the assembly
     // in memory even when the source has been edited since; reattach puts all back, with
     // the window visibility, the editor's mode and the running flag as they were before.
     struct Attachments {
@@ -246,6 +250,7 @@ public:
         bool running = false;
         bool savedRunning = false;
         bool needsAssembly = false;
+        ObserverList observers;
     };
     Attachments detachForReplay(Frontend& silent);
     void reattach(const Attachments& saved);
@@ -355,6 +360,7 @@ private:
     void listInstruction(const TokNode* mnemonic, int length, const TokNode* op1, const TokNode* op2, int address);
 
     Frontend* frontend_;
+    ObserverList observers_;
 
     // Machine state.
     std::deque<TokNode> nodes_;       // owns every record ("nodeList")

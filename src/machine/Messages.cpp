@@ -94,6 +94,7 @@ void Machine::reportError(std::string_view message, const TokNode* token)
     }
     showStatus(std::string(message), StatusStyle::Error);
     frontend_->errorReported(std::string(message), token);
+    observers_.errorReported(*this, message, token);
     frontend_->showSourcePage();
     if (token)
         selectSource(token->sourcePos, token->sourceLen);

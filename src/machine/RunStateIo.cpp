@@ -132,12 +132,14 @@ void Machine::restoreRunState(const RunState& in)
         frontend_->listLineAppended(static_cast<int>(i));
     refreshViews();
     restoring_ = false;
+    observers_.restored(*this);
 }
 
 Machine::Attachments Machine::detachForReplay(Frontend& silent)
 {
-    Attachments saved{frontend_,       debugger_, recorder_,     visible_,
-                      editorReadOnly_, running_,  savedRunning_, needsAssembly_};
+    Attachments saved{frontend_,     debugger_,       recorder_,
+                      visible_,      editorReadOnly_, running_,
+                      savedRunning_, needsAssembly_,  std::exchange(observers_, ObserverList{})};
     frontend_ = &silent;
     debugger_ = nullptr;
     recorder_ = nullptr;
@@ -150,6 +152,7 @@ void Machine::reattach(const Attachments& saved)
     frontend_ = saved.frontend;
     debugger_ = saved.debugger;
     recorder_ = saved.recorder;
+    observers_ = saved.observers;
     visible_ = saved.visible;
     editorReadOnly_ = saved.editorReadOnly;
     running_ = saved.running;

@@ -21,22 +21,28 @@ void Machine::executeInOut(int opcode)
         } else if (port == 0x03) {
             writeRegister(AL, heater_.thermostatOn() ? 1 : 0, false);
         }
+        if (port != 0x00) // the keyboard wait tells of IN 00's read, when a key came
+            observers_.portRead(*this, port, static_cast<std::uint8_t>(engine_.registers[AL]));
     } else {
+        observers_.portWritten(*this, port, al);
         switch (port) {
         case 0x01:
             showPeripheral(PeripheralWindow::TrafficLights);
             trafficLights_.output(al);
             frontend_->deviceChanged(Device::TrafficLights);
+            observers_.deviceChanged(*this, Device::TrafficLights);
             break;
         case 0x02:
             showPeripheral(PeripheralWindow::SevenSegment);
             sevenSegment_.output(al);
             frontend_->deviceChanged(Device::SevenSegment);
+            observers_.deviceChanged(*this, Device::SevenSegment);
             break;
         case 0x03:
             showPeripheral(PeripheralWindow::Heater);
             heater_.output(al);
             frontend_->deviceChanged(Device::Heater);
+            observers_.deviceChanged(*this, Device::Heater);
             break;
         case 0x04:
             showPeripheral(PeripheralWindow::Maze);
@@ -45,12 +51,14 @@ void Machine::executeInOut(int opcode)
                 lastStop_ = StopReason::SnakeEdge;
             }
             frontend_->deviceChanged(Device::Snake);
+            observers_.deviceChanged(*this, Device::Snake);
             break;
         case 0x05:
             showPeripheral(PeripheralWindow::Stepper);
             if (stepper_.output(al))
                 frontend_->beep();
             frontend_->deviceChanged(Device::Stepper);
+            observers_.deviceChanged(*this, Device::Stepper);
             break;
         default: break;
         }

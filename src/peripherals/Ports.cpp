@@ -12,6 +12,7 @@ bool Machine::keyboardWait()
     const int key = frontend_->readKey();
     if (recorder_)
         recorder_->keyRead(key);
+    observers_.keyRead(*this, key);
     if (key == kNoKey) {
         savedRunning_ = false;
         lastStop_ = StopReason::KeysExhausted;
@@ -22,6 +23,7 @@ bool Machine::keyboardWait()
     } else {
         writeRegister(AL, key & 0xFF, false);
         running_ = savedRunning_;
+        observers_.portRead(*this, 0x00, static_cast<std::uint8_t>(key));
     }
     return true;
 }
@@ -32,6 +34,7 @@ void Machine::hardwareTimerTick()
         return;
     if (recorder_)
         recorder_->timerInterrupt();
+    observers_.interrupt(*this, InterruptSource::Timer, 0x02);
     writeMemory(spAddress(), engine_.registers[IP]);
     writeRegister(IP, cellValue(0x02) & 0xFF, false);
     if (spAddress() != 0)
@@ -40,6 +43,8 @@ void Machine::hardwareTimerTick()
         reportError("Stack overflow.", currentToken());
     showCurrentInstruction();
     flushChanges();
+    if (!running_) // the push overflowed the stack
+        observers_.stopped(*this, lastStop_);
 }
 
 void Machine::setHardwareTimerInterval(int ms)
@@ -54,6 +59,7 @@ void Machine::heaterTick()
         recorder_->heaterTick();
     heater_.tick();
     frontend_->deviceChanged(Device::Heater);
+    observers_.deviceChanged(*this, Device::Heater);
 }
 
 void Machine::setHeaterTicked(const Heater& state)
@@ -62,6 +68,7 @@ void Machine::setHeaterTicked(const Heater& state)
         recorder_->heaterSet(state);
     heater_ = state;
     frontend_->deviceChanged(Device::Heater);
+    observers_.deviceChanged(*this, Device::Heater);
 }
 
 void Machine::showPeripheral(PeripheralWindow w)

@@ -40,6 +40,8 @@ void Machine::executeStackOperand(int opcode, int operand)
     switch (opcode) {
     case 0xCA: // CALL a
     case 0xCC: // INT v
+        if (opcode == 0xCC)
+            observers_.interrupt(*this, InterruptSource::Software, operand);
         writeMemory(spAddress(), ipAddress() + 2);
         writeRegister(IP, opcode == 0xCA ? operand : cellValue(operand) & 0xFF, false);
         if (spAddress() != 0)

@@ -34,6 +34,7 @@ void Machine::run()
         assemble();
     enterRunMode();
     flushChanges();
+    observers_.cpuReset(*this);
 }
 
 void Machine::continueRun()
@@ -63,6 +64,7 @@ void Machine::cpuReset()
     showCurrentInstruction();
     refreshViews();
     flushChanges();
+    observers_.cpuReset(*this);
 }
 
 void Machine::setClockInterval(int ms)
@@ -109,6 +111,8 @@ void Machine::debugStop(StopReason reason, const std::string& message)
         refreshViews();
     }
     flushChanges();
+    if (reason != StopReason::None) // None: a Step command's end, a pause like Stop
+        observers_.stopped(*this, reason);
 }
 
 // Out of line, away from the step's own display work, which formats nothing.

@@ -1,6 +1,7 @@
 // The execution cycle: the one dispatch over all opcodes, the step, the silent run of
 // many steps, and the current-instruction display that ends each step.
 #include <algorithm>
+#include <utility>
 
 #include "machine/InstructionTable.h"
 #include "peripherals/PortIo.h"
@@ -123,6 +124,10 @@ void Machine::step()
     else if (recorder_)
         recorder_->edited(); // no step, but the register labels go dark
     int opcode = -1;         // none executed
+    int ip = 0;
+    // This step's own stop, for the observers; an earlier one stays lastStop() unless the
+    // step stops too.
+    const StopReason earlier = std::exchange(lastStop_, StopReason::None);
     {
         ChangeScope scope(changeDepth_);
         setEditorReadOnly(true);
@@ -132,13 +137,22 @@ void Machine::step()
         if (!peripheralVisible(PeripheralWindow::RamView))
             showPeripheral(PeripheralWindow::RamView);
         if (mayRun_) {
-            opcode = engine_.cell(engine_.ip()) & 0xFF;
+            ip = engine_.ip();
+            opcode = engine_.cell(ip) & 0xFF;
+            observers_.stepping(*this, ip);
             dispatch(opcode);
             displayCurrentInstruction();
             refreshViews();
         }
     }
+    const StopReason stop = lastStop_;
+    if (stop == StopReason::None)
+        lastStop_ = earlier;
     flushChanges();
+    if (opcode >= 0 && stopInfo(stop).tickExecuted)
+        observers_.stepped(*this, ip, opcode, stop);
+    else if (opcode >= 0)
+        observers_.stopped(*this, stop); // an IN 00 that got no key
     if (debugger_ && opcode >= 0)
         debugger_->stepped(opcode);
     if (recorder) {
@@ -160,6 +174,8 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
         return 0;
     // A debugger's stops are met by clock ticks, one at a time.
     if (debugger_ && (stopFlags_[ip] || debugger_->needsEveryStep()))
+        return 0;
+    if (!observers_.empty()) // they hear every step
         return 0;
     if (recorder_)
         maxSteps = std::min(maxSteps, recorder_->beforeSteps()); // a checkpoint may fall due
