@@ -4,7 +4,9 @@
 #include "processor/VirtualRun.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "machine/InstructionTable.h"
 #include "machine/Machine.h"
 #include "machine/StatusCatchUp.h"
 #include "machine/Timeline.h"
@@ -17,8 +19,8 @@ namespace {
 using Moment = Timeline::Moment;
 
 // How the heater's ticks are taken. Each is called before every tick of another timer
-// (before), before a step on port 03 (beforePort03), after an OUT 03 (switched) and at the
-// end of the run (end); batchSteps caps a silent batch.
+// (before), before a step on port 03 (beforePort03), after every executed step
+// (afterStep) and at the end of the run (end); batchSteps caps a silent batch.
 //
 // In bulk, unrecorded: nobody sees the ticks but the program, and it meets the model only
 // on port 03, so they are counted, not run, and applied in one batch just before an IN 03
@@ -39,7 +41,7 @@ public:
             apply(timeline, moment, other);
     }
     void beforePort03(Timeline& timeline, Moment now) { apply(timeline, now, Timer::Clock); }
-    void switched(Timeline&, Moment) {}
+    void afterStep(Timeline&, Moment) {}
     void end(Timeline& timeline, Moment now) { apply(timeline, now, Timer::Clock); }
     std::uint64_t batchSteps(const Timeline& timeline) const
     {
@@ -71,11 +73,15 @@ private:
 };
 
 // Watched: every tick one by one, the watch told first. A tick that changes nothing is
-// followed by ticks that change nothing until the program switches the heater: those
-// are passed over.
-class WatchedHeater {
+// followed by ticks that change nothing until the program switches the heater (an OUT 03,
+// which it hears of as an observer of the machine): those are passed over.
+class WatchedHeater final : public MachineObserver {
 public:
-    WatchedHeater(Machine& machine, RunWatch* watch) : machine_(machine), watch_(*watch) {}
+    WatchedHeater(Machine& machine, RunWatch* watch)
+        : machine_(machine), watch_(*watch), attached_(machine.observers(), this)
+    {
+    }
+    void portWritten(const Machine&, int port, std::uint8_t) override { switched_ = switched_ || port == 0x03; }
     void before(Timeline& timeline, Moment moment, Timer other, std::uint64_t steps)
     {
         if (idle_) {
@@ -94,9 +100,9 @@ public:
         }
     }
     void beforePort03(Timeline&, Moment) {}
-    void switched(Timeline& timeline, Moment now)
+    void afterStep(Timeline& timeline, Moment now)
     {
-        if (!idle_)
+        if (!std::exchange(switched_, false) || !idle_)
             return;
         idle_ = false; // the ticks passed over did nothing; the next one counts
         timeline.takeBefore(Timer::Heater, now, Timer::Clock);
@@ -107,7 +113,9 @@ public:
 private:
     Machine& machine_;
     RunWatch& watch_;
+    const ScopedObserver attached_;
     bool idle_ = false;
+    bool switched_ = false; // an OUT 03 in the step under way
 };
 
 // Each step of a silent batch shows its instruction on the status line and restarts the
@@ -208,10 +216,10 @@ VirtualRunResult runLoop(Machine& machine, const VirtualRunLimits& limits, RunWa
         }
         now = timeline.take(Timer::Clock);
         catchUpStatus(machine, timeline, now, Timer::Clock);
+        // The heater's ticks owed must be in before an IN or OUT on port 03 meets the model.
         const int ip = machine.ipAddress();
-        const int opcode = machine.cellValue(ip) & 0xFF;
-        const bool port03 = (opcode == 0xF0 || opcode == 0xF1) && ip <= 0xFD && (machine.cellValue(ip + 1) & 0xFF) == 3;
-        if (port03)
+        const Group group = kGroups[static_cast<std::size_t>(machine.cellValue(ip) & 0xFF)];
+        if (group == Group::InOut && ip <= 0xFD && (machine.cellValue(ip + 1) & 0xFF) == 3)
             heater.beforePort03(timeline, now);
         if constexpr (Watched) {
             if (!machine.tickWillStep())
@@ -224,10 +232,7 @@ VirtualRunResult runLoop(Machine& machine, const VirtualRunLimits& limits, RunWa
         if (!stopInfo(machine.lastStop()).tickExecuted)
             break; // a breakpoint, or an IN that waits for a key that never comes
         lastIp = ip;
-        if (port03 && opcode == 0xF1)
-            heater.switched(timeline, now);
-        if constexpr (Watched)
-            watch->afterStep(executed(), ip, opcode);
+        heater.afterStep(timeline, now);
     }
     heater.end(timeline, now);
 
@@ -248,9 +253,6 @@ VirtualRunResult runVirtualTime(Machine& machine, const VirtualRunLimits& limits
     if (!watch)
         return recorded ? runLoop<HeaterInBulk<true>, false>(machine, limits, watch)
                         : runLoop<HeaterInBulk<false>, false>(machine, limits, watch);
-    if (!watch->watchesTicks())
-        return recorded ? runLoop<HeaterInBulk<true>, true>(machine, limits, watch)
-                        : runLoop<HeaterInBulk<false>, true>(machine, limits, watch);
     return runLoop<WatchedHeater, true>(machine, limits, watch);
 }
 

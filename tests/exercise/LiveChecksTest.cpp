@@ -51,17 +51,13 @@ std::vector<Verdict> verdicts(const std::vector<Check>& checks)
     return v;
 }
 
-// A machine driven as the workbench drives it, with the live checks between it and the
-// editor.
+// A machine driven as the workbench drives it, with the live checks watching it.
 struct LiveRig {
     const Exercise ex;
     Editor editor;
     LiveChecks live;
-    Machine machine{&live};
-    explicit LiveRig(const Exercise& exercise = exerciseFrom(kChecks)) : ex(exercise), live(editor, ex)
-    {
-        live.watch(machine);
-    }
+    Machine machine{&editor};
+    explicit LiveRig(const Exercise& exercise = exerciseFrom(kChecks)) : ex(exercise), live(ex) { live.watch(machine); }
 };
 
 // The verdicts the headless marking gives the program.
