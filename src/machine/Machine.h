@@ -226,11 +226,9 @@ public:
     // end that everything changed: all registers, cells, the status line and selection
     // (machineChanged), every device (deviceChanged), the list file (listCleared, then
     // listLineAppended for every line) and the views (refreshViews). A streamed list file
-    // (setListFileStreamed) only takes back the lines it still holds.
+    // (setListFileStreamed) only takes back the lines it still holds. The observers then
+    // hear restored().
     void restoreRunState(const RunState& in);
-    // True while restoreRunState reports the restored state to the front end: a front end
-    // that reads a run from the reports (an exercise's live checks) knows these are no step.
-    bool restoring() const { return restoring_; }
     // None attached (null): the machine runs as if this did not exist.
     void setRunRecorder(RunRecorder* recorder) { recorder_ = recorder; }
     // Inside a step or command: the keyboard wait of IN 00 (whose front end may run an
@@ -413,7 +411,6 @@ private:
 
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;
-    bool restoring_ = false;
     static constexpr std::uint64_t kAllListLines = ~std::uint64_t{0};
     std::uint64_t listAssembledLines_ = 0; // the list's length when the assembly ended
     std::uint64_t listHandedOver_ = 0;     // streamed lines the machine has forgotten

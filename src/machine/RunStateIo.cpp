@@ -118,7 +118,6 @@ void Machine::restoreRunState(const RunState& in)
     if (debugger_)
         debugger_->runEnded();
 
-    restoring_ = true;
     pending_.registers = 0x7F;
     for (auto& word : pending_.cells)
         word = ~std::uint64_t{0};
@@ -131,7 +130,6 @@ void Machine::restoreRunState(const RunState& in)
     for (std::size_t i = 0; i < listLines_.size(); ++i)
         frontend_->listLineAppended(static_cast<int>(i));
     refreshViews();
-    restoring_ = false;
     observers_.restored(*this);
 }
 
