@@ -95,10 +95,10 @@ void BM_AssembleMegabyte(benchmark::State& state)
     for (auto _ : state) {
         machine.sourceEdited();
         machine.assemble();
-        benchmark::DoNotOptimize(machine.listLines().textBytes());
+        benchmark::DoNotOptimize(machine.listFile().lines().textBytes());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-    state.counters["tokens"] = machine.tokenCount();
+    state.counters["tokens"] = machine.assembler().tokenCount();
 }
 BENCHMARK(BM_AssembleMegabyte)->Unit(benchmark::kMillisecond);
 

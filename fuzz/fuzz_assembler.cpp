@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytebench::Machine machine(&frontend);
     machine.assemble();
     std::size_t total = 0;
-    for (const std::string& line : machine.listLines())
+    for (std::string_view line : machine.listFile().lines())
         total += line.size();
     for (int a = 0; a < 256; ++a)
         if (const bytebench::TokNode* cell = machine.cell(a))

@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the workbench need.
-# Safe to run repeatedly: it only calls apt-get when something is missing.
+# Installs the Debian packages the project needs, only those that are missing (so it is
+# safe to run again and again):
+#   scripts/install-deps.sh run    what building and running the two programs needs
+#                                  (`make run`)
+#   scripts/install-deps.sh        that and what the tests, benchmarks, fuzzing and
+#                                  packaging need (`make test`, `make bench`, `make fuzz`)
 set -euo pipefail
 
-PACKAGES=(
-  make git cmake ninja-build g++ clang pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation xvfb xauth openbox x11-utils xdotool ccache
-  libclang-rt-14-dev nlohmann-json3-dev libtomlplusplus-dev clang-format
-  python3 python3-jsonschema
+RUN_PACKAGES=(
+  make git cmake ninja-build g++ pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libtomlplusplus-dev fonts-liberation
 )
+TEST_PACKAGES=(
+  clang libclang-rt-14-dev clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  xvfb xauth openbox x11-utils xdotool
+  python3 python3-jsonschema dpkg-dev
+)
+
+case "${1:-all}" in
+  run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  all) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh [run]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

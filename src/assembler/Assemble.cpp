@@ -1,140 +1,74 @@
-// The Assemble command and the statement loop.
+// The statement loop: each statement is recognised by its first token and encoded
+// straight into the cells and the list file.
+#include "assembler/Assembler.h"
 #include "machine/InstructionTable.h"
 #include "machine/Machine.h"
 
 namespace bytebench {
 
 namespace {
-using Encoder = void (Machine::*)();
+using Encoder = void (Assembler::*)();
 
 struct Dispatch {
     std::string_view mnemonic;
     Encoder encoder;
 };
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
 } // namespace
 
-void Machine::appendStatusPhase(std::string_view phase)
-{
-    const std::string caption = statusCaption();
-    showStatus(std::string(trimmed(caption)) + std::string(phase), StatusStyle::Progress);
-}
-
-void Machine::assemble()
-{
-    {
-        // However many errors the source holds, the front end shows the status line,
-        // the selection and the editor's state once, as the command leaves them.
-        ChangeScope scope(changeDepth_);
-        listAssembledLines_ = kAllListLines; // every line now is the assembly's
-        hidePeripheral(PeripheralWindow::RamView);
-        enterEditMode();
-        frontend_->saveSource(); // the assembly goes on whether or not this saved
-        freeAllNodes();
-        resetCPU();
-        frontend_->showSourcePage();
-        setEditorReadOnly(true);
-        sourceText_ = frontend_->sourceText();
-        if (sourceText_.empty()) {
-            showStatus("Nothing to assemble.", StatusStyle::Error);
-        } else {
-            showStatus("Make tokens.", StatusStyle::Progress);
-            tokenizeSource(sourceText_);
-            appendStatusPhase("  Parse tokens.");
-            parseTokens();
-            if (mayRun_) {
-                appendStatusPhase("  Calculate jumps.");
-                resolveJumps();
-            }
-            if (mayRun_) {
-                appendStatusPhase("  Success.");
-                if (const TokNode* node = ram_[ipAddress()])
-                    selectSource(node->sourcePos, node->sourceLen);
-                needsAssembly_ = false;
-            }
-        }
-        syncCells();
-        setEditorReadOnly(false);
-        frontend_->assemblyFinished();
-        refreshViews();
-    }
-    flushChanges();
-    listAssembledLines_ = listHandedOver_ + listLines_.size();
-    if (recorder_)
-        recorder_->cleared();
-    if (debugger_)
-        debugger_->assembled();
-    observers_.cpuReset(*this);
-}
-
-void Machine::parseTokens()
+void Assembler::parseTokens()
 {
     static constexpr Dispatch kMnemonics[] = {
-        {"MOV", &Machine::encodeMov},
-        {"ADD", &Machine::encodeArithmetic},
-        {"SUB", &Machine::encodeArithmetic},
-        {"MUL", &Machine::encodeArithmetic},
-        {"DIV", &Machine::encodeArithmetic},
-        {"MOD", &Machine::encodeArithmetic},
-        {"AND", &Machine::encodeArithmetic},
-        {"OR", &Machine::encodeArithmetic},
-        {"XOR", &Machine::encodeArithmetic},
-        {"ROL", &Machine::encodeSingleRegister},
-        {"ROR", &Machine::encodeSingleRegister},
-        {"SHL", &Machine::encodeSingleRegister},
-        {"SHR", &Machine::encodeSingleRegister},
-        {"INC", &Machine::encodeSingleRegister},
-        {"DEC", &Machine::encodeSingleRegister},
-        {"NOT", &Machine::encodeSingleRegister},
-        {"PUSH", &Machine::encodeSingleRegister},
-        {"POP", &Machine::encodeSingleRegister},
-        {"CALL", &Machine::encodeAddressOperand},
-        {"INT", &Machine::encodeAddressOperand},
-        {"ORG", &Machine::encodeAddressOperand},
-        {"DB", &Machine::encodeDefineBytes},
-        {"JMP", &Machine::encodeJump},
-        {"JZ", &Machine::encodeJump},
-        {"JNZ", &Machine::encodeJump},
-        {"JO", &Machine::encodeJump},
-        {"JNO", &Machine::encodeJump},
-        {"JS", &Machine::encodeJump},
-        {"JNS", &Machine::encodeJump},
-        {"CMP", &Machine::encodeCompare},
-        {"RET", &Machine::encodeNoOperand},
-        {"IRET", &Machine::encodeNoOperand},
-        {"PUSHF", &Machine::encodeNoOperand},
-        {"POPF", &Machine::encodeNoOperand},
-        {"HALT", &Machine::encodeNoOperand},
-        {"NOP", &Machine::encodeNoOperand},
-        {"CLI", &Machine::encodeNoOperand},
-        {"STI", &Machine::encodeNoOperand},
-        {"CLO", &Machine::encodeNoOperand},
-        {"IN", &Machine::encodePort},
-        {"OUT", &Machine::encodePort},
+        {"MOV", &Assembler::encodeMov},
+        {"ADD", &Assembler::encodeArithmetic},
+        {"SUB", &Assembler::encodeArithmetic},
+        {"MUL", &Assembler::encodeArithmetic},
+        {"DIV", &Assembler::encodeArithmetic},
+        {"MOD", &Assembler::encodeArithmetic},
+        {"AND", &Assembler::encodeArithmetic},
+        {"OR", &Assembler::encodeArithmetic},
+        {"XOR", &Assembler::encodeArithmetic},
+        {"ROL", &Assembler::encodeSingleRegister},
+        {"ROR", &Assembler::encodeSingleRegister},
+        {"SHL", &Assembler::encodeSingleRegister},
+        {"SHR", &Assembler::encodeSingleRegister},
+        {"INC", &Assembler::encodeSingleRegister},
+        {"DEC", &Assembler::encodeSingleRegister},
+        {"NOT", &Assembler::encodeSingleRegister},
+        {"PUSH", &Assembler::encodeSingleRegister},
+        {"POP", &Assembler::encodeSingleRegister},
+        {"CALL", &Assembler::encodeAddressOperand},
+        {"INT", &Assembler::encodeAddressOperand},
+        {"ORG", &Assembler::encodeAddressOperand},
+        {"DB", &Assembler::encodeDefineBytes},
+        {"JMP", &Assembler::encodeJump},
+        {"JZ", &Assembler::encodeJump},
+        {"JNZ", &Assembler::encodeJump},
+        {"JO", &Assembler::encodeJump},
+        {"JNO", &Assembler::encodeJump},
+        {"JS", &Assembler::encodeJump},
+        {"JNS", &Assembler::encodeJump},
+        {"CMP", &Assembler::encodeCompare},
+        {"RET", &Assembler::encodeNoOperand},
+        {"IRET", &Assembler::encodeNoOperand},
+        {"PUSHF", &Assembler::encodeNoOperand},
+        {"POPF", &Assembler::encodeNoOperand},
+        {"HALT", &Assembler::encodeNoOperand},
+        {"NOP", &Assembler::encodeNoOperand},
+        {"CLI", &Assembler::encodeNoOperand},
+        {"STI", &Assembler::encodeNoOperand},
+        {"CLO", &Assembler::encodeNoOperand},
+        {"IN", &Assembler::encodePort},
+        {"OUT", &Assembler::encodePort},
     };
 
-    ram_.fill(nullptr);
-    for (auto& word : pending_.cells)
-        word = ~std::uint64_t{0};
     labels_.clear();
-    listLines_.clear();
-    listHandedOver_ = 0;
-    frontend_->listCleared();
-    addListLine("; LIST FILE");
-    addListLine(";");
-    addListLine("; This shows the machine code that was generated and");
-    addListLine("; the addresses at which the codes were stored.");
-    addListLine(";");
+    list().clear();
+    list().addListLine("; LIST FILE");
+    list().addListLine(";");
+    list().addListLine("; This shows the machine code that was generated and");
+    list().addListLine("; the addresses at which the codes were stored.");
+    list().addListLine(";");
     codeAddress_ = 0;
-    mayRun_ = true;
     tokenCursor_ = 0;
     endFound_ = false;
 
@@ -159,14 +93,14 @@ void Machine::parseTokens()
             token->setTokenValues(0);
             emitCodeByte(token);
             endFound_ = true;
-            addListLine("\tEND\t\t; [" + listAddressText(codeAddress_ - 1) + "]  00\t");
+            list().addListLine("\tEND\t\t; [" + listAddressText(codeAddress_ - 1) + "]  00\t");
             break;
         }
         if (defineLabel()) {
-            addListLine(token->text + "\t\t\t;\t\t");
+            list().addListLine(token->text + "\t\t\t;\t\t");
             continue;
         }
-        if (mayRun_)
+        if (machine_.mayRun())
             reportError("Expected a comment, label or machine instruction.  Got " + token->text + ".", currentToken());
         return;
     }
@@ -175,43 +109,41 @@ void Machine::parseTokens()
         reportError("Expected  END  at the end of the source code.", currentToken());
         return;
     }
-    if (mayRun_) {
-        addListLine(";");
-        addListLine("; SUCCESS : No errors found.");
-        listLines_.replace(0, std::string(listLines_.front()) + " : SUCCESS : No errors found.");
-        frontend_->listLineChanged(0);
+    if (machine_.mayRun()) {
+        list().addListLine(";");
+        list().addListLine("; SUCCESS : No errors found.");
+        list().replaceLine(0, std::string(list().lines().front()) + " : SUCCESS : No errors found.");
     }
     fillEmptyCells();
 }
 
-void Machine::fillEmptyCells()
+void Assembler::fillEmptyCells()
 {
     for (int address = 0; address < 256; ++address) {
-        if (ram_[address])
+        if (machine_.cell(address))
             continue;
-        TokNode* node = newNode();
+        TokNode* node = machine_.newNode();
         if (address >= 0xC0) { // the screen starts blank
             node->setTokenValues(0x20);
             node->text = " ";
         }
-        ram_[address] = node;
-        markCell(address);
+        machine_.setCellRecord(address, node);
     }
 }
 
-void Machine::writeCommentLine(const TokNode* token)
+void Assembler::writeCommentLine(const TokNode* token)
 {
     const std::string& text = token->text;
     if (text == "#") {
-        addListLine("\t\t\t;\t\t");
+        list().addListLine("\t\t\t;\t\t");
     } else if (text[0] == '#') {
-        addListLine(";" + text.substr(1));
+        list().addListLine(";" + text.substr(1));
     } else {
-        if (listLineCommented_)
-            addListLine("\t\t\t;\t\t\t" + text);
+        if (list().lastLineCommented())
+            list().addListLine("\t\t\t;\t\t\t" + text);
         else
-            listAppendToLast("\t" + text);
-        listLineCommented_ = true;
+            list().appendToLast("\t" + text);
+        list().setLastLineCommented();
     }
 }
 

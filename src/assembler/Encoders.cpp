@@ -1,6 +1,7 @@
 // One encoder per group of mnemonics. The mnemonic's record becomes the opcode cell
 // and each operand's record its operand cell; nothing is emitted until every operand
 // has been recognised.
+#include "assembler/Assembler.h"
 #include "machine/InstructionTable.h"
 #include "machine/Machine.h"
 
@@ -24,27 +25,27 @@ int opcode(const TokNode* mnemonic, Form form)
 }
 } // namespace
 
-void Machine::emitCodeByte(TokNode* record)
+void Assembler::emitCodeByte(TokNode* record)
 {
     if (codeAddress_ > 0xFF) {
         reportError("Can not generate code beyond the end of RAM.", currentToken());
         return;
     }
-    if (ram_[codeAddress_]) {
+    if (machine_.cell(codeAddress_)) {
         reportError("Can not overwrite code already generated.", currentToken());
         return;
     }
-    ram_[codeAddress_] = record;
-    markCell(codeAddress_);
+    machine_.setCellRecord(codeAddress_, record);
     ++codeAddress_;
 }
 
-void Machine::setSpan(TokNode* mnemonic, const TokNode* last, int extra)
+void Assembler::setSpan(TokNode* mnemonic, const TokNode* last, int extra)
 {
     mnemonic->sourceLen = last->sourcePos + last->sourceLen - mnemonic->sourcePos + extra;
 }
 
-void Machine::listInstruction(const TokNode* mnemonic, int length, const TokNode* op1, const TokNode* op2, int address)
+void Assembler::listInstruction(const TokNode* mnemonic, int length, const TokNode* op1, const TokNode* op2,
+                                int address)
 {
     // "\tMOV\tAL,15\t; [00]  D0 00 15": three-byte lines end without a TAB.
     std::string line = "\t" + mnemonic->text + "\t";
@@ -59,10 +60,10 @@ void Machine::listInstruction(const TokNode* mnemonic, int length, const TokNode
         line += " " + op2->hexText();
     else
         line += "\t";
-    addListLine(std::move(line));
+    list().addListLine(std::move(line));
 }
 
-bool Machine::acceptRegisterOrReport()
+bool Assembler::acceptRegisterOrReport()
 {
     if (acceptRegister())
         return true;
@@ -70,7 +71,7 @@ bool Machine::acceptRegisterOrReport()
     return false;
 }
 
-void Machine::emitThreeBytes(TokNode* mnemonic, int code, TokNode* first, TokNode* second, int spanExtra)
+void Assembler::emitThreeBytes(TokNode* mnemonic, int code, TokNode* first, TokNode* second, int spanExtra)
 {
     mnemonic->setTokenValues(code);
     emitCodeByte(mnemonic);
@@ -80,7 +81,7 @@ void Machine::emitThreeBytes(TokNode* mnemonic, int code, TokNode* first, TokNod
     listInstruction(mnemonic, 3, first, second, codeAddress_ - 3);
 }
 
-void Machine::encodeSingleRegister()
+void Assembler::encodeSingleRegister()
 {
     TokNode* mnemonic = previousToken();
     TokNode* operand = currentToken();
@@ -93,7 +94,7 @@ void Machine::encodeSingleRegister()
     listInstruction(mnemonic, 2, operand, nullptr, codeAddress_ - 2);
 }
 
-void Machine::encodeArithmetic()
+void Assembler::encodeArithmetic()
 {
     TokNode* mnemonic = previousToken();
     TokNode* destination = currentToken();
@@ -114,7 +115,7 @@ void Machine::encodeArithmetic()
     emitThreeBytes(mnemonic, code, destination, source, 0);
 }
 
-void Machine::encodeMov()
+void Assembler::encodeMov()
 {
     TokNode* mnemonic = previousToken();
     TokNode* first = currentToken();
@@ -186,7 +187,7 @@ void Machine::encodeMov()
     emitThreeBytes(mnemonic, opcode(mnemonic, form), first, second, closesWithBracket ? 1 : 0);
 }
 
-void Machine::encodeCompare()
+void Assembler::encodeCompare()
 {
     TokNode* mnemonic = previousToken();
     TokNode* first = currentToken();
@@ -217,7 +218,7 @@ void Machine::encodeCompare()
     emitThreeBytes(mnemonic, opcode(mnemonic, form), first, source, form == Form::RegAddr ? 1 : 0);
 }
 
-void Machine::encodePort()
+void Assembler::encodePort()
 {
     TokNode* mnemonic = previousToken();
     mnemonic->setTokenValues(opcode(mnemonic, Form::Port));
@@ -233,7 +234,7 @@ void Machine::encodePort()
     listInstruction(mnemonic, 2, port, nullptr, codeAddress_ - 1);
 }
 
-void Machine::encodeAddressOperand()
+void Assembler::encodeAddressOperand()
 {
     TokNode* mnemonic = previousToken();
     TokNode* operand = currentToken();
@@ -243,7 +244,7 @@ void Machine::encodeAddressOperand()
     }
     if (mnemonic->text == "ORG") {
         codeAddress_ = operand->byte();
-        addListLine("\tORG\t" + operand->text + "\t;\t\t");
+        list().addListLine("\tORG\t" + operand->text + "\t;\t\t");
         return;
     }
     mnemonic->setTokenValues(opcode(mnemonic, mnemonic->text == "CALL" ? Form::Address : Form::Vector));
@@ -253,13 +254,13 @@ void Machine::encodeAddressOperand()
     listInstruction(mnemonic, 2, operand, nullptr, codeAddress_ - 2);
 }
 
-void Machine::encodeDefineBytes()
+void Assembler::encodeDefineBytes()
 {
     TokNode* operand = currentToken();
     if (acceptHexNumber()) {
         emitCodeByte(operand); // the DB record itself never goes to RAM
-        addListLine("\tDB\t" + operand->text + "\t; [" + listAddressText(codeAddress_ - 1) + "]  " +
-                    operand->hexText() + "\t");
+        list().addListLine("\tDB\t" + operand->text + "\t; [" + listAddressText(codeAddress_ - 1) + "]  " +
+                           operand->hexText() + "\t");
         return;
     }
     const std::string_view text = currentTokenText();
@@ -272,17 +273,17 @@ void Machine::encodeDefineBytes()
         const std::string characters(text.substr(1, text.size() - 2));
         bool firstCharacter = true;
         for (char ch : characters) {
-            TokNode* record = newNode();
+            TokNode* record = machine_.newNode();
             record->text = std::string(1, ch);
             record->sourcePos = operand->sourcePos;
             record->sourceLen = operand->sourceLen;
             record->setTokenValues(static_cast<std::uint8_t>(ch));
             const int address = codeAddress_;
             emitCodeByte(record);
-            addListLine((firstCharacter ? "\tDB\t" : "\t\t") + record->text + "\t; [" +
-                        listAddressText(codeAddress_ - 1) + "]  " + record->hexText() + "\t");
+            list().addListLine((firstCharacter ? "\tDB\t" : "\t\t") + record->text + "\t; [" +
+                               listAddressText(codeAddress_ - 1) + "]  " + record->hexText() + "\t");
             if (codeAddress_ == address)
-                discardNewestNode(); // not placed: a string past the end of RAM costs no memory
+                machine_.discardNewestNode(); // not placed: a string past the end of RAM costs no memory
             firstCharacter = false;
         }
         advanceToken();
@@ -291,7 +292,7 @@ void Machine::encodeDefineBytes()
     reportError(concat("Expected a hexadecimal number or \"text string\".  Got ", text), currentToken());
 }
 
-void Machine::encodeNoOperand()
+void Assembler::encodeNoOperand()
 {
     TokNode* mnemonic = previousToken();
     mnemonic->setTokenValues(opcode(mnemonic, Form::None));

@@ -1,5 +1,6 @@
 // Labels and relative jumps. The token records are the symbol table; a map from name
 // to the defining record makes the lookups linear in the size of the source.
+#include "assembler/Assembler.h"
 #include "assembler/Operands.h"
 #include "machine/InstructionTable.h"
 #include "machine/Machine.h"
@@ -10,7 +11,7 @@ namespace {
 constexpr const char* kBadLabel = "Labels should begin with a character and contain A..Z, a..z, 0..9 or _.";
 }
 
-bool Machine::defineLabel()
+bool Assembler::defineLabel()
 {
     const std::string_view text = currentTokenText();
     if (text.empty() || text.back() != ':')
@@ -32,7 +33,7 @@ bool Machine::defineLabel()
     return true;
 }
 
-void Machine::encodeJump()
+void Assembler::encodeJump()
 {
     if (!isValidLabelName(currentTokenText(), false)) {
         reportError(kBadLabel, currentToken());
@@ -48,16 +49,16 @@ void Machine::encodeJump()
     emitCodeByte(mnemonic);
     emitCodeByte(operand);
     mnemonic->sourceLen = operand->sourcePos + operand->sourceLen - mnemonic->sourcePos;
-    operand->listPos = static_cast<int>(listLines_.size());
+    operand->listPos = static_cast<int>(list().lines().size());
     // The offset shows "??" until the jump is resolved, written as such rather than as
     // the operand's hex text: a JMP that is the source's last token is its own operand,
     // whose value the opcode has just replaced.
-    addListLine("\t" + mnemonic->text + "\t" + operand->text + "\t; [" + listAddressText(codeAddress_ - 2) + "]  " +
-                mnemonic->hexText() + " ??\t");
+    list().addListLine("\t" + mnemonic->text + "\t" + operand->text + "\t; [" + listAddressText(codeAddress_ - 2) +
+                       "]  " + mnemonic->hexText() + " ??\t");
     advanceToken();
 }
 
-void Machine::resolveJumps()
+void Assembler::resolveJumps()
 {
     for (TokNode* jump : tokens_) {
         if (!jump->isJumpRef)
@@ -75,13 +76,12 @@ void Machine::resolveJumps()
         jump->address = distance;
         jump->setTokenValues(distance);
         const auto line = static_cast<std::size_t>(jump->listPos);
-        if (line < listLines_.size()) {
-            std::string text(listLines_[line]);
+        if (line < list().lines().size()) {
+            std::string text(list().lines()[line]);
             const auto at = text.find("??");
             if (at != std::string::npos) {
                 text.replace(at, 2, jump->hexText());
-                listLines_.replace(line, text);
-                frontend_->listLineChanged(jump->listPos);
+                list().replaceLine(line, text);
             }
         }
     }

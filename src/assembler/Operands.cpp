@@ -1,7 +1,8 @@
 // Operand recognisers: each tests the current token, gives its record the byte it
 // stands for and steps over it, or answers no and leaves everything as it was.
 #include "assembler/Operands.h"
-#include "machine/Machine.h"
+#include "assembler/Assembler.h"
+#include "machine/Engine.h"
 
 namespace bytebench {
 
@@ -30,7 +31,7 @@ bool isValidLabelName(std::string_view text, bool endsWithColon)
     return true;
 }
 
-bool Machine::acceptRegister()
+bool Assembler::acceptRegister()
 {
     const std::string_view text = currentTokenText();
     for (int code = 0; code < kGeneralRegisterCount; ++code) {
@@ -43,7 +44,7 @@ bool Machine::acceptRegister()
     return false;
 }
 
-bool Machine::acceptHexNumber()
+bool Assembler::acceptHexNumber()
 {
     const std::string_view text = currentTokenText();
     auto upperHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };

@@ -1,4 +1,5 @@
 // Cuts the source text into tokens with their CR LF positions.
+#include "assembler/Assembler.h"
 #include "machine/Machine.h"
 
 namespace bytebench {
@@ -112,10 +113,10 @@ private:
         length_ = 0;
         pending_.clear();
         inWord_ = inString_ = inComment_ = false;
-        machine_.addToken(node);
+        machine_.assembler().addToken(node);
     }
 
-    Machine& machine_;
+    Machine& machine_; // owns the records and the store
     std::string pending_;
     int start_ = 0;
     int length_ = 0;
@@ -124,11 +125,10 @@ private:
 };
 } // namespace
 
-void Machine::tokenizeSource(std::string_view text)
+void Assembler::tokenizeSource(std::string_view text)
 {
     clearTokens();
-    Walk(*this).run(text);
-    selectSource(0, 0);
+    Walk(machine_).run(text);
 }
 
 } // namespace bytebench

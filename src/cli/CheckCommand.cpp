@@ -186,9 +186,12 @@ int check(int argc, const char* const* argv, Output& out, Output& err)
         return out.finish() && reportKept && pagesKept;
     };
     exercise::WatcherMaker recorder;
-    if (!options.report.empty())
+    exercise::ResultFinisher buildPage;
+    if (!options.report.empty()) {
         recorder = [&pages] { return pages.makeRecorder(); };
-    exercise::markAll(*ex, options.files, options.jobs ? options.jobs : defaultJobs(), sink, recorder);
+        buildPage = [&ex](SubmissionResult& r) { HtmlReport::buildPage(*ex, r); };
+    }
+    exercise::markAll(*ex, options.files, options.jobs ? options.jobs : defaultJobs(), sink, recorder, buildPage);
     if (!out.finish())
         return kExitUsage; // the caller says why
     if (!options.json)

@@ -55,7 +55,7 @@ public:
     // Plain output: each error report and modal message goes to err at once, as
     // FILE:LINE:COLUMN: error: MESSAGE, FILE: error: MESSAGE or FILE: TEXT.
     void printTo(Output* err, std::string file);
-    // Where the lines of a streamed list file go (Machine::setListFileStreamed): printed
+    // Where the lines of a streamed list file go (ListFile::setStreamed): printed
     // one per line on out, kept as JSON items for the report, or nowhere.
     enum class ListLines { Dropped, Printed, Kept };
     void sendListLines(ListLines where, Output* out = nullptr)

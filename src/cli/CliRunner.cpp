@@ -58,7 +58,7 @@ int assembleCommand(const CliOptions& options, Machine& machine, const CliFronte
     if (options.json) {
         whole = printJson(out, machine, frontend, assembled, nullptr);
     } else {
-        for (std::string_view line : machine.listLines())
+        for (std::string_view line : machine.listFile().lines())
             out.line(line);
         if (!assembled)
             printSilentFailure(err, options.file, machine, frontend);
@@ -171,7 +171,7 @@ int command(const CliOptions& options, Output& out, Output& err, std::FILE* errF
     else if (options.command == Command::Assemble)
         frontend.sendListLines(CliFrontend::ListLines::Printed, &out);
     Machine machine(&frontend);
-    machine.setListFileStreamed(true);
+    machine.listFile().setStreamed(true);
     if (options.command == Command::Assemble)
         return assembleCommand(options, machine, frontend, out, err, whole);
     // The trace goes through the stream directly: a line per step, as fast as it can.

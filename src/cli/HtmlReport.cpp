@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numeric>
 #include <set>
 #include <system_error>
 
@@ -530,6 +531,83 @@ std::string snakeField(const Exercise& ex, const RunRecorder& run)
     return svg + "</svg>\n";
 }
 
+// ---- The class summary ---------------------------------------------------------------
+
+// The most bars the score histogram draws when the exercise sets points: past that, a bar
+// holds a range of scores.
+constexpr std::size_t kMaxScoreBars = 24;
+
+// The fewest of 1, 2, 5, 10, 20 ... scores to a bar that draws `values` of them in at most
+// kMaxScoreBars bars.
+std::int64_t scoresPerBar(std::int64_t values)
+{
+    for (std::int64_t base = 1;; base *= 10)
+        for (const std::int64_t m : {1, 2, 5})
+            if ((values + base * m - 1) / (base * m) <= static_cast<std::int64_t>(kMaxScoreBars))
+                return base * m;
+}
+
+// The class's scores, a bar each score a submission can have. Without points a score is
+// the checks passed (0 to all of them, a bar each); with points it is in points, and
+// every score is a multiple of the checks' greatest common points, so the bars step by
+// that, grouped 2, 5, 10, 20 ... to a bar when there are more than kMaxScoreBars of them.
+// scores: each submission's, checks passed or hundredths of a point.
+std::string scoreHistogram(const Exercise& ex, const std::vector<std::int64_t>& scores)
+{
+    const bool points = ex.givesPoints;
+    const std::int64_t top = points ? ex.maxPoints() : static_cast<std::int64_t>(ex.checks.size());
+    std::int64_t unit = 0;
+    for (const CheckRule& rule : ex.checks)
+        unit = std::gcd(unit, points ? rule.points : 1);
+    unit = std::max<std::int64_t>(1, unit);
+    const std::int64_t values = top / unit + 1;
+    const std::int64_t perBar = points ? scoresPerBar(values) : 1;
+    const auto bars = static_cast<std::size_t>((values + perBar - 1) / perBar);
+    std::vector<std::size_t> counts(bars, 0);
+    for (const std::int64_t s : scores)
+        ++counts[std::min(static_cast<std::size_t>(std::clamp<std::int64_t>(s, 0, top) / unit / perBar), bars - 1)];
+
+    auto text = [points](std::int64_t s) { return points ? exercise::pointsText(s) : std::to_string(s); };
+    std::vector<std::string> labels(bars), titles(bars);
+    std::size_t longest = 0;
+    for (std::size_t b = 0; b < bars; ++b) {
+        const std::int64_t low = static_cast<std::int64_t>(b) * perBar * unit;
+        const std::int64_t high = std::min(top, low + (perBar - 1) * unit);
+        labels[b] = text(low);
+        longest = std::max(longest, labels[b].size());
+        titles[b] = std::to_string(counts[b]) + " with " + text(low) + (high > low ? " to " + text(high) : "") +
+                    " of " + text(top) + (points ? " points" : "");
+    }
+    const std::size_t most = std::max<std::size_t>(1, *std::max_element(counts.begin(), counts.end()));
+    const double barWidth = std::clamp(720.0 / static_cast<double>(bars), 6.0, 60.0);
+    // A label under every bar where it fits, else under every so many (checks passed:
+    // under the first and the last only).
+    const double labelWidth = points ? 7.0 * static_cast<double>(longest) + 4 : 14;
+    const std::size_t every = barWidth >= labelWidth ? 1
+                              : points               ? static_cast<std::size_t>(std::ceil(labelWidth / barWidth))
+                                                     : bars;
+    const double width = 40 + barWidth * static_cast<double>(bars) + 20, height = 180;
+    std::string html =
+        std::string("<h2>Scores (") + (points ? "points out of " + text(top) : std::string("checks passed")) +
+        ")</h2>\n<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"histogram\" width=\"" + number(width) +
+        "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(width) + " " + number(height) + "\">\n";
+    for (std::size_t b = 0; b < bars; ++b) {
+        const double h = 130.0 * static_cast<double>(counts[b]) / static_cast<double>(most);
+        const double x = 40 + barWidth * static_cast<double>(b);
+        html += "<rect class=\"score\" x=\"" + number(x + 1) + "\" y=\"" + number(150 - h) + "\" width=\"" +
+                number(barWidth - 2) + "\" height=\"" + number(h) + "\" fill=\"" +
+                (b + 1 == bars ? "#2e7d32" : "#1565c0") + "\"><title>" + titles[b] + "</title></rect>";
+        if (b == 0 || b + 1 == bars || (b % every == 0 && bars - 1 - b >= every))
+            html += "<text x=\"" + number(x + barWidth / 2) + "\" y=\"166\" text-anchor=\"middle\">" + labels[b] +
+                    "</text>";
+        if (counts[b] > 0 && barWidth >= 14)
+            html += "<text x=\"" + number(x + barWidth / 2) + "\" y=\"" + number(146 - h) +
+                    "\" text-anchor=\"middle\">" + std::to_string(counts[b]) + "</text>";
+        html += "\n";
+    }
+    return html + "</svg>\n";
+}
+
 } // namespace
 
 std::string htmlText(std::string_view raw)
@@ -706,12 +784,19 @@ bool HtmlReport::writeFile(const std::string& name, const std::string& text, boo
     return true;
 }
 
+void HtmlReport::buildPage(const Exercise& ex, SubmissionResult& r)
+{
+    std::string page = submissionPage(ex, r, dynamic_cast<const RunRecorder*>(r.watcher.get()));
+    r.page = std::move(page);
+    r.watcher.reset(); // all the page needed of it: a result waiting its turn holds less
+}
+
 bool HtmlReport::add(const Exercise& ex, const SubmissionResult& r)
 {
     const std::string& name = next_ < names_.size() ? names_[next_] : names_.emplace_back(pageName(next_ + 1, r.file));
     ++next_;
-    const auto* run = dynamic_cast<const RunRecorder*>(r.watcher.get());
-    Row row{r.file, name, r.stop, passedCount(r), static_cast<int>(r.checks.size()), r.passed};
+    Row row{r.file,  name, r.stop, passedCount(r), static_cast<int>(r.checks.size()), exercise::scoredPoints(ex, r),
+            r.passed};
     rows_.push_back(std::move(row));
     for (std::size_t i = 0; i < r.checks.size() && i < checkPasses_.size(); ++i) {
         if (r.checks[i].result.verdict == Verdict::Passed) {
@@ -727,7 +812,9 @@ bool HtmlReport::add(const Exercise& ex, const SubmissionResult& r)
         else
             ++otherFailures_;
     }
-    return writeFile(name, submissionPage(ex, r, run), false);
+    if (!r.page.empty())
+        return writeFile(name, r.page, false);
+    return writeFile(name, submissionPage(ex, r, dynamic_cast<const RunRecorder*>(r.watcher.get())), false);
 }
 
 bool HtmlReport::finish(const Exercise& ex)
@@ -751,33 +838,11 @@ bool HtmlReport::finish(const Exercise& ex)
                 " (" + number(percent(checkPasses_[i])) + "%)</td></tr>\n";
     html += "</table>\n";
 
-    // Scores: checks passed of all, one bar per score.
-    const std::size_t checks = ex.checks.size();
-    std::vector<std::size_t> scores(checks + 1, 0);
+    std::vector<std::int64_t> scores;
+    scores.reserve(n);
     for (const Row& row : rows_)
-        ++scores[std::min<std::size_t>(static_cast<std::size_t>(row.passed), checks)];
-    const std::size_t most = std::max<std::size_t>(1, *std::max_element(scores.begin(), scores.end()));
-    const double barWidth = std::clamp(720.0 / static_cast<double>(checks + 1), 6.0, 60.0);
-    const double width = 40 + barWidth * static_cast<double>(checks + 1) + 20, height = 180;
-    html += "<h2>Scores (checks passed)</h2>\n<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"histogram\" width=\"" +
-            number(width) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(width) + " " +
-            number(height) + "\">\n";
-    for (std::size_t s = 0; s <= checks; ++s) {
-        const double h = 130.0 * static_cast<double>(scores[s]) / static_cast<double>(most);
-        const double x = 40 + barWidth * static_cast<double>(s);
-        html += "<rect class=\"score\" x=\"" + number(x + 1) + "\" y=\"" + number(150 - h) + "\" width=\"" +
-                number(barWidth - 2) + "\" height=\"" + number(h) + "\" fill=\"" +
-                (s == checks ? "#2e7d32" : "#1565c0") + "\"><title>" + std::to_string(scores[s]) + " with " +
-                std::to_string(s) + " of " + std::to_string(checks) + "</title></rect>";
-        if (barWidth >= 14 || s == 0 || s == checks)
-            html += "<text x=\"" + number(x + barWidth / 2) + "\" y=\"166\" text-anchor=\"middle\">" +
-                    std::to_string(s) + "</text>";
-        if (scores[s] > 0 && barWidth >= 14)
-            html += "<text x=\"" + number(x + barWidth / 2) + "\" y=\"" + number(146 - h) +
-                    "\" text-anchor=\"middle\">" + std::to_string(scores[s]) + "</text>";
-        html += "\n";
-    }
-    html += "</svg>\n";
+        scores.push_back(ex.givesPoints ? row.score : row.passed);
+    html += scoreHistogram(ex, scores);
 
     std::vector<std::pair<std::size_t, const std::string*>> common;
     common.reserve(failures_.size());

@@ -91,7 +91,11 @@ public:
     // A recorder for a submission of this exercise: the ports, heater and snake its
     // checks watch.
     std::shared_ptr<exercise::EventSink> makeRecorder() const;
-    // Writes the next submission's page; false when it could not be written.
+    // Builds the submission's page into r.page and lets its recorder go. Safe on any
+    // thread: a batch calls it on the job that marked the submission (markAll's finish).
+    static void buildPage(const exercise::Exercise& ex, exercise::SubmissionResult& r);
+    // Writes the next submission's page, built here unless buildPage built it; false
+    // when it could not be written.
     bool add(const exercise::Exercise& ex, const exercise::SubmissionResult& r);
     // Writes index.html; false when it could not be written.
     bool finish(const exercise::Exercise& ex);
@@ -116,6 +120,7 @@ private:
     struct Row {
         std::string file, page, stop;
         int passed = 0, checks = 0;
+        std::int64_t score = 0; // hundredths of a point
         bool allPassed = false;
     };
     std::vector<Row> rows_;

@@ -69,7 +69,7 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
 
     json.key("list").beginArray();
     const bool listWhole = frontend.listJson().readBack([&json](std::string_view items) { json.rawItems(items); });
-    for (std::string_view line : machine.listLines())
+    for (std::string_view line : machine.listFile().lines())
         json.string(line);
     json.endArray();
 

@@ -150,6 +150,36 @@ void Debugger::cancelStepCommand()
     applyFlags();
 }
 
+Resume Debugger::stepOver()
+{
+    if (machine_.running())
+        return Resume::Nothing;
+    return !machine_.needsAssembly() && prepareStepOver() ? Resume::Continue : Resume::Step;
+}
+
+Resume Debugger::stepOut()
+{
+    if (machine_.running() || machine_.needsAssembly() || !machine_.mayRun())
+        return Resume::Nothing;
+    prepareStepOut();
+    return Resume::Continue;
+}
+
+Resume Debugger::runToLine(int line)
+{
+    if (machine_.running())
+        return Resume::Nothing;
+    if (machine_.needsAssembly())
+        machine_.assemble();
+    if (!machine_.mayRun())
+        return Resume::Nothing;
+    if (!prepareRunToLine(line)) {
+        machine_.showStatus("No instruction on this line.", StatusStyle::Idle);
+        return Resume::Nothing;
+    }
+    return Resume::Continue;
+}
+
 // ---- Hooks -----------------------------------------------------------------------------
 
 bool Debugger::stopBefore(int address)

@@ -40,6 +40,9 @@ struct DebugEvent {
     std::string message; // the status line's text ("" for StepDone)
 };
 
+// How a front end carries a step command on: not at all, with one Step, or with Continue.
+enum class Resume : std::uint8_t { Nothing, Step, Continue };
+
 class Debugger : public DebugHooks {
 public:
     explicit Debugger(Machine& machine);
@@ -73,6 +76,17 @@ public:
     // false (and nothing prepared) when the line assembled none.
     bool prepareRunToLine(int line);
     void cancelStepCommand();
+
+    // The step commands as a front end offers them: each prepares the run and answers
+    // how the front end carries it on. None acts while the machine runs.
+    // Step Over: Continue over a CALL or INT of assembled text; otherwise one Step (which
+    // assembles a changed text).
+    Resume stepOver();
+    // Step Out: Continue from assembled text that may run; otherwise nothing.
+    Resume stepOut();
+    // Run to Cursor: assembles a changed text first; nothing when it may not run, and
+    // nothing but the status "No instruction on this line." when the line assembled none.
+    Resume runToLine(int line);
 
     const DebugEvent& lastEvent() const { return event_; }
     void clearEvent() { event_ = DebugEvent{}; }

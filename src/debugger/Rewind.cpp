@@ -2,13 +2,16 @@
 #include "debugger/Rewind.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "debugger/RewindJournal.h"
+#include "debugger/SnakeTrail.h"
+#include "machine/Machine.h"
 
 namespace bytebench {
 
 Rewind::Rewind(Machine& machine, std::uint64_t keepSteps)
-    : journal_(std::make_unique<RewindJournal>(machine, keepSteps))
+    : machine_(machine), journal_(std::make_unique<RewindJournal>(machine, keepSteps))
 {
 }
 
@@ -96,9 +99,9 @@ std::uint64_t Rewind::position() const
     return journal_->position();
 }
 
-TimerPhase Rewind::phase() const
+void Rewind::phaseTimeline(Timeline& timeline) const
 {
-    return journal_->phase();
+    journal_->phaseTimeline(timeline);
 }
 
 std::size_t Rewind::memoryBytes() const
@@ -109,6 +112,45 @@ std::size_t Rewind::memoryBytes() const
 std::uint64_t Rewind::keepSteps() const
 {
     return journal_->keepSteps();
+}
+
+std::uint64_t Rewind::oldestReachable() const
+{
+    const std::uint64_t live = position() + stepsBack();
+    return recording() ? live - recordedSteps() : live;
+}
+
+// ---- A front end's commands --------------------------------------------------------------
+
+bool Rewind::resting() const
+{
+    return !machine_.running() && !machine_.needsAssembly() && !machine_.busy();
+}
+
+bool Rewind::allows(Command command) const
+{
+    if (!resting())
+        return false;
+    switch (command) {
+    case Command::StepForward: return canStepForward();
+    case Command::StepBack:
+    case Command::BackToPreviousStop: break;
+    }
+    return canStepBack();
+}
+
+bool Rewind::perform(Command command, SnakeTrail* trail)
+{
+    if (!resting())
+        return false;
+    if (trail && stepsBack() == 0)
+        trail->forgetFuture();
+    switch (command) {
+    case Command::StepBack: return stepBack();
+    case Command::StepForward: return stepForward();
+    case Command::BackToPreviousStop: break;
+    }
+    return backToPreviousStop() || stepBackBy(std::numeric_limits<std::uint64_t>::max()) > 0;
 }
 
 } // namespace bytebench

@@ -35,14 +35,7 @@ namespace bytebench {
 
 class Machine;
 class RewindJournal;
-
-// Steps since each timer last acted, at the current position (for a front end that
-// re-phases its timers after a rewind). A timer that has not acted since the oldest
-// recorded position counts from there. The CPU clock's entry is not used.
-struct TimerPhase {
-    std::array<std::uint64_t, kTimerCount> steps{}; // by Timer
-    std::uint64_t stepsSince(Timer t) const { return steps[static_cast<std::size_t>(t)]; }
-};
+class SnakeTrail;
 
 class Rewind {
 public:
@@ -87,11 +80,42 @@ public:
     std::uint64_t recordedSteps() const;
     // The step count (Machine::stepCount()) at the current position.
     std::uint64_t position() const;
-    TimerPhase phase() const;
+    // Where each timer stands in its period at the current position, for a run resumed
+    // from here: the next ticks of the heater, the status line and the hardware timer in
+    // `timeline` (its periods those of the resumed run) become moments counted from the
+    // run's first clock tick, each after as many steps as it came in the recorded run.
+    // Each step took a clock period, and the tick before them came some time in the
+    // period before the first: half a period stands for that time, which also keeps a
+    // tick off the very moment of a step. A timer that has not acted since the oldest
+    // recorded position counts from there.
+    void phaseTimeline(Timeline& timeline) const;
     std::size_t memoryBytes() const;
     std::uint64_t keepSteps() const;
+    // The step count of the oldest position that can be gone back to: the present one
+    // when nothing is recorded.
+    std::uint64_t oldestReachable() const;
+
+    // ---- A front end's commands ------------------------------------------------------
+    // Step Back, Step Forward and Back to Previous Stop as a front end offers them. They
+    // act only where the machine rests with the text it ran: not running, assembled, not
+    // inside a step (a keyboard wait).
+    enum class Command : std::uint8_t { StepBack, StepForward, BackToPreviousStop };
+    // Whether the command would move the machine now (its menu item is enabled).
+    bool allows(Command command) const;
+    // Carries the command out; false when the machine did not move. Back to Previous Stop
+    // with no stop recorded before (a run straight after Assemble) goes to the oldest
+    // recorded step: where the program rested before that run. From the live end, the
+    // trail's moves put aside for a future that a live step has since replaced are
+    // forgotten first.
+    bool perform(Command command, SnakeTrail* trail = nullptr);
+    // Step from a position wound back replays the next recorded step (Step Forward)
+    // instead of executing one live: whether it does now.
+    bool stepReplays() const { return allows(Command::StepForward); }
 
 private:
+    bool resting() const;
+
+    Machine& machine_;
     std::unique_ptr<RewindJournal> journal_;
 };
 

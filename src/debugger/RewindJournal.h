@@ -25,7 +25,7 @@ inline constexpr std::uint64_t kNeverTicked = std::numeric_limits<std::uint64_t>
 
 // A place in the journal: the step count, where the log is read up to (an absolute byte
 // offset), the stamp the next entry's difference counts from, and when each timer last
-// acted (for TimerPhase).
+// acted (the timeline's phase there: Rewind::phaseTimeline).
 struct JournalCursor {
     std::uint64_t steps = 0;
     std::uint64_t logOffset = 0;
@@ -95,7 +95,7 @@ public:
     void goTo(std::uint64_t position);
     // The newest stop mark before the position, or kNeverTicked.
     std::uint64_t stopBefore(std::uint64_t position) const;
-    TimerPhase phase() const;
+    void phaseTimeline(Timeline& timeline) const;
     std::size_t memoryBytes() const;
     std::uint64_t keepSteps() const { return keep_; }
 

@@ -3,6 +3,7 @@
 
 #include "debugger/RewindJournal.h"
 #include "machine/Machine.h"
+#include "processor/VirtualRun.h"
 
 namespace bytebench {
 
@@ -50,16 +51,23 @@ std::uint64_t RewindJournal::stopBefore(std::uint64_t position) const
     return stop >= oldest() ? stop : kNeverTicked;
 }
 
-TimerPhase RewindJournal::phase() const
+void RewindJournal::phaseTimeline(Timeline& timeline) const
 {
     const JournalCursor& at = rewound_ ? here_.at : live_;
     const std::uint64_t pos = position();
     const std::uint64_t first = oldest();
     const auto since = [&](std::uint64_t last) { return pos - (last == kNeverTicked || last < first ? first : last); };
-    TimerPhase phase;
-    for (const Timer t : {Timer::Heater, Timer::StatusClear, Timer::HardwareTimer})
-        phase.steps[static_cast<std::size_t>(t)] = since(at.lastTick[static_cast<std::size_t>(t)]);
-    return phase;
+    const Timeline::Moment unitsPerMs = timeline.period(Timer::Heater) / kHeaterPeriodMs;
+    const Timeline::Moment clock = timeline.period(Timer::Clock);
+    const Timeline::Moment clockMs = clock / unitsPerMs;
+    for (const Timer t : {Timer::HardwareTimer, Timer::Heater, Timer::StatusClear}) {
+        const Timeline::Moment period = timeline.period(t);
+        const Timeline::Moment periodMs = period / unitsPerMs;
+        const std::uint64_t steps = since(at.lastTick[static_cast<std::size_t>(t)]);
+        const Timeline::Moment elapsedMs = (steps % periodMs) * clockMs % periodMs; // whole ms: no overflow
+        const Timeline::Moment elapsed = (elapsedMs * unitsPerMs + clock / 2) % period;
+        timeline.setDue(t, period - elapsed);
+    }
 }
 
 int RewindJournal::replayKey()
@@ -91,9 +99,9 @@ void RewindJournal::apply(const LogEntry& entry, JournalCursor& cursor)
 }
 
 // Restores the checkpoint, then for each boundary up to the target applies the inputs
-// logged there and executes the next step, all with the replay's front end. The state
-// reached is then restored once more with the real front end attached, which tells it
-// that everything changed.
+// logged there and executes the next step (the run loop in step time), all with the
+// replay's front end. The state reached is then restored once more with the real front
+// end attached, which tells it that everything changed.
 void RewindJournal::replay(const Checkpoint& from, std::uint64_t target)
 {
     busy_ = true;
@@ -101,22 +109,26 @@ void RewindJournal::replay(const Checkpoint& from, std::uint64_t target)
     JournalCursor cursor = from.at;
     machine_.restoreRunState(from.state);
     replaying_ = &cursor;
-    for (;;) {
-        LogEntry entry;
-        for (JournalCursor next = cursor; read(next, entry) && entry.stamp == cursor.steps; next = cursor) {
-            if (entry.kind == LogKind::Key || entry.kind == LogKind::NoKey)
-                break; // only a step reads one
-            cursor.logOffset = next.logOffset;
-            cursor.lastStamp = next.lastStamp;
-            apply(entry, cursor);
+    struct Inputs final : ReplayInputs {
+        RewindJournal& journal;
+        JournalCursor& cursor;
+        std::uint64_t target;
+        Inputs(RewindJournal& j, JournalCursor& c, std::uint64_t t) : journal(j), cursor(c), target(t) {}
+        bool inputsAt(std::uint64_t steps) override
+        {
+            cursor.steps = steps;
+            LogEntry entry;
+            for (JournalCursor next = cursor; journal.read(next, entry) && entry.stamp == cursor.steps; next = cursor) {
+                if (entry.kind == LogKind::Key || entry.kind == LogKind::NoKey)
+                    break; // only a step reads one
+                cursor.logOffset = next.logOffset;
+                cursor.lastStamp = next.lastStamp;
+                journal.apply(entry, cursor);
+            }
+            return cursor.steps < target;
         }
-        if (cursor.steps >= target)
-            break;
-        machine_.step();
-        if (machine_.stepCount() != cursor.steps + 1)
-            break; // the machine could not step: the log does not fit this state
-        cursor.steps = machine_.stepCount();
-    }
+    } inputs(*this, cursor, target);
+    replaySteps(machine_, inputs);
     replaying_ = nullptr;
     machine_.captureRunState(here_.state);
     here_.at = cursor;

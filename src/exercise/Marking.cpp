@@ -226,7 +226,7 @@ SubmissionResult markFile(const Exercise& exercise, const std::string& path, Eve
 }
 
 std::size_t markAll(const Exercise& exercise, const std::vector<std::string>& files, int jobs, const ResultSink& sink,
-                    const WatcherMaker& makeWatcher)
+                    const WatcherMaker& makeWatcher, const ResultFinisher& finish)
 {
     const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(std::min<std::size_t>(files.size(), 4096))));
     const std::size_t ahead = kResultsAheadPerJob * static_cast<std::size_t>(threads);
@@ -247,6 +247,12 @@ std::size_t markAll(const Exercise& exercise, const std::vector<std::string>& fi
             const std::size_t index = next++;
             lock.unlock();
             SubmissionResult result = markInBatch(exercise, files[index], makeWatcher);
+            if (finish) {
+                try {
+                    finish(result);
+                } catch (const std::bad_alloc&) {
+                }
+            }
             lock.lock();
             done.emplace(index, std::move(result));
             if (handing)

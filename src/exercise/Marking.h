@@ -46,6 +46,9 @@ struct SubmissionResult {
     // In a batch with makeWatcher (markAll): the sink it made for this submission, which has seen
     // the whole run (none when the file was not run).
     std::shared_ptr<EventSink> watcher;
+    // In a batch with finish (markAll): what it made of the result on the job's thread, such
+    // as a report's page; empty when it made nothing.
+    std::string page;
 };
 
 // The points a result scored, in hundredths: those of every check it passed.
@@ -77,9 +80,15 @@ using ResultSink = std::function<bool(SubmissionResult&& result)>;
 // makeWatcher, when given, makes a sink for each submission that is run, to see its whole
 // stream on the job's thread; it is handed over with the result (SubmissionResult::watcher)
 // and so counts among what a waiting result holds.
+// finish, when given, takes each result on the job's thread that marked it, before the
+// result waits for its turn: work that needs no order (building a report's page) is done
+// there, on every job at once, rather than by the one thread handing results over. It may
+// be called from several threads at a time. A result whose finish runs out of memory is
+// handed over as marked.
 inline constexpr std::size_t kResultsAheadPerJob = 8;
 using WatcherMaker = std::function<std::shared_ptr<EventSink>()>;
+using ResultFinisher = std::function<void(SubmissionResult& result)>;
 std::size_t markAll(const Exercise& exercise, const std::vector<std::string>& files, int jobs, const ResultSink& sink,
-                    const WatcherMaker& makeWatcher = {});
+                    const WatcherMaker& makeWatcher = {}, const ResultFinisher& finish = {});
 
 } // namespace bytebench::exercise

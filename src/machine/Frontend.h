@@ -95,7 +95,7 @@ public:
     virtual void listCleared() {}
     virtual void listLineAppended(int /*index*/) {}
     virtual void listLineChanged(int /*index*/) {}
-    // A streamed list file (Machine::setListFileStreamed): the first count lines of
+    // A streamed list file (ListFile::setStreamed): the first count lines of
     // `lines`, which nothing can change any more, in order. The machine forgets them
     // when this returns.
     virtual void listLinesFinal(const ListText& /*lines*/, std::size_t /*count*/) {}

@@ -31,8 +31,7 @@ void Machine::freeAllNodes()
     ram_.fill(nullptr);
     engine_.values.fill(0);
     engine_.sourced.fill(false);
-    tokens_.clear();
-    labels_.clear(); // it points into the records freed below
+    assembler_.forgetRecords(); // they point into the records freed below
     nodes_.clear();
     for (auto& word : pending_.cells)
         word = ~std::uint64_t{0};

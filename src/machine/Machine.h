@@ -1,5 +1,5 @@
 #pragma once
-// The machine object: memory cells, registers, the assembler's working state, run
+// The machine object: memory cells, registers, the assembler, the list file, run
 // control and the device models, all on one object that a front end drives. The
 // machine's own commands (Assemble, Step, Run, Continue, Stop, CPU Reset, Slow, Fast, New)
 // are members here; the debugger's (breakpoints, watches, Step Over and Out, Step Back)
@@ -7,9 +7,11 @@
 // the CLI only forward to them.
 //
 // The execution state (registers, the cell bytes, the step count) is an Engine of its
-// own (machine/Engine.h). The members are defined by concern across the core's folders:
-//   machine/    state, register and memory writes, the error path and status line
-//   assembler/  tokenizer, token store, statement loop, encoders, labels, list file
+// own (machine/Engine.h), the assembler's working state and encoders an Assembler
+// (assembler/Assembler.h) and the list lines a ListFile (machine/ListFile.h). The
+// members are defined by concern across the core's folders:
+//   machine/    state, register and memory writes, the error path and status line,
+//               the Assemble command
 //   processor/  the step and its instruction groups, run control
 //   peripherals/ port bus, keyboard wait, hardware timer, device models, window rule
 #include <array>
@@ -18,13 +20,12 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "assembler/Assembler.h"
 #include "machine/DebugHooks.h"
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
-#include "machine/ListText.h"
+#include "machine/ListFile.h"
 #include "machine/MachineObserver.h"
 #include "machine/RunState.h"
 #include "machine/TokNode.h"
@@ -51,7 +52,6 @@ public:
     bool needsAssembly() const { return needsAssembly_; }
     bool running() const { return running_; }
     bool mayRun() const { return mayRun_; }
-    bool endFound() const { return endFound_; }
     std::size_t nodeCount() const { return nodes_.size(); }
     StopReason lastStop() const { return lastStop_; }
     // Instructions dispatched since the machine was made (errors included).
@@ -68,14 +68,8 @@ public:
     StatusStyle statusStyle() const { return statusStyle_; }
     int statusCountdown() const { return statusCountdown_; }
 
-    const ListText& listLines() const { return listLines_; }
-    // Hands list lines to the front end once they are final and forgets them, so that
-    // an assembly reporting an error per statement needs no memory per report (the
-    // headless runner). A line is final once an error has been reported after it: from
-    // then on no jump offset is filled in and no verdict added to the first line, and
-    // only the last line may still grow by a comment. listLines() then holds the lines
-    // not handed over yet, and list indices count from the first of them.
-    void setListFileStreamed(bool streamed) { listStreamed_ = streamed; }
+    const ListFile& listFile() const { return listFile_; }
+    ListFile& listFile() { return listFile_; }
     int selectionStart() const { return selStart_; }
     int selectionLength() const { return selLen_; }
     bool editorReadOnly() const { return editorReadOnly_; }
@@ -108,7 +102,6 @@ public:
 
     // ---- Error path and status line -----------------------------------------------
     void reportError(std::string_view message, const TokNode* token);
-    void addListLine(std::string_view line, std::string_view more = {});
     void showStatus(std::string message, StatusStyle style);
     // Inline: the headless runner's virtual time calls it before nearly every step.
     void statusTimerTick()
@@ -121,26 +114,19 @@ public:
             clearStatusLine();
     }
 
-    // ---- Assembler -----------------------------------------------------------------
+    // ---- Assembler (assembler/Assembler.h; the command in machine/AssembleCommand.cpp) --
     void assemble(); // the Assemble command
-    void tokenizeSource(std::string_view text);
-    void parseTokens();
-    void resolveJumps();
-    void fillEmptyCells();
-    // Token store and cursor.
-    void clearTokens() { tokens_.clear(); }
-    void addToken(TokNode* node) { tokens_.push_back(node); }
-    int tokenCount() const { return static_cast<int>(tokens_.size()); }
-    TokNode* tokenAt(int index) const;
-    TokNode* currentToken() const;
-    TokNode* previousToken() const;
-    std::string_view currentTokenText() const;
-    void advanceToken() { ++tokenCursor_; }
-    bool skipComment();
-    bool acceptToken(std::string_view word);
-    bool expectToken(std::string_view word);
-    int tokenCursor() const { return tokenCursor_; }
-    int codeAddress() const { return codeAddress_; }
+    Assembler& assembler() { return assembler_; }
+    const Assembler& assembler() const { return assembler_; }
+    // The token a run-time error points at: where the assembly stopped.
+    TokNode* currentToken() const { return assembler_.currentToken(); }
+    // A record placed in a cell by the assembler; the engine's copy of the cell bytes
+    // follows when the command ends.
+    void setCellRecord(int address, TokNode* record)
+    {
+        ram_[address & 0xFF] = record;
+        markCell(address & 0xFF);
+    }
 
     // ---- Run control -------------------------------------------------------------------
     void step(); // the Step button and one CPU clock tick while running
@@ -226,7 +212,7 @@ public:
     // end that everything changed: all registers, cells, the status line and selection
     // (machineChanged), every device (deviceChanged), the list file (listCleared, then
     // listLineAppended for every line) and the views (refreshViews). A streamed list file
-    // (setListFileStreamed) only takes back the lines it still holds. The observers then
+    // (ListFile::setStreamed) only takes back the lines it still holds. The observers then
     // hear restored().
     void restoreRunState(const RunState& in);
     // None attached (null): the machine runs as if this did not exist.
@@ -334,28 +320,6 @@ private:
     void markCell(int address) { pending_.cells[address >> 6] |= std::uint64_t{1} << (address & 63); }
     void appendStatusPhase(std::string_view phase);
     void setStatus(std::string message, StatusStyle style); // showStatus, unrecorded
-    void listAppendToLast(std::string_view text);
-
-    // Encoders.
-    bool acceptRegister();
-    bool acceptHexNumber();
-    bool defineLabel();
-    void emitCodeByte(TokNode* record);
-    void setSpan(TokNode* mnemonic, const TokNode* last, int extra = 0);
-    bool acceptRegisterOrReport(); // "Expected AL, BL, CL or DL.  Got ..." on no
-    // Opcode, two operand records, the instruction's source span and its list line.
-    void emitThreeBytes(TokNode* mnemonic, int code, TokNode* first, TokNode* second, int spanExtra);
-    void encodeSingleRegister();
-    void encodeArithmetic();
-    void encodeMov();
-    void encodeCompare();
-    void encodePort();
-    void encodeAddressOperand();
-    void encodeDefineBytes();
-    void encodeNoOperand();
-    void encodeJump();
-    void writeCommentLine(const TokNode* token);
-    void listInstruction(const TokNode* mnemonic, int length, const TokNode* op1, const TokNode* op2, int address);
 
     Frontend* frontend_;
     ObserverList observers_;
@@ -367,21 +331,15 @@ private:
     bool needsAssembly_ = true;
     bool running_ = false;
     bool mayRun_ = false;
-    bool endFound_ = false;
-    bool listLineCommented_ = false;
     bool savedRunning_ = false;
     StopReason lastStop_ = StopReason::None;
 
-    // Assembler working state.
-    std::vector<TokNode*> tokens_;
-    std::unordered_map<std::string, TokNode*> labels_; // name without colon -> definition
-    int tokenCursor_ = 0;
-    int codeAddress_ = 0;
+    // Assembler and list file.
+    ListFile listFile_{frontend_};
+    Assembler assembler_{*this, listFile_};
     std::string sourceText_; // the text of the last assembly
 
     // Display state.
-    ListText listLines_;
-    bool listStreamed_ = false;
     std::string statusText_;
     int statusSourcePos_ = -1; // status shows the source text at this range
     int statusSourceLen_ = 0;
@@ -411,9 +369,6 @@ private:
 
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;
-    static constexpr std::uint64_t kAllListLines = ~std::uint64_t{0};
-    std::uint64_t listAssembledLines_ = 0; // the list's length when the assembly ended
-    std::uint64_t listHandedOver_ = 0;     // streamed lines the machine has forgotten
     std::array<std::uint8_t, 256> stopFlags_{};
 };
 

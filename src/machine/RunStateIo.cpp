@@ -47,10 +47,8 @@ void Machine::captureRunState(RunState& out) const
         }
     }
 
-    out.listLineCount = listHandedOver_ + listLines_.size();
-    out.runListLines.clear();
-    for (std::uint64_t i = std::max(listAssembledLines_, listHandedOver_); i < out.listLineCount; ++i)
-        out.runListLines.emplace_back(listLines_[static_cast<std::size_t>(i - listHandedOver_)]);
+    out.listLineCount = listFile_.lineCount();
+    listFile_.copyRunLines(out.runListLines);
 
     out.trafficLights = trafficLights_;
     out.sevenSegment = sevenSegment_;
@@ -96,14 +94,7 @@ void Machine::restoreRunState(const RunState& in)
     selLen_ = in.selectionLength;
     lastShownIP_ = in.lastShownIP;
 
-    // The list keeps the assembly's lines and takes the run's lines of the state; lines
-    // a streamed list has handed over stay as they went.
-    const std::uint64_t base = std::max(listAssembledLines_, listHandedOver_);
-    listLines_.truncate(static_cast<std::size_t>(base - listHandedOver_));
-    const std::uint64_t firstRunLine = in.listLineCount - in.runListLines.size();
-    for (std::size_t i = 0; i < in.runListLines.size(); ++i)
-        if (firstRunLine + i >= base)
-            listLines_.push_back(in.runListLines[i]);
+    listFile_.restoreRunLines(in.listLineCount, in.runListLines);
 
     trafficLights_ = in.trafficLights;
     sevenSegment_ = in.sevenSegment;
@@ -127,7 +118,7 @@ void Machine::restoreRunState(const RunState& in)
     for (Device d : {Device::TrafficLights, Device::SevenSegment, Device::Heater, Device::Snake, Device::Stepper})
         frontend_->deviceChanged(d);
     frontend_->listCleared();
-    for (std::size_t i = 0; i < listLines_.size(); ++i)
+    for (std::size_t i = 0; i < listFile_.lines().size(); ++i)
         frontend_->listLineAppended(static_cast<int>(i));
     refreshViews();
     observers_.restored(*this);

@@ -1,10 +1,9 @@
 #pragma once
 // The one clock of every run: the machine's four timers, when each is next due, and the
-// order at equal times. Both run loops keep their timers here and take the order from
-// here: the headless one in virtual time (processor/VirtualRun.cpp: bytebench-cli run,
-// run --events, check, marking) and the window's clock, which turns wall time into
-// moments (workbench/MainWindowClock.cpp). What a loop does at a tick, and how it gets
-// through many ticks at once, stays its own.
+// order at equal times. The run loop (processor/VirtualRun.cpp) keeps its timers here and
+// takes the order from here, whether it runs in virtual time for the headless front ends
+// (bytebench-cli run, run --events, check, marking) or for the window, whose clock
+// (workbench/MainWindowClock.cpp) only turns wall time into moments.
 //
 //   timer           period                       its tick
 //   heater          kHeaterPeriodMs (1000 ms)    Machine::heaterTick: the room model

@@ -1,11 +1,12 @@
 // The loop of VirtualRun.h, written once and compiled for each way of taking the heater's
-// ticks and for watched and unwatched runs, so that the plain run pays for nothing it
-// does not use.
+// ticks, for watched and unwatched runs and for each driver, so that the plain run pays
+// for nothing it does not use.
 #include "processor/VirtualRun.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "debugger/Rewind.h"
 #include "machine/InstructionTable.h"
 #include "machine/Machine.h"
 #include "machine/StatusCatchUp.h"
@@ -34,6 +35,7 @@ using Moment = Timeline::Moment;
 // tick that changes something.
 template <bool Recorded> class HeaterInBulk {
 public:
+    static constexpr bool kDriven = false;
     HeaterInBulk(Machine& machine, RunWatch*) : machine_(machine) {}
     void before(Timeline& timeline, Moment moment, Timer other, std::uint64_t)
     {
@@ -77,6 +79,7 @@ private:
 // which it hears of as an observer of the machine): those are passed over.
 class WatchedHeater final : public MachineObserver {
 public:
+    static constexpr bool kDriven = false;
     WatchedHeater(Machine& machine, RunWatch* watch)
         : machine_(machine), watch_(*watch), attached_(machine.observers(), this)
     {
@@ -147,55 +150,73 @@ std::uint64_t runUntilNextEvent(Machine& machine, std::uint64_t stepsLeft, Timel
     return ran;
 }
 
-template <class HeaterTicks, bool Watched>
-VirtualRunResult runLoop(Machine& machine, const VirtualRunLimits& limits, RunWatch* watch)
+// The loop. Ticks is one of the ways of taking the heater's ticks above, for the headless
+// runs; or a driven one (kDriven), for a front end that takes the other timers' ticks
+// itself before each clock tick (beforeClock), says whether the loop goes on (goesOn),
+// makes the clock tick's step (step) and ends the loop where that step did not come as
+// it expected (broke): the window's clock and the replay, below. A driven loop takes no
+// silent batches.
+template <class Ticks, bool Watched>
+VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunLimits& limits, RunWatch* watch,
+                         Ticks& heater)
 {
-    const auto clockMs = static_cast<std::uint64_t>(machine.clockInterval());
-    Timeline timeline(clockMs, static_cast<std::uint64_t>(machine.hardwareTimerInterval()));
-    HeaterTicks heater(machine, watch);
+    const std::uint64_t clockMs = timeline.period(Timer::Clock);
     VirtualRunResult result;
     const std::uint64_t maxSteps = limits.maxSteps;
-    const Moment lastClockTick = limits.maxTimeMs ? limits.maxTimeMs : Timeline::kNever;
+    Moment lastClockTick = limits.maxTimeMs ? limits.maxTimeMs : Timeline::kNever;
+    if constexpr (Ticks::kDriven)
+        lastClockTick = heater.lastClockTick();
     const std::uint64_t firstStep = machine.stepCount();
     const auto executed = [&machine, firstStep] { return machine.stepCount() - firstStep; };
     std::uint64_t now = 0;
     int lastIp = -1;
 
-    while (machine.running()) {
+    const auto goesOn = [&machine, &heater] {
+        if constexpr (Ticks::kDriven)
+            return heater.goesOn();
+        return machine.running();
+    };
+    while (goesOn()) {
         if (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) {
-            result.cancelled = true;
+            result.end = StopKind::Cancelled;
             break;
         }
         if (executed() >= maxSteps) {
-            result.stepLimit = true;
+            result.end = StopKind::StepLimit;
             break;
         }
         const Moment tick = timeline.due(Timer::Clock);
         if (tick > lastClockTick) {
-            result.timeLimit = true;
+            result.end = Ticks::kDriven ? StopKind::Reached : StopKind::TimeLimit;
             break;
         }
-        // The hardware timer's ticks that come before this clock tick, each after the
-        // heater's and the status line's before it.
-        while (timeline.dueBefore(Timer::HardwareTimer, tick, Timer::Clock)) {
-            if (!(machine.reg(SR) & FlagI)) {
-                // Nothing can set I before the next step: these ticks all do nothing.
-                timeline.takeBefore(Timer::HardwareTimer, tick, Timer::Clock);
+        if constexpr (Ticks::kDriven) {
+            heater.beforeClock(tick); // the other timers' ticks before it, in their order
+            if (!goesOn())
                 break;
+        } else {
+            // The hardware timer's ticks that come before this clock tick, each after the
+            // heater's and the status line's before it.
+            while (timeline.dueBefore(Timer::HardwareTimer, tick, Timer::Clock)) {
+                if (!(machine.reg(SR) & FlagI)) {
+                    // Nothing can set I before the next step: these ticks all do nothing.
+                    timeline.takeBefore(Timer::HardwareTimer, tick, Timer::Clock);
+                    break;
+                }
+                now = timeline.take(Timer::HardwareTimer);
+                heater.before(timeline, now, Timer::HardwareTimer, executed());
+                if constexpr (Watched)
+                    watch->interrupt(executed(), now);
+                catchUpStatus(machine, timeline, now, Timer::HardwareTimer);
+                machine.hardwareTimerTick();
+                if (!machine.running())
+                    break;
             }
-            now = timeline.take(Timer::HardwareTimer);
-            heater.before(timeline, now, Timer::HardwareTimer, executed());
-            if constexpr (Watched)
-                watch->interrupt(executed(), now);
-            catchUpStatus(machine, timeline, now, Timer::HardwareTimer);
-            machine.hardwareTimerTick();
             if (!machine.running())
                 break;
+            heater.before(timeline, tick, Timer::Clock, executed());
         }
-        if (!machine.running())
-            break;
-        heater.before(timeline, tick, Timer::Clock, executed());
-        if constexpr (!Watched) {
+        if constexpr (!Watched && !Ticks::kDriven) {
             if (clockMs <= kLongestBatchedClockMs) {
                 catchUpStatus(machine, timeline, tick, Timer::Clock);
                 const std::uint64_t ran = runUntilNextEvent(machine, maxSteps - executed(), timeline, heater);
@@ -215,6 +236,14 @@ VirtualRunResult runLoop(Machine& machine, const VirtualRunLimits& limits, RunWa
             }
         }
         now = timeline.take(Timer::Clock);
+        if constexpr (Ticks::kDriven) {
+            heater.step();
+            if (heater.broke()) {
+                result.end = StopKind::Reached;
+                break;
+            }
+            continue;
+        }
         catchUpStatus(machine, timeline, now, Timer::Clock);
         // The heater's ticks owed must be in before an IN or OUT on port 03 meets the model.
         const int ip = machine.ipAddress();
@@ -245,15 +274,216 @@ VirtualRunResult runLoop(Machine& machine, const VirtualRunLimits& limits, RunWa
     return result;
 }
 
+template <class HeaterTicks, bool Watched>
+VirtualRunResult runFromStart(Machine& machine, const VirtualRunLimits& limits, RunWatch* watch)
+{
+    Timeline timeline(static_cast<std::uint64_t>(machine.clockInterval()),
+                      static_cast<std::uint64_t>(machine.hardwareTimerInterval()));
+    HeaterTicks heater(machine, watch);
+    return runLoop<HeaterTicks, Watched>(machine, timeline, limits, watch, heater);
+}
+
 } // namespace
 
 VirtualRunResult runVirtualTime(Machine& machine, const VirtualRunLimits& limits, RunWatch* watch)
 {
     const bool recorded = machine.runRecorder() != nullptr;
     if (!watch)
-        return recorded ? runLoop<HeaterInBulk<true>, false>(machine, limits, watch)
-                        : runLoop<HeaterInBulk<false>, false>(machine, limits, watch);
-    return runLoop<WatchedHeater, true>(machine, limits, watch);
+        return recorded ? runFromStart<HeaterInBulk<true>, false>(machine, limits, watch)
+                        : runFromStart<HeaterInBulk<false>, false>(machine, limits, watch);
+    return runFromStart<WatchedHeater, true>(machine, limits, watch);
+}
+
+namespace {
+
+// A replay's ticks: one clock tick a step, and the logged inputs before it.
+class ReplayTicks {
+public:
+    static constexpr bool kDriven = true;
+    ReplayTicks(Machine& machine, ReplayInputs& inputs) : machine_(machine), inputs_(inputs) {}
+    Moment lastClockTick() const { return Timeline::kNever; }
+    void beforeClock(Moment) { goesOn_ = inputs_.inputsAt(machine_.stepCount()); }
+    bool goesOn() const { return goesOn_; }
+    void step()
+    {
+        steps_ = machine_.stepCount();
+        machine_.step();
+    }
+    bool broke() const { return machine_.stepCount() != steps_ + 1; } // it could not step
+    void beforePort03(Timeline&, Moment) {}
+    void afterStep(Timeline&, Moment) {}
+    void end(Timeline&, Moment) {}
+
+private:
+    Machine& machine_;
+    ReplayInputs& inputs_;
+    bool goesOn_ = true;
+    std::uint64_t steps_ = 0;
+};
+
+} // namespace
+
+void replaySteps(Machine& machine, ReplayInputs& inputs)
+{
+    Timeline timeline(1, 1);
+    timeline.setDue(Timer::Clock, machine.stepCount());
+    ReplayTicks ticks(machine, inputs);
+    VirtualRunLimits limits;
+    limits.maxSteps = UINT64_MAX;
+    runLoop<ReplayTicks, false>(machine, timeline, limits, nullptr, ticks);
+}
+
+// The ticks of a wake-up of the window's clock: the other timers' ticks before each clock
+// tick one by one in the timeline's order, those a late wake-up makes up included, so
+// that a recorder sees each at its own step and the views show every step.
+class SchedulerTicks {
+public:
+    static constexpr bool kDriven = true;
+    bool goesOn() const { return scheduler_.machine_.running(); }
+    void step() { scheduler_.machine_.clockTick(); }
+    SchedulerTicks(Scheduler& scheduler, Moment until, Moment lastClockTick)
+        : scheduler_(scheduler), until_(until), lastClockTick_(lastClockTick)
+    {
+    }
+    Moment lastClockTick() const { return lastClockTick_; }
+    void beforeClock(Moment tick)
+    {
+        scheduler_.takeOthersDueBy(std::min(tick, until_));
+        if (scheduler_.machine_.running())
+            tick_ = ++scheduler_.clockTicks_;
+    }
+    // The keyboard wait runs the front end's event loop inside the step; a clock that
+    // restarted its count or took ticks meanwhile goes on from there.
+    bool broke() const { return scheduler_.clockTicks_ != tick_; }
+    void beforePort03(Timeline&, Moment) {}
+    void afterStep(Timeline&, Moment) {}
+    void end(Timeline&, Moment) {}
+
+private:
+    Scheduler& scheduler_;
+    Moment until_;
+    Moment lastClockTick_;
+    std::int64_t tick_ = -1;
+};
+
+Scheduler::Scheduler(Machine& machine, Moment unitsPerMs)
+    : machine_(machine), unitsPerMs_(unitsPerMs), timeline_(unitsPerMs, unitsPerMs, unitsPerMs)
+{
+}
+
+Scheduler::Moment Scheduler::periodOf(int intervalMs) const
+{
+    // The settings never give 0 or less; should anything else, the timer still waits 1 ms.
+    return static_cast<Moment>(std::max(1, intervalMs)) * unitsPerMs_;
+}
+
+void Scheduler::start(Moment now)
+{
+    for (const Timer t : {Timer::Heater, Timer::StatusClear})
+        timeline_.setDue(t, now + timeline_.period(t));
+}
+
+void Scheduler::hardwareTimerIntervalChanged(Moment now)
+{
+    const Moment period = periodOf(machine_.hardwareTimerInterval());
+    timeline_.setPeriod(Timer::HardwareTimer, period);
+    timeline_.setDue(Timer::HardwareTimer, now + period);
+}
+
+void Scheduler::restartClock()
+{
+    clockTicks_ = -1;
+}
+
+bool Scheduler::ticksPaused() const
+{
+    return rewind_ && rewind_->stepsBack() > 0;
+}
+
+void Scheduler::runPressed()
+{
+    if (!ticksPaused())
+        return; // at the live end the timers go on in their own phase
+    Timeline phase = timeline_;
+    phase.setPeriod(Timer::Clock, periodOf(machine_.clockInterval()));
+    rewind_->phaseTimeline(phase);
+    resume_ = phase;
+    clockTicks_ = -1; // a run of its own, its clock counted from its first tick
+}
+
+StopKind Scheduler::runUntil(const ClockWake& wake)
+{
+    const Moment now = wake.now;
+    if (!wake.clock) {
+        takeOthersDueBy(now);
+        return machine_.running() ? StopKind::Reached : StopKind::Stopped;
+    }
+    if (!machine_.running()) {
+        clockTicks_ = -1;
+        return StopKind::Stopped;
+    }
+    // The clock counts its ticks from the start of the run and makes up the missed ones,
+    // each a tick of its own at its own moment, with the other timers' ticks that fell
+    // due between them taken in their places.
+    const Moment period = periodOf(machine_.clockInterval());
+    std::uint64_t ticks = 1; // this wake-up is a tick, even one a little before its moment
+    if (clockTicks_ < 0) {
+        // The run's first tick, now: its clock counts from here.
+        timeline_.setPeriod(Timer::Clock, period);
+        timeline_.setDue(Timer::Clock, now);
+        clockTicks_ = 0;
+        if (resume_) {
+            for (const Timer t : {Timer::HardwareTimer, Timer::Heater, Timer::StatusClear}) {
+                timeline_.setDue(t, now + resume_->due(t));
+                rephasedDelay_[static_cast<std::size_t>(t)] = resume_->due(t);
+            }
+            resume_.reset();
+            rephased_ = true;
+        }
+    } else if (const Moment due = timeline_.due(Timer::Clock); due <= now) {
+        ticks = (now - due) / period + 1;
+        if (ticks > wake.maxClockTicks) {
+            timeline_.setDue(Timer::Clock, due + (ticks - wake.maxClockTicks) * period); // the older ones are lost
+            ticks = wake.maxClockTicks;
+        }
+    }
+    SchedulerTicks taken(*this, now, timeline_.due(Timer::Clock) + (ticks - 1) * timeline_.period(Timer::Clock));
+    VirtualRunLimits limits;
+    limits.maxSteps = UINT64_MAX;
+    runLoop<SchedulerTicks, false>(machine_, timeline_, limits, nullptr, taken);
+    takeOthersDueBy(now);
+    return machine_.running() ? StopKind::Reached : StopKind::Stopped;
+}
+
+void Scheduler::takeOthersDueBy(Moment moment)
+{
+    // While the clock runs, ticks after its next one wait for it: its own wake-up takes
+    // them after that tick. A timer that fell more than one period behind makes up one
+    // tick only, as a late wall-clock timer does.
+    const bool clockRuns = clockTicks_ >= 0 && machine_.running();
+    constexpr unsigned kOthers =
+        Timeline::bit(Timer::Heater) | Timeline::bit(Timer::StatusClear) | Timeline::bit(Timer::HardwareTimer);
+    for (const Timer t : {Timer::Heater, Timer::StatusClear, Timer::HardwareTimer})
+        timeline_.dropMissed(t, moment);
+    for (;;) {
+        const Timer t = timeline_.next(kOthers);
+        if (!timeline_.dueBy(t, moment) ||
+            (clockRuns && !timeline_.dueBefore(t, timeline_.due(Timer::Clock), Timer::Clock)))
+            return;
+        timeline_.take(t);
+        switch (t) {
+        case Timer::Heater:
+            if (!ticksPaused())
+                machine_.heaterTick();
+            break;
+        case Timer::StatusClear:
+            if (!ticksPaused())
+                machine_.statusTimerTick();
+            break;
+        case Timer::HardwareTimer: machine_.hardwareTimerTick(); break;
+        case Timer::Clock: return;
+        }
+    }
 }
 
 } // namespace bytebench

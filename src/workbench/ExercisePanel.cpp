@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include "workbench/MainWindow.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/WindowPlacement.h"
 
 namespace bytebench {
 
@@ -28,6 +30,7 @@ using exercise::Verdict;
 
 namespace {
 
+const QString kStartNote = QStringLiteral("Run or step the program to see the checks decided, or press Check.");
 const QColor kPassed(170, 225, 170);
 const QColor kFailed(240, 170, 170);
 // At most this often the list follows a running program.
@@ -86,25 +89,21 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     connect(checkButton_, &QPushButton::clicked, this, &ExercisePanel::checkProgram);
     connect(checkList_, &QListWidget::itemClicked, this, &ExercisePanel::itemClicked);
 
-    // The window grows by the panel's width rather than squeezing its own layout, and
-    // gives the width back when the panel closes or floats.
+    // The window grows by exactly the room the docked panel takes, so the window's own
+    // part keeps its width, and gives that room back when the panel closes or floats.
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (visible && !isFloating() && grownBy_ == 0) {
-            grownBy_ = qMax(minimumWidth(), sizeHint().width()) +
-                       style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
-            window_.resize(window_.width() + grownBy_, window_.height());
-        } else if ((!visible || isFloating()) && grownBy_ > 0) {
-            window_.resize(window_.width() - grownBy_, window_.height());
-            grownBy_ = 0;
-        }
+        if (visible && !isFloating())
+            makeRoom();
+        else
+            giveRoomBack();
     });
     connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
-        if (floating && grownBy_ > 0) {
-            window_.resize(window_.width() - grownBy_, window_.height());
-            grownBy_ = 0;
-        }
+        if (floating)
+            giveRoomBack();
     });
 
+    // What the panel shows was decided on the text another file replaced.
+    connect(window.document(), &SourceDocument::documentReplaced, this, &ExercisePanel::clearResults);
     // A Check must not outlive the window, nor go on once Stop was given.
     connect(&window, &MainWindow::stopCommanded, this, [this] { cancelCheck(false); });
     // The settings are written after this: they keep the user's intervals.
@@ -127,6 +126,54 @@ ExercisePanel::~ExercisePanel()
     }
     // The window's machine goes before its children, this panel among them, are
     // deleted, so the live checks are never called after this.
+}
+
+int ExercisePanel::separatorWidth() const
+{
+    return window_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window_);
+}
+
+int ExercisePanel::roomInWindow() const
+{
+    return roomGiven_ ? width() + separatorWidth() : 0;
+}
+
+void ExercisePanel::setVisible(bool visible)
+{
+    // Shown docked, the panel raises the window's least width to the window's own least
+    // width and its own, which may widen the window before the panel knows it is shown:
+    // the width the window has of its own is taken first.
+    if (visible && !isVisible() && !isFloating() && !roomGiven_)
+        ownWidth_ = window_.width();
+    QDockWidget::setVisible(visible);
+}
+
+void ExercisePanel::makeRoom()
+{
+    if (roomGiven_)
+        return;
+    const int own = ownWidth_ > 0 ? ownWidth_ : window_.width();
+    ownWidth_ = 0;
+    const int panelWidth = qMax(minimumWidth(), minimumSizeHint().width());
+    roomGiven_ = true;
+    window_.layout()->activate();
+    widenOuter(&window_, own, panelWidth + separatorWidth());
+    window_.resizeDocks({this}, {panelWidth}, Qt::Horizontal);
+}
+
+void ExercisePanel::giveRoomBack()
+{
+    if (!roomGiven_)
+        return;
+    // The panel's width now: the user may have moved the separator since.
+    const int room = roomInWindow();
+    roomGiven_ = false;
+    // The window's least width counts the panel until its layout has seen it go, which
+    // is after the panel's hiding is done.
+    QTimer::singleShot(0, this, [this, room] {
+        window_.layout()->activate();
+        widenOuter(&window_, window_.width(), -room);
+    });
 }
 
 void ExercisePanel::menuOpenExerciseClick()
@@ -169,7 +216,12 @@ void ExercisePanel::setIntervals(int clockMs, int hwTimerMs)
     window_.configurationPage()->showHardwareTimerInterval(hwTimerMs); // what is in force
 }
 
-bool ExercisePanel::openExercise(const QString& path)
+QString ExercisePanel::openExercisePath() const
+{
+    return exercise_ && isVisible() ? exercisePath_ : QString();
+}
+
+bool ExercisePanel::openExercise(const QString& path, Starter starter)
 {
     cancelCheck(true); // its verdicts would belong to the exercise shown before
     exercise::LoadError error;
@@ -182,11 +234,12 @@ bool ExercisePanel::openExercise(const QString& path)
     }
     summary_->setStyleSheet(QString());
     exercise_ = std::move(loaded);
+    exercisePath_ = QFileInfo(path).absoluteFilePath();
     title_->setText(fromCoreText(exercise_->title));
     description_->setPlainText(fromCoreText(exercise_->description).trimmed());
 
     // The starter opens as a new, untitled document (after New's own question).
-    if (!exercise_->starter.empty()) {
+    if (starter == Starter::Load && !exercise_->starter.empty()) {
         window_.document()->newSource();
         if (window_.memoSource()->document()->isEmpty()) {
             window_.memoSource()->loadBytes(QByteArray::fromStdString(exercise_->starter));
@@ -195,19 +248,35 @@ bool ExercisePanel::openExercise(const QString& path)
         }
     }
 
-    // The live checks watch the machine from now on, in place of the last exercise's.
+    startLiveChecks();
+    putExerciseIntervalsInForce();
+    checked_.reset();
+    checkButton_->setEnabled(true);
+    showLive();
+    summary_->setText(kStartNote);
+    return true;
+}
+
+void ExercisePanel::startLiveChecks()
+{
+    // The live checks watch the machine from now on, in place of any before them.
     Machine& machine = window_.machine();
     if (live_)
         live_->unwatch(machine);
     live_ = std::make_unique<exercise::LiveChecks>(*exercise_);
     live_->watch(machine);
     live_->changed = [this] { scheduleLiveUpdate(); };
-    putExerciseIntervalsInForce();
+}
+
+void ExercisePanel::clearResults()
+{
+    if (!exercise_ || !live_)
+        return;
+    cancelCheck(true);
     checked_.reset();
-    checkButton_->setEnabled(true);
+    startLiveChecks();
     showLive();
-    summary_->setText(QStringLiteral("Run or step the program to see the checks decided, or press Check."));
-    return true;
+    summary_->setText(kStartNote);
 }
 
 void ExercisePanel::scheduleLiveUpdate()

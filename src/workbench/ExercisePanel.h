@@ -43,9 +43,14 @@ public:
     // The file dialog of Open Exercise; tests replace it. Returns "" when cancelled.
     void setFileChooser(std::function<QString()> chooser) { chooseFile_ = std::move(chooser); }
 
+    // Whether opening an exercise puts its starter in the editor (as a new document), or
+    // keeps the document (the exercise open at the last exit, opened again).
+    enum class Starter { Load, Keep };
     // Loads the exercise and shows the panel; false (and the error in the panel) when
     // the file is not a valid exercise.
-    bool openExercise(const QString& path);
+    bool openExercise(const QString& path, Starter starter = Starter::Load);
+    // The exercise shown in the open panel; empty when none is.
+    QString openExercisePath() const;
     // Marks the editor's text in the background; checkFinished() when done.
     void checkProgram();
     // Ends a background Check at its next step. With wait, returns once its thread
@@ -57,6 +62,10 @@ public:
     QLabel* summary() const { return summary_; }
     QPushButton* checkButton() const { return checkButton_; }
     bool checking() const { return worker_ != nullptr; }
+    // The width the docked panel adds to the main window (the panel and its separator);
+    // 0 while it is closed or floats. The window's own width is its width without it.
+    int roomInWindow() const;
+    void setVisible(bool visible) override;
 
     static constexpr const char* kCancelledNote = "Check cancelled: no checks were decided.";
 
@@ -68,6 +77,10 @@ protected:
 
 private:
     void checkEnded();
+    // Every check undecided again, as for a program not yet run: another file was opened.
+    void clearResults();
+    // Fresh live checks of the exercise, between the machine and the window.
+    void startLiveChecks();
     void menuOpenExerciseClick();
     void showLive();
     void showChecked();
@@ -79,6 +92,9 @@ private:
     void putExerciseIntervalsInForce();
     void putUsersIntervalsBack();
     void setIntervals(int clockMs, int hwTimerMs);
+    int separatorWidth() const; // between the window's own part and the docked panel
+    void makeRoom();
+    void giveRoomBack();
 
     MainWindow& window_;
     std::function<QString()> chooseFile_;
@@ -90,13 +106,15 @@ private:
     QLabel* summary_ = nullptr;
 
     std::optional<exercise::Exercise> exercise_;
+    QString exercisePath_;
     std::unique_ptr<exercise::LiveChecks> live_;
     bool liveUpdatePending_ = false;
     struct Intervals {
         int clockMs, hwTimerMs;
     };
     std::optional<Intervals> usersIntervals_; // set while the exercise's are in force
-    int grownBy_ = 0;                         // how much wider the window was made for the docked panel
+    bool roomGiven_ = false;                  // the main window was made wider for the docked panel
+    int ownWidth_ = 0;                        // the window's width just before the panel was shown docked
     QThread* worker_ = nullptr;
     // The background Check's result and its cancel flag, shared with its thread.
     std::shared_ptr<exercise::SubmissionResult> marking_;

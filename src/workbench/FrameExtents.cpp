@@ -88,6 +88,11 @@ std::optional<QMargins> announcedFrameExtents(const QWidget* w)
     return readExtents(c, window, atom(c, "_NET_FRAME_EXTENTS"));
 }
 
+bool frameExtentsCanBeAsked()
+{
+    return connection() != nullptr;
+}
+
 std::optional<QMargins> askFrameExtents(const QWidget* w, int waitMs)
 {
     xcb_connection_t* c = connection();
@@ -127,6 +132,11 @@ std::optional<QMargins> askFrameExtents(const QWidget* w, int waitMs)
 std::optional<QMargins> announcedFrameExtents(const QWidget*)
 {
     return std::nullopt;
+}
+
+bool frameExtentsCanBeAsked()
+{
+    return false;
 }
 
 std::optional<QMargins> askFrameExtents(const QWidget*, int)

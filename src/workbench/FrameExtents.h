@@ -15,6 +15,9 @@ namespace bytebench {
 // not said or w has no native window yet.
 std::optional<QMargins> announcedFrameExtents(const QWidget* w);
 
+// Whether there is a window manager's word to ask for at all (on X11).
+bool frameExtentsCanBeAsked();
+
 // As announcedFrameExtents, but a window not framed yet that has no answer asks the
 // window manager first and waits up to waitMs for the answer. Only for a window whose
 // native window exists and whose size hints are those it will be shown with.

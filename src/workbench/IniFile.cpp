@@ -153,6 +153,14 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     lines_.insert(last + 1, entry);
 }
 
+void IniFile::removeKey(const QString& section, const QString& key)
+{
+    const int s = findSection(section);
+    const int k = s < 0 ? -1 : findKey(s, key);
+    if (k >= 0)
+        lines_.removeAt(k);
+}
+
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
 {
     writeString(section, key, QString::number(value));

@@ -29,6 +29,8 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
+    // The key's line goes; the section stays, also when empty.
+    void removeKey(const QString& section, const QString& key);
 
     // Writes every line to the file; false when it could not be written, or when what
     // stands at the path (a link followed) is not a regular file: a device or a pipe.

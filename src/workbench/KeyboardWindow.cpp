@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
+#include <QWindow>
 
 #include "machine/Frontend.h"
 
@@ -70,6 +72,12 @@ int KeyboardWindow::waitForKey()
 {
     closeAllowed_ = false;
     key_ = kEscKey;
+    // Not a window of the main window's in the window manager's eyes: one that minimises
+    // a window together with those it belongs to would take the main window and its tool
+    // windows away with this one. It stays above them by its stay-on-top hint.
+    winId();
+    if (QWindow* native = windowHandle())
+        native->setTransientParent(nullptr);
     show();
     raise();
     activateWindow();
@@ -103,6 +111,24 @@ void KeyboardWindow::keyPressEvent(QKeyEvent* event)
     closeAllowed_ = true;
     hide();
     loop_.quit();
+}
+
+void KeyboardWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The window asks for no minimise button, but a window manager may offer one anyway.
+    // Minimised during the wait it would leave the workbench blocked with nothing to type
+    // into: it comes back at once, and the wait goes on.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && loop_.isRunning()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!loop_.isRunning())
+                return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+        });
+    }
 }
 
 void KeyboardWindow::closeEvent(QCloseEvent* event)

@@ -3,7 +3,8 @@
 // close until a key that produces a character arrives, and hands back that character
 // (Esc is 1B). Timers keep being delivered while it waits. A fixed 428 by 39 client
 // area with a title and no title-bar buttons. F1 asks for its help page and the wait
-// goes on.
+// goes on. Minimised by a window manager that offers it anyway, it alone goes, and it
+// comes straight back while the wait goes on.
 #include <QEventLoop>
 #include <QWidget>
 
@@ -40,6 +41,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -24,6 +24,7 @@
 #include "workbench/IniFile.h"
 #include "workbench/KeyboardWindow.h"
 #include "workbench/ListFileView.h"
+#include "workbench/RecentFiles.h"
 #include "workbench/RegisterPanel.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
@@ -32,6 +33,7 @@
 #include "workbench/TopPanel.h"
 #include "workbench/WindowPlacement.h"
 #include "workbench/debug/DebugController.h"
+#include "workbench/debug/RewindController.h"
 #include "workbench/devices/DeviceWindows.h"
 #include "workbench/help/HelpWindow.h"
 #include "workbench/printing/TextPrinter.h"
@@ -73,15 +75,23 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
 
     // The machine comes after the main window and before the tool windows.
     machine_ = std::make_unique<Machine>(this);
-    memoList_->setLines(&machine_->listLines());
+    memoList_->setLines(&machine_->listFile().lines());
     document_ = std::make_unique<SourceDocument>(*machine_, *memoSource_, *dialogs_, *this,
                                                  options.recoveryFolder.isEmpty() ? RecoveryFolder::defaultFolder()
                                                                                   : options.recoveryFolder);
     connect(document_.get(), &SourceDocument::sourcePageWanted, this, &MainWindow::showSourcePage);
+    const auto remember = [this] {
+        if (document_->fileName() != SourceDocument::kUntitled)
+            recentFiles_->add(document_->fileName());
+    };
+    connect(document_.get(), &SourceDocument::documentReplaced, this, remember);
+    connect(document_.get(), &SourceDocument::renamed, this, remember);
+    connect(recentFiles_, &RecentFiles::chosen, document_.get(), &SourceDocument::openFile);
     createPeripheralWindows();
     createTimers();
     connectCommands();
     debug_ = std::make_unique<DebugController>(*this);
+    scheduler_->setRewind(&debug_->rewind().rewind());
 
     new DialogStacking(this);
     // The help window and the printer are made when first wanted: most sessions never
@@ -90,7 +100,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     connect(this, &MainWindow::helpContents, this, [this] { helpWindow()->showContents(); });
     connect(this, &MainWindow::helpContext, this, [this](int n) { helpWindow()->showContext(n); });
     connect(this, &MainWindow::helpTopic, this, [this](const QString& id) { helpWindow()->showTopic(id); });
-    new ExercisePanel(*this); // a dock and a menu of its own, closed until used
+    exercisePanel_ = new ExercisePanel(*this); // a dock and a menu of its own, closed until used
 
     topPanel_->registers()->showAll(*machine_);
     setGeometry(0, 0, 640, 480);
@@ -202,17 +212,18 @@ void MainWindow::createMenus()
         return menu;
     };
     const Item separator{MenuCommand::FileNew, nullptr, {}};
-    addMenu("&File", {{MenuCommand::FileNew, "&New", {}},
-                      separator,
-                      {MenuCommand::FileOpen, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
-                      {MenuCommand::FileSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
-                      {MenuCommand::FileSaveAs, "Save &As", {}},
-                      separator,
-                      {MenuCommand::FilePrintSource, "&Print Source Code", {}},
-                      {MenuCommand::FilePrintList, "Print &List File", {}},
-                      {MenuCommand::FilePrintSetup, "Print S&etup", {}},
-                      separator,
-                      {MenuCommand::FileExit, "E&xit", {}}});
+    QMenu* file = addMenu("&File", {{MenuCommand::FileNew, "&New", {}},
+                                    separator,
+                                    {MenuCommand::FileOpen, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                    {MenuCommand::FileSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                    {MenuCommand::FileSaveAs, "Save &As", {}},
+                                    separator,
+                                    {MenuCommand::FilePrintSource, "&Print Source Code", {}},
+                                    {MenuCommand::FilePrintList, "Print &List File", {}},
+                                    {MenuCommand::FilePrintSetup, "Print S&etup", {}},
+                                    separator,
+                                    {MenuCommand::FileExit, "E&xit", {}}});
+    recentFiles_ = new RecentFiles(*file, this);
     addMenu("&Edit", {{MenuCommand::EditCopy, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
                       {MenuCommand::EditCut, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
                       {MenuCommand::EditPaste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)}});
@@ -306,7 +317,7 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::firstActivation()
 {
-    document_->loadCommandLine(arguments_);
+    restoreLastWork();
     showSourcePage();
     // A text a crashed workbench could not save is worth more than the file just loaded,
     // which is on disk anyway: the question comes last.

@@ -14,6 +14,7 @@
 #include "debugger/Rewind.h"
 #include "machine/Frontend.h"
 #include "machine/Timeline.h"
+#include "processor/VirtualRun.h"
 
 class QAction;
 class QPlainTextEdit;
@@ -25,12 +26,14 @@ namespace bytebench {
 
 class ConfigurationPage;
 class DebugController;
+class ExercisePanel;
 class HelpWindow;
 class TextPrinter;
 class Dialogs;
 class IniFile;
 class KeyboardWindow;
 class ListFileView;
+class RecentFiles;
 class Machine;
 class PeripheralWindowBase;
 class RamViewWindow;
@@ -93,6 +96,8 @@ public:
     QAction* action(MenuCommand c) const { return actions_[static_cast<std::size_t>(c)]; }
     QTimer* timerCPU() const { return timerCPU_; }
     QTimer* timerHW() const { return timerHW_; }
+    QTimer* heaterTimer() const { return heaterTimer_; }
+    QTimer* timerStatusClear() const { return timerStatusClear_; }
     bool printPause() const { return printPause_; }
     // Both made on first use.
     HelpWindow* helpWindow();
@@ -113,6 +118,10 @@ public:
 
     static QString defaultSettingsPath();
     DebugController* debugController() const { return debug_.get(); }
+    ExercisePanel* exercisePanel() const { return exercisePanel_; }
+    RecentFiles* recentFiles() const { return recentFiles_; }
+    // The section of the settings file that says what was open at the last exit.
+    static inline const QString kLastWorkSection = QStringLiteral("LastWork");
     // Runs `move`, which winds the machine back or forward (true: it moved), and then
     // shows the state it stands in as a whole: every view and device picture is drawn
     // again from the machine, as nothing shown step by step can be trusted.
@@ -202,15 +211,11 @@ private:
     // MainWindowClock.cpp
     void timerCPUTimer();
     void timerWoke(Timer timer);
-    // The heater's, status line's and hardware timer's ticks due by the moment, in order.
-    void runTimersDueBy(Timeline::Moment moment);
+    // The one slot where wall time becomes the scheduler's time.
+    void clockWoke(Timer timer);
     Timeline::Moment clockNow() const;
     QTimer* wakeUpTimer(Timer timer) const;
     int periodMs(Timer timer) const;
-    // A run resumed from a step gone back to: each timer's next tick comes after as many
-    // steps as it came in the recorded run.
-    void applyTimerPhase(const TimerPhase& phase, Timeline::Moment now);
-    bool woundBack() const;
     void rewindActionsChanged();
     void showWholeState();
     bool deferDisplay() const;
@@ -218,6 +223,10 @@ private:
     void flushList();
     void readSettings();
     bool writeSettings();
+    // The file and the exercise open at exit, opened again at the start.
+    void readLastWork(const IniFile& ini);
+    void writeLastWork(IniFile& ini) const;
+    void restoreLastWork();
     void createZoomActions(QMenu* view);
     // resizeViews: the RAM view and the VDU grow or shrink with their content.
     void applyZoom(int level, bool resizeViews);
@@ -230,6 +239,7 @@ private:
     std::unique_ptr<Machine> machine_;
     std::unique_ptr<SourceDocument> document_;
     std::unique_ptr<DebugController> debug_; // after the machine: it goes first
+    std::unique_ptr<Scheduler> scheduler_;   // in ns of clockNow(); after debug_: it asks its rewind
     QStringList arguments_;
     bool firstActivation_ = true;
     int zoomLevel_ = 0;
@@ -254,12 +264,9 @@ private:
     static constexpr std::uint64_t kMaxCatchUp = 8; // clock ticks taken at once at most
     static constexpr Timeline::Moment kNsPerMs = 1000000;
     bool inClockTick_ = false;
-    QElapsedTimer wallClock_;                       // ns since the window was made
-    std::function<qint64()> clock_;                 // instead of wallClock_ (WorkbenchOptions::clock)
-    Timeline timers_{kNsPerMs, kNsPerMs, kNsPerMs}; // in ns of clockNow(); periods set in createTimers
-    qint64 clockTicks_ = -1;                        // the clock's ticks taken in this run; -1 while not running
-    std::optional<TimerPhase> resumePhase_;         // taken by the run's first clock tick
-    bool restoring_ = false;                        // the machine is being wound back or forward
+    QElapsedTimer wallClock_;       // ns since the window was made
+    std::function<qint64()> clock_; // instead of wallClock_ (WorkbenchOptions::clock)
+    bool restoring_ = false;        // the machine is being wound back or forward
     bool viewsDeferred_ = false;
     Changes deferred_;
     QTimer* frameTimer_ = nullptr;
@@ -283,6 +290,9 @@ private:
     KeyboardWindow* keyboardWindow_ = nullptr;
     AboutBox* formAboutBox_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
+    ExercisePanel* exercisePanel_ = nullptr;
+    RecentFiles* recentFiles_ = nullptr;
+    QString lastFile_, lastExercise_; // as read from the settings file
     std::unique_ptr<TextPrinter> printer_;
 };
 

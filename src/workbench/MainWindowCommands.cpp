@@ -125,9 +125,7 @@ void MainWindow::buttonStepClick()
 void MainWindow::resumeFromRewind()
 {
     // From a step gone back to, the timers take up the phase recorded there.
-    resumePhase_ = debug_->rewind().phaseIfWoundBack();
-    if (resumePhase_)
-        clockTicks_ = -1; // a run of its own, its clock counted from its first tick
+    scheduler_->runPressed();
 }
 void MainWindow::buttonRunClick()
 {
@@ -212,7 +210,7 @@ void MainWindow::menuFilePrintSourceClick()
 void MainWindow::menuFilePrintListClick()
 {
     QStringList lines;
-    for (std::string_view line : machine_->listLines())
+    for (std::string_view line : machine_->listFile().lines())
         lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     printer().printLines(lines, memoList_->font(), windowTitle(), printPause_, this);
 }

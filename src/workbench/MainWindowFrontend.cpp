@@ -81,7 +81,7 @@ void MainWindow::listLineChanged(int index)
 void MainWindow::flushList()
 {
     listFlushQueued_ = false;
-    const auto count = static_cast<int>(machine_->listLines().size());
+    const auto count = static_cast<int>(machine_->listFile().lines().size());
     if (!listReplace_ && listShown_ >= count)
         return;
     // The view reads the machine's lines where they are: telling it how many there are
@@ -217,15 +217,13 @@ void MainWindow::refreshViews()
 void MainWindow::clockIntervalChanged()
 {
     timerCPU_->start(periodMs(Timer::Clock));
-    clockTicks_ = -1; // the run's clock counts again from its next tick
+    scheduler_->restartClock(); // the run's clock counts again from its next tick
     topPanel_->showClockInterval(machine_->clockInterval());
 }
 
 void MainWindow::hardwareTimerIntervalChanged()
 {
-    const auto period = static_cast<Timeline::Moment>(periodMs(Timer::HardwareTimer)) * kNsPerMs;
-    timers_.setPeriod(Timer::HardwareTimer, period);
-    timers_.setDue(Timer::HardwareTimer, clockNow() + period);
+    scheduler_->hardwareTimerIntervalChanged(clockNow());
     timerHW_->start(periodMs(Timer::HardwareTimer));
 }
 

@@ -2,13 +2,17 @@
 // are outer places, frame included (WindowPlacement); a stored place the user could not
 // reach, or of an unusable size, is brought onto a screen first (ScreenPlacement).
 #include <QCheckBox>
+#include <QFileInfo>
 
 #include "machine/Machine.h"
 #include "workbench/ConfigurationPage.h"
+#include "workbench/ExercisePanel.h"
 #include "workbench/IniFile.h"
 #include "workbench/KeyboardWindow.h"
 #include "workbench/MainWindow.h"
+#include "workbench/RecentFiles.h"
 #include "workbench/ScreenPlacement.h"
+#include "workbench/SourceDocument.h"
 #include "workbench/WindowPlacement.h"
 #include "workbench/Zoom.h"
 #include "workbench/devices/DeviceWindows.h"
@@ -158,7 +162,36 @@ void MainWindow::readSettings()
         positiveOr(ini.readInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), 5000), 5000));
     configuration_->showHardwareTimerInterval(machine_->hardwareTimerInterval());
 
+    recentFiles_->read(ini);
+    readLastWork(ini);
     firstActivation_ = false;
+}
+
+void MainWindow::readLastWork(const IniFile& ini)
+{
+    lastFile_ = ini.readString(kLastWorkSection, QStringLiteral("File"));
+    lastExercise_ = ini.readString(kLastWorkSection, QStringLiteral("Exercise"));
+}
+
+void MainWindow::writeLastWork(IniFile& ini) const
+{
+    const QString file = document_->fileName() == SourceDocument::kUntitled
+                             ? QString()
+                             : QFileInfo(document_->fileName()).absoluteFilePath();
+    const QString exercise = exercisePanel_->openExercisePath();
+    if (file.isEmpty() && exercise.isEmpty() && ini.readString(kLastWorkSection, QStringLiteral("File")).isNull())
+        return;
+    ini.writeString(kLastWorkSection, QStringLiteral("File"), file);
+    ini.writeString(kLastWorkSection, QStringLiteral("Exercise"), exercise);
+}
+
+void MainWindow::restoreLastWork()
+{
+    // A file named on the command line is what the user asked for now.
+    if (!arguments_.isEmpty() || lastFile_.isEmpty() || !document_->restoreFile(lastFile_))
+        document_->loadCommandLine(arguments_);
+    if (!lastExercise_.isEmpty() && QFileInfo(lastExercise_).isFile())
+        exercisePanel_->openExercise(lastExercise_, ExercisePanel::Starter::Keep);
 }
 
 bool MainWindow::writeSettings()
@@ -166,7 +199,10 @@ bool MainWindow::writeSettings()
     IniFile& ini = *settingsFile_;
     const QStringList windowKeys{kTop, kLeft, kWidth, kHeight};
 
-    writePlace(ini, QStringLiteral("MainWindow"), windowKeys, placeOf(this));
+    // The window's own place: without the room a docked exercise panel takes.
+    QRect own = placeOf(this);
+    own.setWidth(own.width() - exercisePanel_->roomInWindow());
+    writePlace(ini, QStringLiteral("MainWindow"), windowKeys, own);
     writePlace(ini, QStringLiteral("KeybWindow"), windowKeys,
                QRect(keyboardWindow_->pos(), keyboardWindow_->storedSize()));
     const QString ramSection = QStringLiteral("RamHexWindow");
@@ -180,7 +216,7 @@ bool MainWindow::writeSettings()
         ramView()->sourcePlacement());
     writePlace(ini, QStringLiteral("Vdu"), windowKeys, placeOf(peripheral(PeripheralWindow::Vdu)));
     for (const DeviceSection& d : kDeviceSections) {
-        const QRect place = outerGeometry(peripheral(d.window));
+        const QRect place = outerGeometryToStore(peripheral(d.window));
         ini.writeInteger(QString::fromLatin1(d.section), kTop, place.y());
         ini.writeInteger(QString::fromLatin1(d.section), kLeft, place.x());
     }
@@ -189,6 +225,8 @@ bool MainWindow::writeSettings()
     ini.writeBool(QStringLiteral("OneWindowAtATime"), QStringLiteral("Show"), onePeripheralAtATime_);
     ini.writeBool(QStringLiteral("PrintPause"), QStringLiteral("Pause"), printPause_);
     writeZoomSetting(ini);
+    recentFiles_->write(ini);
+    writeLastWork(ini);
     return ini.save();
 }
 

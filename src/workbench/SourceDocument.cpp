@@ -56,11 +56,13 @@ void SourceDocument::newSource()
     emit sourcePageWanted();
     if (!askToSave(QStringLiteral("Save source code now?")))
         return;
+    emit textReplacing();
     editor_.clearDocument();
     keeper_.discard();
     machine_.sourceEdited(); // also when the editor was empty already
     setFileName(kUntitled);
     disk_ = {};
+    emit documentReplaced();
 }
 
 void SourceDocument::open()
@@ -70,6 +72,22 @@ void SourceDocument::open()
     if (!askToSave(QStringLiteral("Save source code now?")))
         return;
     openSourceFile();
+}
+
+void SourceDocument::openFile(const QString& path)
+{
+    machine_.stop();
+    emit sourcePageWanted();
+    if (askToSave(QStringLiteral("Save source code now?")))
+        load(path);
+}
+
+bool SourceDocument::restoreFile(const QString& path)
+{
+    std::string read;
+    if (readBoundedFile(QFile::encodeName(path).toStdString(), kMaxDocumentBytes, read) != FileReadProblem::None)
+        return false;
+    return load(path);
 }
 
 bool SourceDocument::openSourceFile()
@@ -100,12 +118,14 @@ bool SourceDocument::load(const QString& path)
                           .arg(kMaxLineLength));
         return false;
     }
+    emit textReplacing();
     editor_.loadBytes(bytes);
     keeper_.discard();
     machine_.sourceEdited();
     setFileName(path);
     openDialogName_ = path;
     disk_ = DiskStamp::of(path, bytes);
+    emit documentReplaced();
     return true;
 }
 
@@ -125,8 +145,10 @@ bool SourceDocument::saveSourceAs()
         return false;
     if (!writeTo(path))
         return false;
+    const QString previous = fileName_;
     setFileName(path);
     openDialogName_ = path;
+    emit renamed(previous);
     return true;
 }
 

@@ -47,6 +47,11 @@ public:
     bool closeQuery();
     // The command-line arguments, joined by single blanks into one file name.
     void loadCommandLine(const QStringList& arguments);
+    // Open of a file already chosen (File > Recent Files): the same question first.
+    void openFile(const QString& path);
+    // Loads the file at the start, in place of a command-line file: false, and nothing
+    // said, when it is not there any more or cannot be read.
+    bool restoreFile(const QString& path);
 
     // At the start: copies left by workbenches that ended with unsaved text, newest
     // first, each offered to be restored until one is.
@@ -60,6 +65,14 @@ public:
 signals:
     // Bring the Source page to the front and focus the editor.
     void sourcePageWanted();
+    // The editor's text is about to be replaced by another document's: until
+    // documentReplaced() it belongs to no file.
+    void textReplacing();
+    // The editor holds the text of fileName() now, just read or made (Open, New, a
+    // recovered copy, the command-line file).
+    void documentReplaced();
+    // Save As wrote the text under a new name: the same text, now fileName()'s.
+    void renamed(const QString& previous);
 
 private:
     bool openSourceFile();

@@ -60,6 +60,7 @@ std::optional<RecoveredText> SourceDocument::unsavedText() const
 
 void SourceDocument::restore(const RecoveredText& copy)
 {
+    emit textReplacing();
     if (copy.utf8) {
         QString text = QString::fromUtf8(copy.text);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -73,6 +74,7 @@ void SourceDocument::restore(const RecoveredText& copy)
     if (copy.fileName != kUntitled)
         openDialogName_ = copy.fileName;
     disk_ = copy.disk;
+    emit documentReplaced();
     emit sourcePageWanted();
 }
 

@@ -282,6 +282,17 @@ QRect outerGeometry(const QWidget* window)
     return window->frameGeometry();
 }
 
+QRect outerGeometryToStore(QWidget* window)
+{
+    const FrameWatch* watch = FrameWatch::of(window);
+    if (frameExtentsCanBeAsked() && !frameKnown(window) && !(watch && watch->lastFrame) &&
+        !announcedFrameExtents(window)) {
+        window->winId();
+        askFrameExtents(window, kFrameAnswerWait);
+    }
+    return outerGeometry(window);
+}
+
 void setOuterGeometry(QWidget* window, const QRect& outer)
 {
     FrameWatch& watch = watchFor(window);
@@ -316,6 +327,16 @@ void setOuterBottomRight(QWidget* window, QPoint corner)
     const QSize outer = window->size().grownBy(expectedMargins(window));
     moveFrame(window, corner - QPoint(outer.width(), outer.height()));
     watch.placed();
+}
+
+void widenOuter(QWidget* window, int fromWidth, int delta)
+{
+    FrameWatch* watch = FrameWatch::of(window);
+    if (watch && watch->outerSize)
+        watch->outerSize->rwidth() += delta;
+    window->resize(fromWidth + delta, window->height());
+    if (watch)
+        watch->placed();
 }
 
 QRect reachablePlace(const QWidget* window, const ScreenRect& stored)

@@ -1,6 +1,7 @@
 // check --report DIR: every page is written and well-formed, hostile names and sources
 // stay text, the timeline draws one mark a write up to its bound, page names never leave
 // DIR, and a DIR that cannot take the report is refused before anything is marked.
+#include <map>
 #include <regex>
 #include <set>
 
@@ -149,6 +150,87 @@ TEST_F(CliCheckPages, EveryPageIsWrittenWellFormedAndEscaped)
         EXPECT_NE(index.find(std::string("href=\"") + page + "\""), std::string::npos) << page;
     // The score histogram has a bar for 0, 1 and 2 of the two checks.
     EXPECT_EQ(count(index, "class=\"score\""), 3u);
+}
+
+// The summary's histogram counts points when the exercise sets them: a bar a score (they
+// step by the checks' greatest common points), ranges of scores past two dozen bars, and
+// checks passed, as ever, when no check sets points.
+TEST_F(CliCheckPages, TheScoreHistogramIsInPointsWhenTheExerciseSetsThem)
+{
+    write("lights.asm", kLights);                      // passes the port check only
+    write("halt.asm", "\tHALT\r\n\tEND\r\n");          // passes the stop check only
+    write("broken.asm", "\tMOV\tAL,<b>\r\n\tEND\r\n"); // passes nothing
+    const struct {
+        const char *portPoints, *stopPoints, *heading;
+        std::size_t bars;
+        std::map<std::string, int> counts; // bar title without its count -> count, where not 0
+    } cases[] = {
+        {"", "", "checks passed", 3, {{"0 of 2", 1}, {"1 of 2", 2}}},
+        {"2", "3", "points out of 5", 6, {{"0 of 5 points", 1}, {"2 of 5 points", 1}, {"3 of 5 points", 1}}},
+        {"0.5", "1.5", "points out of 2", 5, {{"0 of 2 points", 1}, {"0.5 of 2 points", 1}, {"1.5 of 2 points", 1}}},
+        {"1", "100", "points out of 101", 21, {{"0 to 4 of 101 points", 2}, {"100 to 101 of 101 points", 1}}},
+    };
+    const std::regex bar("<rect class=\"score\"[^>]*><title>([0-9]+) with ([^<]*)</title>");
+    for (const auto& c : cases) {
+        std::string exercise = lightsExercise(50);
+        if (*c.portPoints) {
+            exercise.insert(exercise.find("[[check]]\nkind = \"stop\""),
+                            "points = " + std::string(c.portPoints) + "\n");
+            exercise += "points = " + std::string(c.stopPoints) + "\n";
+        }
+        write("ex.toml", exercise);
+        const CliResult r = cli({"check", "ex.toml", "lights.asm", "halt.asm", "broken.asm", "--report", "pages"});
+        ASSERT_EQ(r.exitCode, 1) << r.err;
+        const std::string index = readBytes(dir_ / "pages" / "index.html");
+        EXPECT_EQ(wellFormed(index), "");
+        EXPECT_NE(index.find(std::string("<h2>Scores (") + c.heading + ")</h2>"), std::string::npos) << c.heading;
+        std::size_t bars = 0;
+        std::map<std::string, int> counts;
+        for (auto it = std::sregex_iterator(index.begin(), index.end(), bar); it != std::sregex_iterator(); ++it) {
+            ++bars;
+            if (const int n = std::stoi((*it)[1]); n > 0)
+                counts[(*it)[2]] = n;
+        }
+        EXPECT_EQ(bars, c.bars) << c.heading;
+        EXPECT_EQ(counts, c.counts) << c.heading;
+    }
+}
+
+// Pages are built on the jobs that mark the submissions: on any number of jobs the folder
+// holds the same pages under the same names, byte for byte, and the summary lists them in
+// the order of the files.
+TEST_F(CliCheckPages, ThePagesDoNotDependOnTheNumberOfJobs)
+{
+    write("ex.toml", lightsExercise(200));
+    std::vector<std::string> args{"check", "ex.toml"};
+    for (int i = 0; i < 30; ++i) {
+        std::string text = kLights;
+        if (i % 3 == 1)
+            text.replace(text.find("AL,84"), 5, "AL,48");
+        if (i % 7 == 2)
+            text = "\tMOV\tXL,1\r\n\tEND\r\n";
+        args.push_back(i % 10 == 9 ? "same.asm" : "s" + std::to_string(i) + ".asm");
+        write(args.back(), text);
+    }
+    args.push_back("missing.asm");
+    std::map<std::string, std::string> folders[2];
+    for (const int jobs : {1, 3}) {
+        std::vector<std::string> run = args;
+        const std::string dir = "pages" + std::to_string(jobs);
+        run.insert(run.end(), {"--jobs", std::to_string(jobs), "--report", dir});
+        ASSERT_EQ(cli(run).exitCode, 1);
+        for (const std::string& name : filesIn(dir_ / dir))
+            folders[jobs == 3][name] = readBytes(dir_ / dir / name);
+    }
+    EXPECT_EQ(folders[0].size(), 32u);
+    EXPECT_TRUE(folders[0] == folders[1]);
+    const std::string& index = folders[0]["index.html"];
+    std::size_t at = 0;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::size_t next = index.find("href=\"" + cli::pageName(i - 1, args[i]) + "\"", at);
+        ASSERT_NE(next, std::string::npos) << args[i];
+        at = next;
+    }
 }
 
 // One mark a write on the port's lane, until the recorder's bound: then an even sample

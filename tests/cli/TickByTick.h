@@ -7,8 +7,10 @@
 // recorder attached to the machine hears every tick in its place.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "machine/Machine.h"
+#include "machine/StopReason.h"
 #include "machine/Timeline.h"
 
 namespace bytebench::test {
@@ -17,10 +19,15 @@ struct TickByTickResult {
     std::uint64_t steps = 0;
     std::uint64_t timeMs = 0;
     bool limitReached = false;
+    bool assembled = false; // the Assemble inside Run succeeded
 };
 
+// Called after each executed step with its number (from 1), address and opcode, the
+// registers as the step left them.
+using TickByTickStep = std::function<void(std::uint64_t step, int ip, int opcode)>;
+
 inline TickByTickResult runTickByTick(Machine& machine, std::uint64_t clockMs, std::uint64_t hwTimerMs,
-                                      std::uint64_t maxSteps)
+                                      std::uint64_t maxSteps, const TickByTickStep& afterStep = {})
 {
     machine.setClockInterval(static_cast<int>(clockMs));
     machine.setHardwareTimerInterval(static_cast<int>(hwTimerMs));
@@ -28,6 +35,7 @@ inline TickByTickResult runTickByTick(Machine& machine, std::uint64_t clockMs, s
     const std::uint64_t first = machine.stepCount();
     std::uint64_t nextHeater = kHeaterPeriodMs, nextStatus = kStatusPeriodMs, nextHw = hwTimerMs, nextClock = clockMs;
     TickByTickResult result;
+    result.assembled = !machine.needsAssembly() && machine.mayRun();
     while (machine.running()) {
         if (machine.stepCount() - first >= maxSteps) {
             result.limitReached = true;
@@ -48,8 +56,16 @@ inline TickByTickResult runTickByTick(Machine& machine, std::uint64_t clockMs, s
             nextHw += hwTimerMs;
         }
         if (nextClock == now && machine.running()) {
+            const int ip = machine.ipAddress();
+            const int opcode = machine.cellValue(ip) & 0xFF;
+            const std::uint64_t before = machine.stepCount();
             machine.clockTick();
             nextClock += clockMs;
+            // A stop whose tick left its instruction undone (a breakpoint, an IN that found
+            // no key) executed nothing.
+            const bool executed = machine.running() || stopInfo(machine.lastStop()).tickExecuted;
+            if (afterStep && executed && machine.stepCount() != before)
+                afterStep(machine.stepCount() - first, ip, opcode);
         }
     }
     result.steps = machine.stepCount() - first;

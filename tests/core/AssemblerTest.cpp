@@ -167,7 +167,7 @@ TEST(Encoders, FailingStatementEmitsNothingAndEndStillAssembles)
     EXPECT_EQ(r.m.cell(0)->text, "END"); // END took address 00
     EXPECT_EQ(r.m.cell(0)->sourceLen, 3);
     EXPECT_NE(r.m.cell(1), nullptr); // END reached: the rest was filled
-    EXPECT_EQ(r.m.listLines().front(), "; LIST FILE");
+    EXPECT_EQ(r.m.listFile().lines().front(), "; LIST FILE");
     EXPECT_TRUE(r.m.needsAssembly());
 }
 
@@ -189,7 +189,7 @@ TEST(Encoders, BeyondTheEndOfRam)
     // Register and number fail, then END: each failing emission reports.
     EXPECT_EQ(r.fe.errors, std::vector<std::string>(3, "Can not generate code beyond the end of RAM."));
     EXPECT_EQ(selected(r), "END");
-    EXPECT_TRUE(r.m.endFound());
+    EXPECT_TRUE(r.m.assembler().endFound());
 }
 
 TEST(Encoders, OverwriteNeverMovesTheCodeAddress)
@@ -294,14 +294,14 @@ TEST(Assemble, NothingToAssemble)
 {
     Rig r;
     ASSERT_TRUE(r.assemble("HALT\r\nEND"));
-    const auto list = r.m.listLines();
+    const auto list = r.m.listFile().lines();
     r.assemble(""); // mayRun is left as it was; with no records nothing can step
     EXPECT_EQ(r.m.nodeCount(), 0u);
     EXPECT_EQ(r.m.statusCaption(), " Nothing to assemble.");
     EXPECT_EQ(r.m.statusStyle(), StatusStyle::Error);
-    EXPECT_EQ(r.m.listLines(), list); // the previous list stays
-    EXPECT_TRUE(r.fe.errors.empty()); // status only, no report
-    EXPECT_EQ(r.fe.refreshes, 2);     // the views are refreshed however the command ends
+    EXPECT_EQ(r.m.listFile().lines(), list); // the previous list stays
+    EXPECT_TRUE(r.fe.errors.empty());        // status only, no report
+    EXPECT_EQ(r.fe.refreshes, 2);            // the views are refreshed however the command ends
     for (int a = 0; a < 256; ++a)
         EXPECT_EQ(r.m.cell(a), nullptr) << a;
     EXPECT_TRUE(r.m.needsAssembly());
@@ -320,7 +320,7 @@ TEST(Assemble, TwiceGivesTheSameResult)
                                      "  MOV [BL],AL", "  CALL 50", "END"});
     Rig r;
     ASSERT_TRUE(r.assemble(source));
-    const auto list = r.m.listLines();
+    const auto list = r.m.listFile().lines();
     const auto status = r.m.statusCaption();
     const auto selStart = r.m.selectionStart();
     const auto selLen = r.m.selectionLength();
@@ -330,7 +330,7 @@ TEST(Assemble, TwiceGivesTheSameResult)
         ram.emplace_back(r.m.cell(a)->text, r.m.cellValue(a));
 
     ASSERT_TRUE(r.assemble(source));
-    EXPECT_EQ(r.m.listLines(), list);
+    EXPECT_EQ(r.m.listFile().lines(), list);
     EXPECT_EQ(r.m.statusCaption(), status);
     EXPECT_EQ(r.m.selectionStart(), selStart);
     EXPECT_EQ(r.m.selectionLength(), selLen);

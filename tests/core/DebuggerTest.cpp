@@ -172,6 +172,67 @@ TEST(Debugger, RunToCursorAndAStopOfAnotherKindForgetsTheTarget)
     EXPECT_EQ(rig.m.lastStop(), StopReason::Halt);
 }
 
+// Step Over, Step Out and Run to Cursor as a front end offers them: what each answers in
+// each state the machine can be in when the command comes, and where Run to Cursor stops.
+TEST(Debugger, StepCommandsAnswerHowTheFrontEndCarriesThemOn)
+{
+    enum class Setup { AtCall, AtJump, Running, TextChanged, AssemblyFailed };
+    struct Case {
+        const char* name;
+        Setup setup;
+        Resume over, out;
+        int line; // Run to Cursor's
+        Resume toLine;
+        const char* status; // after the three commands
+        int stopsAt;        // IP after a Continue, -1: not asked
+    };
+    const Case cases[] = {
+        {"at a CALL", Setup::AtCall, Resume::Continue, Resume::Continue, 7, Resume::Continue, " CALL\t30", 0x09},
+        {"at a JMP", Setup::AtJump, Resume::Step, Resume::Continue, 2, Resume::Nothing, " No instruction on this line.",
+         -1},
+        {"running", Setup::Running, Resume::Nothing, Resume::Nothing, 2, Resume::Nothing, nullptr, -1},
+        {"text changed", Setup::TextChanged, Resume::Step, Resume::Nothing, 6, Resume::Continue,
+         " Make tokens.  Parse tokens.  Calculate jumps.  Success.", 0x06},
+        {"assembly failed", Setup::AssemblyFailed, Resume::Step, Resume::Nothing, 1, Resume::Nothing, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        ASSERT_TRUE(rig.assemble(kCallAndInterrupt));
+        Debugger debugger(rig.m);
+        switch (c.setup) {
+        case Setup::AtCall:
+            rig.m.step();
+            rig.m.step();
+            ASSERT_EQ(rig.reg(IP), 0x04);
+            break;
+        case Setup::AtJump: break;
+        case Setup::Running: rig.m.run(); break;
+        case Setup::TextChanged:
+            rig.m.step();
+            rig.m.step();
+            rig.m.sourceEdited(); // at a CALL still, but the text is not the one assembled
+            break;
+        case Setup::AssemblyFailed: ASSERT_FALSE(rig.assemble(crlf({"\tMOV\tAL,", "\tEND"}))); break;
+        }
+        const std::string before = rig.m.statusCaption();
+        EXPECT_EQ(debugger.stepOver(), c.over);
+        EXPECT_EQ(debugger.stepOut(), c.out);
+        EXPECT_EQ(debugger.runToLine(c.line), c.toLine);
+        EXPECT_EQ(rig.m.statusCaption(), c.status ? std::string(c.status) : before);
+        EXPECT_EQ(rig.m.running(), c.setup == Setup::Running);
+        if (c.setup == Setup::TextChanged) {
+            EXPECT_FALSE(rig.m.needsAssembly()); // Run to Cursor assembled first
+        }
+        if (c.stopsAt >= 0) {
+            rig.m.continueRun();
+            runToStop(rig, true);
+            EXPECT_EQ(rig.reg(IP), c.stopsAt);
+            EXPECT_EQ(rig.m.lastStop(), StopReason::None); // the target's stop, not HALT
+        }
+    }
+}
+
 TEST(Debugger, PortWatchFiresOnItsPortOnly)
 {
     const std::string source = crlf({
@@ -258,7 +319,7 @@ TEST(Debugger, AnIdleDebuggerChangesNothing)
             EXPECT_EQ(plain.m.lastStop(), watched.m.lastStop());
             EXPECT_EQ(plain.m.statusCaption(), watched.m.statusCaption());
             EXPECT_EQ(plain.m.selectionStart(), watched.m.selectionStart());
-            EXPECT_EQ(plain.m.listLines(), watched.m.listLines());
+            EXPECT_EQ(plain.m.listFile().lines(), watched.m.listFile().lines());
             EXPECT_EQ(plain.fe.events, watched.fe.events);
         }
     }

@@ -57,7 +57,7 @@ bool assembleSanely(Rig& r, std::string source)
     for (const std::string& message : r.fe.errors)
         EXPECT_TRUE(knownMessage(message)) << message.substr(0, 80);
     EXPECT_LE(r.m.statusCaption().size(), 77u);
-    EXPECT_EQ(r.m.listLines().at(2), "; This shows the machine code that was generated and");
+    EXPECT_EQ(r.m.listFile().lines().at(2), "; This shows the machine code that was generated and");
     const int length = static_cast<int>(r.fe.source.size());
     EXPECT_GE(r.m.selectionStart(), 0);
     EXPECT_LE(r.m.selectionStart() + r.m.selectionLength(), length);
@@ -102,8 +102,8 @@ TEST(HostileSource, NulBytes)
 
     EXPECT_TRUE(assembleSanely(r, "DB \"a\0b\" ; c\0d\r\nEND"s));
     EXPECT_EQ(r.cell(1), 0x00);
-    EXPECT_EQ(r.m.listLines()[6], "\t\t\0\t; [01]  00\t"s);
-    EXPECT_EQ(r.m.listLines()[7], "\t\tB\t; [02]  42\t\t; c\0d"s);
+    EXPECT_EQ(r.m.listFile().lines()[6], "\t\t\0\t; [01]  00\t"s);
+    EXPECT_EQ(r.m.listFile().lines()[7], "\t\tB\t; [02]  42\t\t; c\0d"s);
 }
 
 TEST(HostileSource, TenMegabytes)
@@ -133,11 +133,11 @@ TEST(HostileSource, LineOfAMillionCharacters)
     Rig r;
     EXPECT_FALSE(assembleSanely(r, "MOV AL," + million + "\r\nEND"));
     // The list file keeps the whole message; the status line shows 76 characters.
-    EXPECT_TRUE(r.m.listLines().back() == "; Expected a hexadecimal number or '['  Got " + million);
+    EXPECT_TRUE(r.m.listFile().lines().back() == "; Expected a hexadecimal number or '['  Got " + million);
     EXPECT_EQ(r.m.statusCaption().size(), 77u);
 
     EXPECT_TRUE(assembleSanely(r, "HALT ; " + million + "\r\nEND"));
-    EXPECT_TRUE(r.m.listLines()[5] == "\tHALT\t\t; [00]  00\t\t; " + million);
+    EXPECT_TRUE(r.m.listFile().lines()[5] == "\tHALT\t\t; [00]  00\t\t; " + million);
 
     // A million tokens on one line: parsing stops at the first.
     EXPECT_FALSE(assembleSanely(r, std::string(1'000'000, ',')));

@@ -122,9 +122,9 @@ TEST(Labels, SeveralNamesOneAddressAndLabelBeforeEnd)
 {
     Rig r;
     ASSERT_TRUE(r.assemble(crlf({"HALT", "A:", "B:", "END"})));
-    EXPECT_EQ(r.m.tokenAt(1)->address, 1);
-    EXPECT_EQ(r.m.tokenAt(2)->address, 1);
-    EXPECT_TRUE(r.m.tokenAt(2)->isLabel);
+    EXPECT_EQ(r.m.assembler().tokenAt(1)->address, 1);
+    EXPECT_EQ(r.m.assembler().tokenAt(2)->address, 1);
+    EXPECT_TRUE(r.m.assembler().tokenAt(2)->isLabel);
 }
 
 TEST(Labels, DuplicateStopsParsingBeforeAnyJumpIsResolved)
@@ -133,7 +133,7 @@ TEST(Labels, DuplicateStopsParsingBeforeAnyJumpIsResolved)
     EXPECT_FALSE(r.assemble(crlf({"LOOP:", "JMP LOOP", "Loop:", "INC AL", "END"})));
     EXPECT_EQ(r.fe.errors, std::vector<std::string>{"Duplicate destination labels are not allowed."});
     EXPECT_EQ(selected(r), "Loop:");
-    EXPECT_EQ(r.m.tokenAt(0)->address, 0); // the first definition stands
+    EXPECT_EQ(r.m.assembler().tokenAt(0)->address, 0); // the first definition stands
     EXPECT_EQ(r.cell(1), 0x00);
     EXPECT_EQ(r.m.cell(1)->hexText(), "??");
     EXPECT_EQ(r.m.cell(2), nullptr); // no END: nothing filled
@@ -151,7 +151,7 @@ TEST(Labels, FirstJumpErrorStopsResolution)
         EXPECT_EQ(r.fe.errors, std::vector<std::string>{message});
         EXPECT_EQ(r.cell(1), 0x06);              // resolved before the error
         EXPECT_EQ(r.m.cell(5)->hexText(), "??"); // after it: placeholder kept
-        const auto& list = r.m.listLines();
+        const auto& list = r.m.listFile().lines();
         EXPECT_EQ(list[5], "\tJMP\tY\t; [00]  C0 06\t");
         EXPECT_EQ(list[7], "\tJMP\tY\t; [04]  C0 ??\t");
     }

@@ -27,7 +27,7 @@ const std::string kSuffix = " : SUCCESS : No errors found.";
 // The lines after the header.
 Lines body(const Rig& r)
 {
-    const ListText& all = r.m.listLines();
+    const ListText& all = r.m.listFile().lines();
     return all.size() < kHeader.size() ? Lines{} : Lines(all.begin() + static_cast<long>(kHeader.size()), all.end());
 }
 
@@ -58,7 +58,7 @@ TEST(ListFile, WorkedExample)
         ";",
         "; SUCCESS : No errors found.",
     };
-    EXPECT_EQ(r.m.listLines(), expected);
+    EXPECT_EQ(r.m.listFile().lines(), expected);
     const int bytes[] = {0xD0, 0x00, 0x15, 0xC0, 0xFD, 0x00};
     for (int a = 0; a < 6; ++a)
         EXPECT_EQ(r.cell(a), bytes[a]) << a;
@@ -110,7 +110,7 @@ TEST(ListFile, FirstTokenCommentJoinsTheHeader)
 {
     Rig r;
     ASSERT_TRUE(r.assemble(" ; first\r\nEND"));
-    EXPECT_EQ(r.m.listLines()[4], ";\t; first");
+    EXPECT_EQ(r.m.listFile().lines()[4], ";\t; first");
     EXPECT_EQ(body(r).front(), "\tEND\t\t; [00]  00\t");
 }
 
@@ -120,7 +120,7 @@ TEST(ListFile, CommentAfterAnErrorJoinsTheErrorLine)
     EXPECT_FALSE(r.assemble("MOV AL,BL ; why\r\nEND"));
     EXPECT_EQ(body(r), (Lines{";", "; Command not available.  Use PUSH BL POP AL instead of MOV AL,BL\t; why",
                               "\tEND\t\t; [00]  00\t"}));
-    EXPECT_EQ(r.m.listLines().front(), "; LIST FILE"); // failed: no suffix
+    EXPECT_EQ(r.m.listFile().lines().front(), "; LIST FILE"); // failed: no suffix
 }
 
 TEST(ListFile, TwoErrorsInOneAssembly)
@@ -136,7 +136,7 @@ TEST(ListFile, JumpErrorFollowsTheSuccessLines)
 {
     Rig r;
     EXPECT_FALSE(r.assemble("JMP FAR\r\nEND"));
-    EXPECT_EQ(r.m.listLines().front(), "; LIST FILE" + kSuffix);
+    EXPECT_EQ(r.m.listFile().lines().front(), "; LIST FILE" + kSuffix);
     EXPECT_EQ(body(r), (Lines{"\tJMP\tFAR\t; [00]  C0 ??\t", "\tEND\t\t; [02]  00\t", ";",
                               "; SUCCESS : No errors found.", ";", "; Jump without a destination.  FAR"}));
     EXPECT_EQ(r.m.statusCaption(), " Jump without a destination.  FAR");
@@ -200,14 +200,32 @@ TEST(ListFile, StreamedLinesMakeTheSameListFile)
         Streamed fe;
         fe.source = source;
         Machine m(&fe);
-        m.setListFileStreamed(true);
+        m.listFile().setStreamed(true);
         m.sourceEdited();
         m.assemble();
         Lines joined = fe.taken;
-        joined.insert(joined.end(), m.listLines().begin(), m.listLines().end());
-        EXPECT_EQ(joined, whole.m.listLines()) << source;
-        EXPECT_LE(m.listLines().size(), whole.m.listLines().size()) << source;
+        joined.insert(joined.end(), m.listFile().lines().begin(), m.listFile().lines().end());
+        EXPECT_EQ(joined, whole.m.listFile().lines()) << source;
+        EXPECT_LE(m.listFile().lines().size(), whole.m.listFile().lines().size()) << source;
     }
+}
+
+// The list file tells whichever front end the machine has when a line changes, not the
+// one it was made with (a replay swaps in a silent one, the exercise panel its checks).
+TEST(ListFile, LinesGoToTheFrontEndAttachedNow)
+{
+    struct Counting : test::RecordingFrontend {
+        int appended = 0;
+        void listLineAppended(int) override { ++appended; }
+    };
+    Counting first, second;
+    first.source = second.source = "HALT\r\nEND";
+    Machine m(&first);
+    m.setFrontend(&second);
+    m.assemble();
+    EXPECT_EQ(first.appended, 0);
+    EXPECT_EQ(second.appended, static_cast<int>(m.listFile().lines().size()));
+    m.setFrontend(nullptr);
 }
 
 } // namespace

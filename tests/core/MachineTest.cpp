@@ -218,7 +218,7 @@ TEST(ReportError, StopsWritesTwoListLinesAndSelectsTheToken)
     ASSERT_TRUE(rig.assemble("MOV AL,15\r\nEND"));
     rig.m.run();
     ASSERT_TRUE(rig.m.running());
-    const std::size_t lines = rig.m.listLines().size();
+    const std::size_t lines = rig.m.listFile().lines().size();
     TokNode token;
     token.sourcePos = 4;
     token.sourceLen = 2;
@@ -227,7 +227,7 @@ TEST(ReportError, StopsWritesTwoListLinesAndSelectsTheToken)
     EXPECT_FALSE(rig.m.mayRun());
     EXPECT_FALSE(rig.m.running());
     EXPECT_FALSE(rig.m.editorReadOnly());
-    const auto& list = rig.m.listLines();
+    const auto& list = rig.m.listFile().lines();
     ASSERT_EQ(list.size(), lines + 4);
     EXPECT_EQ(list[lines], ";");
     EXPECT_EQ(list[lines + 1], "; First.");
@@ -245,7 +245,7 @@ TEST(ReportError, LongMessageIsWholeInTheListFile)
     Machine m;
     const std::string message(90, 'm');
     m.reportError(message, nullptr);
-    EXPECT_EQ(m.listLines().back(), "; " + message);
+    EXPECT_EQ(m.listFile().lines().back(), "; " + message);
     EXPECT_EQ(m.statusCaption().size(), 77U);
 }
 

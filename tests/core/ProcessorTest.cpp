@@ -108,7 +108,7 @@ TEST(Arithmetic, DivideByZeroShowsTheDialogAndChangesNothing)
         rig.set(SR, 0x1A);
         rig.m.continueRun();
         ASSERT_TRUE(rig.m.running());
-        const std::size_t lines = rig.m.listLines().size();
+        const std::size_t lines = rig.m.listFile().lines().size();
         rig.m.clockTick();
         EXPECT_EQ(rig.fe.divideByZeroCalls, 1) << what;
         EXPECT_FALSE(rig.m.running()) << what;
@@ -117,7 +117,7 @@ TEST(Arithmetic, DivideByZeroShowsTheDialogAndChangesNothing)
         EXPECT_EQ(rig.reg(SR), 0x1A) << what;
         EXPECT_EQ(rig.reg(IP), 0x10) << what;
         EXPECT_EQ(highlights(rig.m), 0) << what;
-        EXPECT_EQ(rig.m.listLines().size(), lines) << what;
+        EXPECT_EQ(rig.m.listFile().lines().size(), lines) << what;
         EXPECT_TRUE(rig.fe.errors.empty()) << what;
         rig.m.step(); // the same instruction, the same dialog
         EXPECT_EQ(rig.fe.divideByZeroCalls, 2) << what;

@@ -12,6 +12,8 @@
 #include "TestSupport.h"
 #include "debugger/Debugger.h"
 #include "debugger/Rewind.h"
+#include "debugger/SnakeTrail.h"
+#include "processor/VirtualRun.h"
 
 namespace bytebench::test {
 namespace {
@@ -234,10 +236,10 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     for (int i = 0; i < 3; ++i)
         rig.m.clockTick();
     ASSERT_EQ(rig.m.lastStop(), StopReason::Error); // Stack underflow.
-    const std::vector<std::string> withError = rig.m.listLines().toVector();
+    const std::vector<std::string> withError = rig.m.listFile().lines().toVector();
     rig.fe.clear();
     ASSERT_TRUE(rewind.stepBack());
-    EXPECT_EQ(rig.m.listLines().size(), withError.size() - 2);
+    EXPECT_EQ(rig.m.listFile().lines().size(), withError.size() - 2);
     EXPECT_EQ(rig.fe.changes.registers, 0x7F);
     EXPECT_EQ(rig.fe.changes.cells, (std::array<std::uint64_t, 4>{~0ULL, ~0ULL, ~0ULL, ~0ULL}));
     EXPECT_TRUE(rig.fe.changes.status && rig.fe.changes.selection);
@@ -249,7 +251,7 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     ASSERT_TRUE(rewind.stepBack());
     EXPECT_EQ(rig.m.trafficLights().lastByte, 0);
     ASSERT_TRUE(rewind.toLiveEnd());
-    EXPECT_EQ(rig.m.listLines(), withError);
+    EXPECT_EQ(rig.m.listFile().lines(), withError);
     EXPECT_EQ(rig.m.statusCaption(), " Stack underflow.");
 }
 
@@ -261,7 +263,9 @@ TEST(Rewind, DoesNothingInsideTheKeyboardWait)
         bool moved = true;
         int readKey() override
         {
-            moved = rewind->canStepBack() || rewind->stepBack() || rewind->backToPreviousStop();
+            moved = rewind->canStepBack() || rewind->stepBack() || rewind->backToPreviousStop() ||
+                    rewind->allows(Rewind::Command::StepBack) || rewind->perform(Rewind::Command::StepBack) ||
+                    rewind->perform(Rewind::Command::BackToPreviousStop);
             return 'k';
         }
     } fe;
@@ -276,6 +280,204 @@ TEST(Rewind, DoesNothingInsideTheKeyboardWait)
     EXPECT_EQ(m.reg(AL), 'k');
     EXPECT_TRUE(rewind.stepBack());
     EXPECT_EQ(m.reg(AL), 'k'); // before HALT
+}
+
+// The window's clock in the core, in ms: a run with the heater on, stopped and wound back.
+// While the machine stands on a step of the past, the heater's and the status line's ticks
+// do nothing; Run from there gives each timer the phase it had at that step, counted from
+// the resumed run's first clock tick.
+TEST(Rewind, TicksWaitWhileWoundBackAndARunResumesTheirPhase)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"\tMOV\tAL,80", "\tOUT\t03", "L:\tINC\tBL", "\tJMP\tL", "\tEND"})));
+    rig.m.setClockInterval(100);
+    Rewind rewind(rig.m);
+    Scheduler clock(rig.m, 1);
+    clock.setRewind(&rewind);
+    clock.start(0);
+    clock.hardwareTimerIntervalChanged(0);
+    clock.runPressed();
+    rig.m.run();
+    const std::uint64_t first = rig.m.stepCount();
+    for (Timeline::Moment now = 0; now <= 2500; now += 100)
+        EXPECT_EQ(clock.runUntil({now, true}), StopKind::Reached);
+    ASSERT_EQ(rig.m.stepCount() - first, 26U); // ticks at 0, 100, .. 2500; the heater's at 1000, 2000
+    rig.m.stop();
+    ASSERT_EQ(rewind.stepBackBy(5), 5U); // before the step at 2100, after the heater's tick at 2000
+
+    const Heater heater = rig.m.heater();
+    const int countdown = rig.m.statusCountdown();
+    EXPECT_TRUE(clock.ticksPaused());
+    EXPECT_EQ(clock.runUntil({5000, false}), StopKind::Stopped); // the heater and the status line tick
+    EXPECT_TRUE(rig.m.heater() == heater);
+    EXPECT_EQ(rig.m.statusCountdown(), countdown);
+    EXPECT_EQ(clock.timeline().due(Timer::Heater), 6000U);
+
+    // One step since the heater's and the status line's last tick: 100 ms, and half a
+    // step for the time before it, have gone of their periods.
+    clock.runPressed();
+    rig.m.run();
+    EXPECT_EQ(clock.runUntil({10000, true}), StopKind::Reached);
+    EXPECT_EQ(clock.timeline().due(Timer::Heater), 10850U);
+    EXPECT_EQ(clock.timeline().due(Timer::StatusClear), 10850U);
+    const auto delays = clock.takeRephased();
+    ASSERT_TRUE(delays.has_value());
+    EXPECT_EQ((*delays)[static_cast<std::size_t>(Timer::Heater)], 850U);
+    EXPECT_FALSE(clock.takeRephased().has_value()); // once
+    const Heater resumed = rig.m.heater();
+    clock.runUntil({10800, true});
+    EXPECT_TRUE(rig.m.heater() == resumed);
+    clock.runUntil({10900, true}); // the heater's tick comes between these two steps
+    EXPECT_FALSE(rig.m.heater() == resumed);
+}
+
+// A clock wake-up that comes late makes up the missed ticks, at most maxClockTicks of
+// them (the older are lost), and a wake-up of another timer takes no clock tick.
+TEST(Rewind, ALateClockWakeUpMakesUpAtMostItsCap)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"L:\tINC\tBL", "\tJMP\tL", "\tEND"})));
+    rig.m.setClockInterval(100);
+    Scheduler clock(rig.m, 1);
+    clock.start(0);
+    clock.hardwareTimerIntervalChanged(0);
+    rig.m.run();
+    const std::uint64_t first = rig.m.stepCount();
+    clock.runUntil({0, true});
+    clock.runUntil({350, false});
+    EXPECT_EQ(rig.m.stepCount() - first, 1U);
+    clock.runUntil({350, true}); // the ticks at 100, 200, 300
+    EXPECT_EQ(rig.m.stepCount() - first, 4U);
+    clock.runUntil({360, true}); // early for the one at 400: taken now
+    EXPECT_EQ(rig.m.stepCount() - first, 5U);
+    clock.runUntil({5000, true}); // 46 due, 8 made up
+    EXPECT_EQ(rig.m.stepCount() - first, 13U);
+    EXPECT_EQ(clock.timeline().due(Timer::Clock), 5100U);
+}
+
+// The commands as a front end offers them: none acts while the machine runs or its text
+// changed; Back to Previous Stop after one run from Assemble goes to where it began; Step
+// wound back replays.
+TEST(Rewind, FrontEndCommandsActOnlyWhereTheMachineRests)
+{
+    using Command = Rewind::Command;
+    constexpr Command kAll[] = {Command::StepBack, Command::StepForward, Command::BackToPreviousStop};
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"\tINC\tBL", "\tINC\tBL", "\tINC\tBL", "\tHALT", "\tEND"})));
+    Rewind rewind(rig.m);
+    rig.m.run();
+    rig.m.clockTick();
+    for (const Command c : kAll) {
+        EXPECT_FALSE(rewind.allows(c));
+        EXPECT_FALSE(rewind.perform(c));
+    }
+    EXPECT_EQ(rig.m.stepCount(), 1U);
+    while (rig.m.running())
+        rig.m.clockTick();
+    ASSERT_EQ(rig.m.stepCount(), 4U);
+    EXPECT_TRUE(rewind.allows(Command::StepBack));
+    EXPECT_TRUE(rewind.allows(Command::BackToPreviousStop));
+    EXPECT_FALSE(rewind.allows(Command::StepForward));
+    EXPECT_FALSE(rewind.stepReplays());
+
+    // No stop before this run's: to the oldest step, where the run began.
+    EXPECT_FALSE(rewind.backToPreviousStop());
+    EXPECT_TRUE(rewind.perform(Command::BackToPreviousStop));
+    EXPECT_EQ(rewind.position(), 0U);
+    EXPECT_EQ(rig.reg(BL), 0x00);
+    EXPECT_TRUE(rewind.stepReplays());
+    EXPECT_TRUE(rewind.perform(Command::StepForward));
+    EXPECT_EQ(rig.reg(BL), 0x01);
+    EXPECT_EQ(rewind.oldestReachable(), 0U);
+
+    rig.m.sourceEdited(); // the text on screen is no longer the one recorded
+    for (const Command c : kAll) {
+        EXPECT_FALSE(rewind.allows(c));
+        EXPECT_FALSE(rewind.perform(c));
+    }
+    EXPECT_EQ(rewind.position(), 1U);
+}
+
+// The trail's history beside the journal: moves after a position wound back to are put
+// aside and come back going forward; once a live step replaced that future, the next
+// command forgets them.
+TEST(Rewind, SnakeTrailFollowsTheCommands)
+{
+    using Command = Rewind::Command;
+    Rig rig;
+    ASSERT_TRUE(rig.assemble(crlf({"\tMOV\tAL,12", "\tOUT\t04", "\tINC\tBL", "\tOUT\t04", "\tHALT", "\tEND"})));
+    Rewind rewind(rig.m);
+    SnakeTrail trail;
+    trail.setOldestReachable([&rewind] { return rewind.oldestReachable(); });
+    for (int i = 0; i < 5; ++i) {
+        const Snake before = rig.m.snake();
+        rig.m.step();
+        if (!(rig.m.snake() == before)) {
+            EXPECT_TRUE(trail.record(SnakeTrail::moveOf(rig.m.stepCount(), rig.m.snake())).empty());
+        }
+    }
+    ASSERT_EQ(trail.movesKept(), 2U); // after steps 2 and 4
+    // What a redraw draws at a step: the moves up to it.
+    const auto drawnAt = [&trail](std::uint64_t step) { return trail.showAt(step).moves.size(); };
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(rewind.perform(Command::StepBack, &trail));
+    EXPECT_EQ(drawnAt(rewind.position()), 1U);
+    ASSERT_TRUE(rewind.perform(Command::StepBack, &trail));
+    EXPECT_EQ(drawnAt(rewind.position()), 0U);
+    ASSERT_TRUE(rewind.perform(Command::StepForward, &trail));
+    EXPECT_EQ(drawnAt(rewind.position()), 1U);
+    EXPECT_EQ(drawnAt(5), 2U); // wound back, the move at step 4 is kept
+
+    EXPECT_EQ(drawnAt(rewind.position()), 1U);
+    rig.m.step(); // INC BL, live: the recorded future is gone
+    ASSERT_EQ(rewind.stepsBack(), 0U);
+    ASSERT_TRUE(rewind.perform(Command::StepBack, &trail));
+    EXPECT_EQ(drawnAt(5), 1U);
+}
+
+TEST(SnakeTrail, HandsOutUnreachableMovesAndDrawsFromTheLastReset)
+{
+    const auto move = [](std::uint64_t step, bool reset = false) {
+        SnakeTrail::Move m{};
+        m.step = step;
+        m.reset = reset;
+        return m;
+    };
+    std::uint64_t oldest = 100;
+    SnakeTrail trail;
+    trail.setOldestReachable([&oldest] { return oldest; });
+    for (std::uint64_t step = 1; step < SnakeTrail::kBakeBatch; ++step)
+        ASSERT_TRUE(trail.record(move(step)).empty());
+    const std::vector<SnakeTrail::Move> old = trail.record(move(SnakeTrail::kBakeBatch));
+    ASSERT_EQ(old.size(), 100U);
+    EXPECT_EQ(old.front().step, 1U);
+    EXPECT_EQ(old.back().step, 100U);
+    EXPECT_EQ(trail.movesKept(), SnakeTrail::kBakeBatch - 100);
+
+    trail.record(move(5000, true));
+    SnakeTrail::Shown shown = trail.showAt(5000);
+    EXPECT_FALSE(shown.onBase);
+    ASSERT_EQ(shown.moves.size(), 1U);
+    EXPECT_TRUE(shown.moves.front().reset);
+
+    shown = trail.showAt(4000);
+    EXPECT_TRUE(shown.onBase);
+    ASSERT_EQ(shown.moves.size(), 3900U);
+    EXPECT_EQ(shown.moves.front().step, 101U);
+    EXPECT_EQ(shown.moves.back().step, 4000U);
+
+    trail.record(move(3000)); // a live move from step 3000: all after it is gone
+    EXPECT_EQ(trail.showAt(6000).moves.back().step, 3000U);
+    EXPECT_EQ(trail.movesKept(), 2900U);
+
+    // Nothing reachable: every move is handed out once the batch is full.
+    SnakeTrail now;
+    std::size_t handedOut = 0;
+    for (std::uint64_t step = 1; step <= SnakeTrail::kBakeBatch; ++step)
+        handedOut += now.record(move(step)).size();
+    EXPECT_EQ(handedOut, SnakeTrail::kBakeBatch);
+    EXPECT_EQ(now.movesKept(), 0U);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ std::string snapshot(const Machine& m, const RecordingFrontend& fe)
     for (int w = 0; w < kPeripheralWindowCount; ++w)
         s += m.peripheralVisible(static_cast<PeripheralWindow>(w)) ? '1' : '0';
     s += "\n";
-    for (std::string_view l : m.listLines())
+    for (std::string_view l : m.listFile().lines())
         s.append(l).append("\n");
     for (const std::string& e : fe.errors)
         s += "error " + e + "\n";

@@ -135,7 +135,7 @@ struct Rig {
     int cell(int address) const { return m.cellValue(address) & 0xFF; }
     std::string lastListLine() const
     {
-        return m.listLines().empty() ? std::string() : std::string(m.listLines().back());
+        return m.listFile().lines().empty() ? std::string() : std::string(m.listFile().lines().back());
     }
 };
 

@@ -26,10 +26,11 @@ std::ostream& operator<<(std::ostream& os, const Tok& t)
 
 std::vector<Tok> tokenize(Machine& m, std::string_view text)
 {
-    m.tokenizeSource(text);
+    Assembler& store = m.assembler();
+    store.tokenizeSource(text);
     std::vector<Tok> out;
-    for (int i = 0; i < m.tokenCount(); ++i) {
-        const TokNode* node = m.tokenAt(i);
+    for (int i = 0; i < store.tokenCount(); ++i) {
+        const TokNode* node = store.tokenAt(i);
         out.push_back({node->text, node->sourcePos, node->sourceLen});
     }
     return out;
@@ -109,47 +110,50 @@ TEST(Tokenizer, FreshWalkEachRunAndCaretAtStart)
 TEST(TokenStore, PastTheEndRepeatsTheLastToken)
 {
     Machine m;
-    m.tokenizeSource("MOV AL");
-    EXPECT_EQ(m.tokenAt(-1), nullptr);
-    EXPECT_EQ(m.tokenAt(2), nullptr);
-    EXPECT_EQ(m.previousToken(), m.tokenAt(1)); // cursor at 0: the last token
-    ASSERT_TRUE(m.acceptToken("MOV"));
-    EXPECT_EQ(m.previousToken(), m.tokenAt(0)); // right after the first token matched
-    ASSERT_TRUE(m.acceptToken("AL"));
+    Assembler& store = m.assembler();
+    store.tokenizeSource("MOV AL");
+    EXPECT_EQ(store.tokenAt(-1), nullptr);
+    EXPECT_EQ(store.tokenAt(2), nullptr);
+    EXPECT_EQ(store.previousToken(), store.tokenAt(1)); // cursor at 0: the last token
+    ASSERT_TRUE(store.acceptToken("MOV"));
+    EXPECT_EQ(store.previousToken(), store.tokenAt(0)); // right after the first token matched
+    ASSERT_TRUE(store.acceptToken("AL"));
     // Cursor now one past the end, then further: the last token stands in every time.
     for (int extra = 0; extra < 3; ++extra) {
-        EXPECT_EQ(m.currentToken(), m.tokenAt(1));
-        EXPECT_EQ(m.currentTokenText(), "AL");
-        EXPECT_EQ(m.previousToken(), m.tokenAt(1));
-        EXPECT_FALSE(m.acceptToken(","));
-        EXPECT_TRUE(m.acceptToken("AL"));
+        EXPECT_EQ(store.currentToken(), store.tokenAt(1));
+        EXPECT_EQ(store.currentTokenText(), "AL");
+        EXPECT_EQ(store.previousToken(), store.tokenAt(1));
+        EXPECT_FALSE(store.acceptToken(","));
+        EXPECT_TRUE(store.acceptToken("AL"));
     }
-    EXPECT_FALSE(m.skipComment());
+    EXPECT_FALSE(store.skipComment());
 }
 
 TEST(TokenStore, EmptyStoreYieldsNothing)
 {
     Machine m;
-    m.tokenizeSource("  \r\n");
-    EXPECT_EQ(m.tokenCount(), 0);
-    EXPECT_EQ(m.currentToken(), nullptr);
-    EXPECT_EQ(m.previousToken(), nullptr);
-    EXPECT_EQ(m.tokenAt(0), nullptr);
-    EXPECT_EQ(m.currentTokenText(), "");
-    EXPECT_FALSE(m.acceptToken(""));
-    EXPECT_FALSE(m.skipComment());
-    EXPECT_EQ(m.tokenCursor(), 0);
+    Assembler& store = m.assembler();
+    store.tokenizeSource("  \r\n");
+    EXPECT_EQ(store.tokenCount(), 0);
+    EXPECT_EQ(store.currentToken(), nullptr);
+    EXPECT_EQ(store.previousToken(), nullptr);
+    EXPECT_EQ(store.tokenAt(0), nullptr);
+    EXPECT_EQ(store.currentTokenText(), "");
+    EXPECT_FALSE(store.acceptToken(""));
+    EXPECT_FALSE(store.skipComment());
+    EXPECT_EQ(store.tokenCursor(), 0);
 }
 
 TEST(TokenStore, WordTestsMatchTheWholeTextWithCase)
 {
     Machine m;
-    m.tokenizeSource("; c\r\nMOVE");
-    EXPECT_FALSE(m.acceptToken(";"));
-    EXPECT_TRUE(m.skipComment());
-    EXPECT_FALSE(m.acceptToken("MOV"));
-    EXPECT_FALSE(m.acceptToken("move"));
-    EXPECT_TRUE(m.acceptToken("MOVE"));
+    Assembler& store = m.assembler();
+    store.tokenizeSource("; c\r\nMOVE");
+    EXPECT_FALSE(store.acceptToken(";"));
+    EXPECT_TRUE(store.skipComment());
+    EXPECT_FALSE(store.acceptToken("MOV"));
+    EXPECT_FALSE(store.acceptToken("move"));
+    EXPECT_TRUE(store.acceptToken("MOVE"));
 }
 
 TEST(TokenStore, ExpectReportsAgainstTheLastTokenWhenCutShort)
@@ -165,13 +169,14 @@ TEST(TokenStore, ExpectReportsAgainstTheLastTokenWhenCutShort)
 TEST(TokenStore, CursorAfterAssemblyAndRewrittenOperands)
 {
     Rig r;
+    const Assembler& store = r.m.assembler();
     ASSERT_TRUE(r.assemble("MOV AL,[05]\r\nEND"));
-    EXPECT_EQ(r.m.currentToken(), r.m.tokenAt(r.m.tokenCount() - 1)); // END itself
-    EXPECT_EQ(r.m.currentTokenText(), "END");
-    EXPECT_EQ(r.m.tokenAt(4)->text, "[05]"); // the bracketed form is what later reads see
+    EXPECT_EQ(store.currentToken(), store.tokenAt(store.tokenCount() - 1)); // END itself
+    EXPECT_EQ(store.currentTokenText(), "END");
+    EXPECT_EQ(store.tokenAt(4)->text, "[05]"); // the bracketed form is what later reads see
 
     ASSERT_TRUE(r.assemble("HALT\r\nEND ; after\r\nNOP"));
-    EXPECT_EQ(r.m.currentTokenText(), "; after");
+    EXPECT_EQ(store.currentTokenText(), "; after");
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <memory>
 
+#include "machine/Machine.h"
 #include "support/X11Probe.h"
+#include "workbench/ExercisePanel.h"
 #include "workbench/IniFile.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceEditor.h"
@@ -131,6 +133,59 @@ private slots:
             QCOMPARE(first.bottomRight(), QPoint(639, 479));
         }
         QVERIFY(w->close());
+    }
+
+    // Quit before a device window was ever shown: what was written puts each one's lower
+    // right corner at (640, 480) on the next start, with its own frame, not the main
+    // window's (which has a grip along its bottom).
+    void deviceWindowsNeverShownAreStoredInPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bench.INI"));
+        {
+            auto w = start(path);
+            QVERIFY(w);
+            QVERIFY(w->close());
+        }
+        auto w = start(path);
+        QVERIFY(w);
+        for (PeripheralWindow id : {PeripheralWindow::TrafficLights, PeripheralWindow::SevenSegment,
+                                    PeripheralWindow::Stepper, PeripheralWindow::Maze, PeripheralWindow::Heater}) {
+            w->machine().showPeripheral(id);
+            QCOMPARE(settledFrame(w->peripheral(id), kSettle).bottomRight(), QPoint(639, 479));
+        }
+        QVERIFY(w->close());
+    }
+
+    // The exercise panel open at exit comes back beside the window at the next start:
+    // the frame is the window's stored place widened by exactly the panel's room, the
+    // panel closed gives that room back, and what is written is the window's own place,
+    // start after start.
+    void theExercisePanelAddsItsRoomAndTheWindowKeepsItsPlace()
+    {
+        QTemporaryDir dir;
+        const QString exercise = dir.filePath(QStringLiteral("stop.toml"));
+        writeFile(exercise, "title = \"Stop\"\n[[check]]\nkind = \"stop\"\nis = \"halt\"\nmessage = \"Halt.\"\n");
+        const QString path = dir.filePath(QStringLiteral("bench.INI"));
+        writeFile(path, "[MainWindow]\nTop=100\nLeft=150\nWidth=640\nHeight=480\n[LastWork]\nFile=\nExercise=" +
+                            exercise.toLocal8Bit() + "\n");
+        for (int run = 1; run <= 2; ++run) {
+            auto w = start(path);
+            QVERIFY(w);
+            ExercisePanel* panel = w->exercisePanel();
+            QTRY_VERIFY(panel->isVisible());
+            const int room = panel->roomInWindow();
+            QVERIFY2(room > 0 && room < 400, qPrintable(QString::number(room)));
+            QCOMPARE(settledFrame(w.get(), kSettle), QRect(150, 100, 640 + room, 480));
+            if (run == 1) {
+                panel->close();
+                QTRY_COMPARE(settledFrame(w.get(), kSettle), QRect(150, 100, 640, 480));
+                panel->toggleViewAction()->trigger();
+                QTRY_COMPARE(settledFrame(w.get(), kSettle), QRect(150, 100, 640 + room, 480));
+            }
+            QVERIFY(w->close());
+            QCOMPARE(storedPlace(IniFile(path), "MainWindow"), QRect(150, 100, 640, 480));
+        }
     }
 
     // A title bar above the screen, no width and an endless height: the window comes up

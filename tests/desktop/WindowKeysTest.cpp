@@ -1,6 +1,7 @@
 // Keys as a user presses them on a real X server with a window manager: F1 in the tool
 // windows of the real main window, F1 during the keyboard wait, Esc and F9 with Shift
-// or Ctrl held. Also what the window manager is told about the Keyboard Input window.
+// or Ctrl held. Also what the window manager is told about the Keyboard Input window,
+// and that minimising it leaves the workbench on the screen.
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
@@ -103,6 +104,50 @@ private slots:
         QCOMPARE(wb.status(), QStringLiteral(" END  Program has halted."));
     }
 
+    // The window asks for no minimise; the window manager here offers it anyway. Used
+    // during the wait, it takes neither the main window nor the RAM view along, the
+    // window comes back, and the wait goes on to the next key.
+    void minimisingTheKeyboardWindowLeavesTheWorkbench()
+    {
+        Workbench wb;
+        MainWindow& w = wb.window();
+        KeyboardWindow* keyboard = w.keyboardWindow();
+        wb.type(QStringLiteral("IN 00\nHALT\nEND"));
+        QString hints, mainState, ramState, keyboardState;
+        bool waitingAfter = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (!keyboard->waiting() || !w.ramView()->isVisible())
+                return;
+            answer.stop();
+            QTest::qWait(500);
+            hints = xprop(keyboard, "_MOTIF_WM_HINTS");
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("windowminimize"), QString::number(keyboard->winId())});
+            QTest::qWait(1500);
+            mainState = xprop(&w, "WM_STATE");
+            ramState = xprop(w.ramView(), "WM_STATE");
+            keyboardState = xprop(keyboard, "WM_STATE");
+            waitingAfter = keyboard->waiting() && keyboard->isVisible() && !keyboard->isMinimized();
+            QVERIFY(makeActive(keyboard));
+            QVERIFY(typeKeys(QStringLiteral("a")));
+        });
+        answer.start(20);
+        wb.click(PanelButton::Step); // the RAM view comes up with the first step
+        QTRY_VERIFY_WITH_TIMEOUT(!hints.isEmpty() && !keyboard->isVisible(), 15000);
+        // _MOTIF_WM_HINTS: flags (1: functions given), functions (8: minimise), ...
+        const QStringList fields = hints.mid(hints.indexOf(u'=') + 1).split(u',');
+        QVERIFY2(fields.size() >= 2, qPrintable(hints));
+        const uint flags = fields[0].trimmed().toUInt(nullptr, 16);
+        const uint functions = fields[1].trimmed().toUInt(nullptr, 16);
+        QVERIFY2((flags & 1) && !(functions & 8), qPrintable(hints));
+        QVERIFY2(mainState.contains(QStringLiteral("Normal")), qPrintable(mainState));
+        QVERIFY2(ramState.contains(QStringLiteral("Normal")), qPrintable(ramState));
+        QVERIFY2(keyboardState.contains(QStringLiteral("Normal")), qPrintable(keyboardState));
+        QVERIFY(waitingAfter);
+        QCOMPARE(wb.machine().reg(AL), 0x61);
+    }
+
     void escAndF9ActWhateverTheShiftState()
     {
         Workbench wb;
@@ -147,6 +192,16 @@ private slots:
     }
 
 private:
+    // A property of the window as xprop prints it.
+    static QString xprop(QWidget* window, const char* property)
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(window->winId()), QString::fromLatin1(property)});
+        xprop.waitForFinished(5000);
+        return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    }
+
     // The window's _NET_WM_NAME as the X server holds it, in quotes.
     static QString xWindowName(QWidget* window)
     {

@@ -133,7 +133,9 @@ wait_for_file prog.asm expected
 [ "$(count_copies)" -eq 0 ] || fail "copies left after the restored text was saved"
 quit_clean
 
-# 4. Untitled text typed without a pause, killed at once.
+# 4. Untitled text typed without a pause, killed at once. (The settings file would have
+# the next start open prog.asm again, the last work: without it the start is untitled.)
+rm -f "$work/bytebench.INI"
 start Untitled
 [ -z "$(restore_question 2)" ] || fail "a copy was offered again"
 focus "$win"

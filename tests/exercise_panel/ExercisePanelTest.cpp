@@ -229,6 +229,88 @@ private slots:
         bench.click(PanelButton::Stop);
     }
 
+    // Another file opened: what the panel showed was decided on the text left behind.
+    void anotherFileClearsTheVerdicts()
+    {
+        Workbench bench;
+        ExercisePanel* p = panel(bench);
+        QVERIFY(p->openExercise(exercise("vdu_text.toml")));
+        bench.type(QStringLiteral("\tMOV\tAL,48\n\tMOV\t[C0],AL\n\tHALT\n\tEND\n"));
+        bench.fastestClock();
+        bench.click(PanelButton::Run);
+        QVERIFY(bench.waitUntilStopped());
+        QTest::qWait(150);
+        QCOMPARE(colour(p->checkList()->item(2)), QColor(170, 225, 170));
+        const QString other = bench.path(QStringLiteral("other.asm"));
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\tHALT\n\tEND\n");
+        file.close();
+        bench.window().memoSource()->setUserModified(false);
+        bench.dialogs().openAnswers = {other};
+        bench.window().menuFileOpenClick();
+        QTest::qWait(150);
+        for (int i = 0; i < p->checkList()->count(); ++i)
+            QCOMPARE(p->checkList()->item(i)->background().style(), Qt::NoBrush);
+        QVERIFY(p->summary()->text().startsWith(QStringLiteral("Run or step")));
+    }
+
+    // Quitting with the panel open keeps the window's own width, and the next start
+    // brings back the file and the exercise: start after start, the window's own part
+    // keeps its width with the panel beside it, and gets exactly the panel's room back.
+    void theLastWorkComesBackAndThePanelKeepsTheWindowsWidth()
+    {
+        QTemporaryDir dir;
+        const QString mine = dir.filePath(QStringLiteral("mine.asm"));
+        QString settings = QStringLiteral("[MainWindow]\nTop=0\nLeft=0\nWidth=640\nHeight=480\n");
+        int ownCentral = 0;
+        int own = 0; // the window's width at 640 outer
+        for (int run = 0; run < 3; ++run) {
+            Workbench bench({}, settings);
+            MainWindow& w = bench.window();
+            ExercisePanel* p = panel(bench);
+            QWidget* central = w.centralWidget();
+            if (run == 0) {
+                own = w.width();
+                ownCentral = central->width();
+                QVERIFY(p->openExercise(exercise("traffic_lights.toml")));
+                bench.dialogs().saveAnswers = {mine};
+                w.menuFileSaveAsClick();
+            }
+            QTest::qWait(20);
+            QVERIFY2(p->isVisible(), qPrintable(QString::number(run)));
+            QCOMPARE(w.document()->fileName(), mine);
+            QCOMPARE(p->windowTitle(), QStringLiteral("Exercise"));
+            QCOMPARE(central->width(), ownCentral);
+            const int room = w.width() - own;
+            QVERIFY2(room >= p->minimumWidth() && room < 400, qPrintable(QString::number(room)));
+            if (run == 1) {
+                p->close();
+                QTest::qWait(20);
+                QCOMPARE(w.width(), own);
+                p->toggleViewAction()->trigger();
+                QTest::qWait(20);
+                QCOMPARE(w.width(), own + room);
+                QCOMPARE(central->width(), ownCentral);
+            }
+            bench.close();
+            const IniFile ini(bench.settingsPath());
+            QCOMPARE(ini.readInteger(QStringLiteral("MainWindow"), QStringLiteral("Width"), 0), 640);
+            QFile file(bench.settingsPath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            settings = QString::fromLatin1(file.readAll());
+        }
+        // A file and an exercise that are gone are passed over.
+        QFile::remove(mine);
+        settings.replace(QStringLiteral("traffic_lights.toml"), QStringLiteral("missing.toml"));
+        Workbench bench({}, settings);
+        QTest::qWait(20);
+        QCOMPARE(bench.window().document()->fileName(), SourceDocument::kUntitled);
+        QVERIFY(!panel(bench)->isVisible());
+        QCOMPARE(bench.window().width(), own);
+        QVERIFY(bench.dialogs().told.isEmpty());
+    }
+
     // The live run and Check judge one program alike: a right one green in both, one
     // whose gaps are too long red in both, with the same words.
     void theLiveRunIsJudgedAsCheckJudgesIt_data()

@@ -299,7 +299,7 @@ private slots:
         Machine machine(&source);
         machine.assemble();
         QStringList lines;
-        for (std::string_view line : machine.listLines())
+        for (std::string_view line : machine.listFile().lines())
             lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
 
         class ToFile : public QtPrintDialogs {

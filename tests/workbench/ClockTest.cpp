@@ -11,6 +11,8 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
 #include "machine/Machine.h"
+#include "workbench/debug/DebugController.h"
+#include "workbench/debug/RewindController.h"
 
 namespace bytebench::test {
 
@@ -108,6 +110,49 @@ private slots:
                                                         .arg(describe(window), describe(expected))));
             QCOMPARE(wb.status(), window.status);
         }
+    }
+
+    void aRunFromAStepGoneBackToWakesEachTimerAtItsRecordedPhase()
+    {
+        // The heater and the status line last ticked one step (100 ms) before the step
+        // gone back to; with half a step for the time before it, a run from there has
+        // their next ticks 850 ms after its first clock tick, and each timer's QTimer is
+        // started to wake then. While wound back, a wake-up of the heater's timer leaves
+        // the room as it was.
+        const QString program = QStringLiteral("\tMOV\tAL,80\n\tOUT\t03\nL:\n\tINC\tBL\n\tJMP\tL\n\tEND");
+        qint64 now = 0;
+        Workbench wb({}, QString(), QStringLiteral("bench.INI"), QString(), [&now] { return now; });
+        MainWindow& w = wb.window();
+        wb.machine().setClockInterval(100);
+        wb.type(program);
+        w.buttonRunClick();
+        for (int tick = 0; tick <= 25; ++tick) {
+            now = tick * 100 * kNsPerMs;
+            QVERIFY(QMetaObject::invokeMethod(w.timerCPU(), "timeout", Qt::DirectConnection));
+        }
+        w.buttonStopClick();
+        RewindController& rewind = w.debugController()->rewind();
+        for (int i = 0; i < 5; ++i)
+            rewind.stepBack();
+        QVERIFY(rewind.woundBack());
+        const Heater heater = wb.machine().heater();
+        now = 5000 * kNsPerMs;
+        QVERIFY(QMetaObject::invokeMethod(w.heaterTimer(), "timeout", Qt::DirectConnection));
+        QVERIFY(wb.machine().heater() == heater);
+
+        w.buttonRunClick();
+        now = 10000 * kNsPerMs;
+        QVERIFY(QMetaObject::invokeMethod(w.timerCPU(), "timeout", Qt::DirectConnection));
+        QCOMPARE(w.heaterTimer()->interval(), 850);
+        QCOMPARE(w.timerStatusClear()->interval(), 850);
+        now = 10800 * kNsPerMs;
+        QVERIFY(QMetaObject::invokeMethod(w.timerCPU(), "timeout", Qt::DirectConnection));
+        QVERIFY(wb.machine().heater() == heater);
+        now = 10900 * kNsPerMs; // the heater's tick at 10850 comes before the clock's
+        QVERIFY(QMetaObject::invokeMethod(w.timerCPU(), "timeout", Qt::DirectConnection));
+        QVERIFY(!(wb.machine().heater() == heater));
+        QVERIFY(QMetaObject::invokeMethod(w.heaterTimer(), "timeout", Qt::DirectConnection));
+        QCOMPARE(w.heaterTimer()->interval(), 1000); // back in its rhythm
     }
 };
 

@@ -8,6 +8,7 @@
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
 #include "workbench/IniFile.h"
+#include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/debug/DebugController.h"
 
@@ -95,6 +96,58 @@ private slots:
         Workbench wb({file}, settings);
         QTest::qWait(10);
         QCOMPARE(wb.window().debugController()->markedLines(), (std::set<int>{4}));
+    }
+
+    // Another file opened in between, the same file opened again, a Save, a Save As of
+    // a copy: every file keeps its own marks, in the window and in the settings file.
+    void breakpointsStayWithTheirFileThroughReopeningAndSaveAs()
+    {
+        const auto write = [](const QString& path) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(kProgram.toLatin1());
+        };
+        {
+            Workbench wb;
+            const QString mine = wb.path(QStringLiteral("mine.asm"));
+            const QString other = wb.path(QStringLiteral("other.asm"));
+            const QString copy = wb.path(QStringLiteral("copy.asm"));
+            write(mine);
+            write(other);
+            DebugController& debug = *wb.window().debugController();
+            const auto open = [&](const QString& file) {
+                wb.dialogs().openAnswers = {file};
+                wb.window().menuFileOpenClick();
+                QCOMPARE(wb.window().document()->fileName(), file);
+            };
+            open(mine);
+            debug.toggleBreakpoint(4);
+            wb.window().menuFileSaveClick();
+            open(other);
+            QCOMPARE(debug.markedLines(), std::set<int>{});
+            debug.toggleBreakpoint(6);
+            open(mine);
+            QCOMPARE(debug.markedLines(), (std::set<int>{5}));
+            open(mine);
+            QCOMPARE(debug.markedLines(), (std::set<int>{5}));
+            wb.dialogs().saveAnswers = {copy};
+            wb.window().menuFileSaveAsClick();
+            QCOMPARE(debug.markedLines(), (std::set<int>{5}));
+            debug.toggleBreakpoint(3); // the copy's own
+            open(mine);
+            QCOMPARE(debug.markedLines(), (std::set<int>{5}));
+            wb.close();
+            const IniFile ini(wb.settingsPath());
+            QCOMPARE(ini.readString(DebugController::kSection, mine), QStringLiteral("5"));
+            QCOMPARE(ini.readString(DebugController::kSection, other), QStringLiteral("7"));
+            QCOMPARE(ini.readString(DebugController::kSection, copy), QStringLiteral("4,5"));
+            QFile saved(wb.settingsPath());
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            // And a restart on the copy shows its marks.
+            Workbench again({copy}, QString::fromLatin1(saved.readAll()));
+            QTest::qWait(10);
+            QCOMPARE(again.window().debugController()->markedLines(), (std::set<int>{4, 5}));
+        }
     }
 };
 

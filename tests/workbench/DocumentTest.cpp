@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -12,6 +14,8 @@
 
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
+#include "workbench/IniFile.h"
+#include "workbench/RecentFiles.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TopPanel.h"
@@ -38,6 +42,57 @@ const QString kSaveNow = QStringLiteral("Save source code now?");
 class DocumentTest : public QObject {
     Q_OBJECT
 private slots:
+    // File > Recent Files at the end of File, after Exit and a separator: the last eight
+    // files opened or saved, newest first, kept in their own section; a file that is gone
+    // is dropped, and choosing one opens it as Open does.
+    void recentFilesKeepTheLastEight()
+    {
+        QString settings;
+        QStringList files;
+        {
+            Workbench wb;
+            const QList<QAction*> items = wb.window().menuBar()->actions().first()->menu()->actions();
+            QCOMPARE(items.at(items.size() - 3)->text(), QStringLiteral("E&xit"));
+            QVERIFY(items.at(items.size() - 2)->isSeparator());
+            QCOMPARE(items.last()->text(), QStringLiteral("Recent &Files"));
+            QVERIFY(!items.last()->isEnabled());
+            for (int i = 0; i < 9; ++i) {
+                files << wb.path(QStringLiteral("f%1.asm").arg(i));
+                QFile file(files.last());
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("\tEND");
+                file.close();
+                wb.dialogs().openAnswers = {files.last()};
+                wb.window().menuFileOpenClick();
+            }
+            wb.dialogs().openAnswers = {files[3]};
+            wb.window().menuFileOpenClick(); // moves up
+            RecentFiles& recent = *wb.window().recentFiles();
+            QCOMPARE(recent.files(),
+                     (QStringList{files[3], files[8], files[7], files[6], files[5], files[4], files[2], files[1]}));
+            QVERIFY(items.last()->isEnabled());
+            QFile::remove(files[7]);
+            emit recent.menu()->aboutToShow();
+            QCOMPARE(recent.menu()->actions().size(), 7);
+            QVERIFY(recent.menu()->actions().at(1)->text().endsWith(QStringLiteral("f8.asm")));
+            recent.menu()->actions().at(1)->trigger();
+            QCOMPARE(wb.window().document()->fileName(), files[8]);
+            QCOMPARE(recent.files().first(), files[8]);
+            wb.close();
+            const IniFile ini(wb.settingsPath());
+            QCOMPARE(ini.readString(RecentFiles::kSection, QStringLiteral("File1")), files[8]);
+            QVERIFY(ini.readString(RecentFiles::kSection, QStringLiteral("File8")).isNull());
+            QFile saved(wb.settingsPath());
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            settings = QString::fromLatin1(saved.readAll());
+            QFile::remove(files[2]);
+            Workbench again({}, settings);
+            QCOMPARE(again.window().recentFiles()->files(),
+                     (QStringList{files[8], files[3], files[6], files[5], files[4], files[1]}));
+            QCOMPARE(again.window().document()->fileName(), files[8]); // the last work
+        }
+    }
+
     void newAsksBeforeLosingText_data()
     {
         QTest::addColumn<int>("answer");

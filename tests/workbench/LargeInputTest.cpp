@@ -38,7 +38,7 @@ protected:
 QString coreList(Machine& m)
 {
     QStringList lines;
-    for (std::string_view line : m.listLines())
+    for (std::string_view line : m.listFile().lines())
         lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     return lines.join(u'\n');
 }
@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(wb.selectedSource(), QStringLiteral("END"));
         QVERIFY(!w.memoSource()->isReadOnly());
         QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
-        QCOMPARE(w.memoList()->lineCount(), static_cast<int>(wb.machine().listLines().size()));
+        QCOMPARE(w.memoList()->lineCount(), static_cast<int>(wb.machine().listFile().lines().size()));
         QCOMPARE(w.memoList()->caretLine(), 0);
         QCOMPARE(w.memoList()->firstVisibleLine(), 0);
         QTRY_VERIFY(status.paints > 0); // and shown once the command is over
@@ -81,7 +81,7 @@ private slots:
         MainWindow& w = wb.window();
         wb.type(QStringLiteral("\tDB\t\"%1\"\n\tEND").arg(QString(20000, u'y')));
         wb.click(PanelButton::Assemble);
-        const ListText& lines = wb.machine().listLines();
+        const ListText& lines = wb.machine().listFile().lines();
         QVERIFY(lines.size() > 59000);
         ListFileView* view = w.memoList();
         QCOMPARE(view->lineCount(), static_cast<int>(lines.size()));
@@ -157,9 +157,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), view->selectedText());
 
         // A run-time error adds its lines to the list already shown.
-        const auto before = wb.machine().listLines().size();
+        const auto before = wb.machine().listFile().lines().size();
         wb.click(PanelButton::Step);
-        QCOMPARE(wb.machine().listLines().size(), before + 2);
+        QCOMPARE(wb.machine().listFile().lines().size(), before + 2);
         QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
 
         // The next assembly replaces the whole list.

@@ -1,6 +1,7 @@
 #include "workbench/debug/DebugController.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBlock>
@@ -27,11 +28,18 @@ DebugController::DebugController(MainWindow& window) : window_(window), debugger
         if (markCount_ > 0)
             syncBreakpoints();
     });
-    // The caption follows the file name; the text is in place once the event loop is back.
-    connect(&window_, &QWidget::windowTitleChanged, this,
-            [this] { QTimer::singleShot(0, this, &DebugController::fileMaybeChanged); });
+    // While another document's text comes in the marks belong to no file, so the file
+    // named until then keeps its entry; the new text takes its own file's. Save As takes
+    // the marks along to the new name, and the old file keeps its entry.
+    SourceDocument* document = window_.document();
+    connect(document, &SourceDocument::textReplacing, this, [this] { file_.clear(); });
+    connect(document, &SourceDocument::documentReplaced, this, [this] { restoreFor(window_.document()->fileName()); });
+    connect(document, &SourceDocument::renamed, this, [this] {
+        file_ = window_.document()->fileName();
+        syncBreakpoints();
+    });
     createActions();
-    fileMaybeChanged();
+    restoreFor(document->fileName());
 }
 
 DebugController::~DebugController()
@@ -87,11 +95,6 @@ void DebugController::createActions()
     toolBar_->show();
 }
 
-bool DebugController::ready() const
-{
-    return !window_.machine().running();
-}
-
 // ---- Breakpoints --------------------------------------------------------------------
 
 void DebugController::toggleBreakpointAtCaret()
@@ -135,29 +138,31 @@ void DebugController::syncBreakpoints()
     QStringList text;
     for (int line : lines)
         text << QString::number(line);
-    if (!text.isEmpty() || !window_.settingsFile().readString(kSection, file_).isNull())
-        window_.settingsFile().writeString(kSection, file_, text.join(QLatin1Char(',')));
+    IniFile& settings = window_.settingsFile();
+    const QString key = settingsKey(file_);
+    if (!text.isEmpty() || !settings.readString(kSection, key).isNull())
+        settings.writeString(kSection, key, text.join(QLatin1Char(',')));
 }
 
-void DebugController::fileMaybeChanged()
+QString DebugController::settingsKey(const QString& file)
 {
-    const QString file = window_.document()->fileName();
-    if (file == file_)
-        return;
-    file_ = file;
-    restoreFor(file);
+    return QFileInfo(file).absoluteFilePath();
 }
 
 // Entries for other files, numbers beyond the text and lines with no instruction
 // are passed over.
 void DebugController::restoreFor(const QString& file)
 {
+    file_ = file;
     QTextDocument* document = window_.memoSource()->document();
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
         if (LineGutter::marked(b))
             b.setUserData(nullptr);
     if (file != SourceDocument::kUntitled) {
-        const QString saved = window_.settingsFile().readString(kSection, file);
+        // An entry written under the name as given (a relative one) is still read.
+        QString saved = window_.settingsFile().readString(kSection, settingsKey(file));
+        if (saved.isNull())
+            saved = window_.settingsFile().readString(kSection, file);
         for (const QString& part : saved.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             bool ok = false;
             const int line = part.trimmed().toInt(&ok);
@@ -171,38 +176,30 @@ void DebugController::restoreFor(const QString& file)
 
 // ---- Step commands ------------------------------------------------------------------
 
+void DebugController::resume(Resume how)
+{
+    switch (how) {
+    case Resume::Nothing: break;
+    case Resume::Step: window_.buttonStepClick(); break;
+    case Resume::Continue: window_.buttonContinuousClick(); break;
+    }
+}
+
 void DebugController::stepOver()
 {
-    if (!ready())
-        return;
-    if (!window_.machine().needsAssembly() && debugger_.prepareStepOver())
-        window_.buttonContinuousClick();
-    else
-        window_.buttonStepClick();
+    resume(debugger_.stepOver());
 }
 
 void DebugController::stepOut()
 {
-    if (!ready() || window_.machine().needsAssembly() || !window_.machine().mayRun())
-        return;
-    debugger_.prepareStepOut();
-    window_.buttonContinuousClick();
+    resume(debugger_.stepOut());
 }
 
 void DebugController::runToCursor()
 {
-    if (!ready())
-        return;
-    Machine& machine = window_.machine();
-    if (machine.needsAssembly())
-        window_.buttonAssembleClick();
-    if (!machine.mayRun())
-        return;
-    if (!debugger_.prepareRunToLine(window_.memoSource()->textCursor().blockNumber() + 1)) {
-        machine.showStatus("No instruction on this line.", StatusStyle::Idle);
-        return;
-    }
-    window_.buttonContinuousClick();
+    const Resume how = debugger_.runToLine(window_.memoSource()->textCursor().blockNumber() + 1);
+    rewind_->updateActions(); // the command may have assembled
+    resume(how);
 }
 
 void DebugController::editWatches()

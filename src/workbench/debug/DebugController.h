@@ -43,16 +43,19 @@ public:
 
 private:
     void createActions();
-    void syncBreakpoints(); // the editor's marks -> the debugger and the settings
-    void fileMaybeChanged();
+    void syncBreakpoints(); // the editor's marks -> the debugger and the settings of file_
+    // The editor holds file's text now: its marks come from its entry.
     void restoreFor(const QString& file);
-    bool ready() const; // not running: a step command may start
+    void resume(Resume how); // carries a step command on as the debugger answered
+    // Entries are kept under the file's absolute path, so that one file has one entry
+    // however it was named (the command line takes relative names).
+    static QString settingsKey(const QString& file);
 
     MainWindow& window_;
     Debugger debugger_;
     QPointer<LineGutter> gutter_;
     QPointer<QToolBar> toolBar_;
-    QString file_;
+    QString file_;      // the file the marks belong to; empty while another text comes in
     int markCount_ = 0; // quick answer for the many edits made with no breakpoint at all
     std::unique_ptr<RewindController> rewind_;
 };

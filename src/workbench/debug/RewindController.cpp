@@ -5,11 +5,8 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
-#include <limits>
 
-#include "machine/Machine.h"
 #include "workbench/IniFile.h"
-#include "workbench/KeyboardWindow.h"
 #include "workbench/MainWindow.h"
 #include "workbench/devices/MazeWindow.h"
 
@@ -42,17 +39,19 @@ QIcon commandIcon(RewindController::Command c, QColor ink)
     return QIcon(pixmap);
 }
 
+static_assert(static_cast<int>(RewindController::Command::StepBack) == static_cast<int>(Rewind::Command::StepBack) &&
+              static_cast<int>(RewindController::Command::StepForward) ==
+                  static_cast<int>(Rewind::Command::StepForward) &&
+              static_cast<int>(RewindController::Command::BackToPreviousStop) ==
+                  static_cast<int>(Rewind::Command::BackToPreviousStop));
+
 } // namespace
 
 RewindController::RewindController(MainWindow& window, QMenu& menu, QToolBar& toolBar)
     : window_(window), rewind_(window.machine())
 {
     createActions(menu, toolBar);
-    auto* maze = static_cast<MazeWindow*>(window_.peripheral(PeripheralWindow::Maze));
-    maze->setOldestReachable([this] {
-        const std::uint64_t live = rewind_.position() + rewind_.stepsBack();
-        return rewind_.recording() ? live - rewind_.recordedSteps() : live;
-    });
+    trail()->setOldestReachable([this] { return rewind_.oldestReachable(); });
     // Only a choice the user made is written: a settings file stays as it was until then.
     const bool on = window_.settingsFile().readBool(kSection, kRecordingKey, true);
     action(Command::Recording)->setChecked(on);
@@ -63,8 +62,14 @@ RewindController::RewindController(MainWindow& window, QMenu& menu, QToolBar& to
 RewindController::~RewindController()
 {
     // The main window may have taken its tool windows down already.
-    if (auto* maze = static_cast<MazeWindow*>(window_.peripheral(PeripheralWindow::Maze)))
-        maze->setOldestReachable({});
+    if (SnakeTrail* history = trail())
+        history->setOldestReachable({});
+}
+
+SnakeTrail* RewindController::trail() const
+{
+    auto* maze = static_cast<MazeWindow*>(window_.peripheral(PeripheralWindow::Maze));
+    return maze ? &maze->trail() : nullptr;
 }
 
 void RewindController::createActions(QMenu& menu, QToolBar& toolBar)
@@ -126,64 +131,42 @@ void RewindController::setRecording(bool on)
     updateActions();
 }
 
-bool RewindController::stopped() const
-{
-    Machine& machine = window_.machine();
-    return !machine.running() && !machine.needsAssembly() && !window_.keyboardWindow()->waiting();
-}
-
 void RewindController::updateActions()
 {
-    const bool ready = stopped();
-    action(Command::StepBack)->setEnabled(ready && rewind_.canStepBack());
-    action(Command::StepForward)->setEnabled(ready && rewind_.canStepForward());
-    action(Command::BackToPreviousStop)->setEnabled(ready && rewind_.canStepBack());
+    for (const Command c : {Command::StepBack, Command::StepForward, Command::BackToPreviousStop})
+        action(c)->setEnabled(rewind_.allows(coreCommand(c)));
 }
 
-void RewindController::move(const std::function<bool()>& command)
+void RewindController::perform(Command command)
 {
-    if (!stopped())
+    if (!rewind_.allows(coreCommand(command)))
         return;
-    // At the live end nothing lies ahead: moves the maze put aside belong to a future
-    // that a live step has since replaced.
-    if (!woundBack())
-        static_cast<MazeWindow*>(window_.peripheral(PeripheralWindow::Maze))->forgetFuture();
-    window_.showRestored(command);
+    SnakeTrail* history = trail();
+    window_.showRestored([&] { return rewind_.perform(coreCommand(command), history); });
     updateActions();
 }
 
 void RewindController::stepBack()
 {
-    move([this] { return rewind_.stepBack(); });
+    perform(Command::StepBack);
 }
 
 void RewindController::stepForward()
 {
-    move([this] { return rewind_.stepForward(); });
+    perform(Command::StepForward);
 }
 
-// With no stop recorded before (a run straight after Assemble), the oldest recorded
-// step: where the program rested before that run.
 void RewindController::backToPreviousStop()
 {
-    move([this] {
-        return rewind_.backToPreviousStop() || rewind_.stepBackBy(std::numeric_limits<std::uint64_t>::max()) > 0;
-    });
+    perform(Command::BackToPreviousStop);
 }
 
 bool RewindController::stepReplays()
 {
-    if (!stopped() || !rewind_.canStepForward())
+    if (!rewind_.stepReplays())
         return false;
     stepForward();
     return true;
-}
-
-std::optional<TimerPhase> RewindController::phaseIfWoundBack() const
-{
-    if (!woundBack())
-        return std::nullopt;
-    return rewind_.phase();
 }
 
 } // namespace bytebench

@@ -5,7 +5,6 @@
 // is kept in the settings file's [Rewind] section.
 #include <QObject>
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "debugger/Rewind.h"
@@ -17,6 +16,7 @@ class QToolBar;
 namespace bytebench {
 
 class MainWindow;
+class SnakeTrail;
 
 class RewindController : public QObject {
     Q_OBJECT
@@ -39,17 +39,15 @@ public:
     // The Step button: with a recorded future, Step goes forward through it (true)
     // instead of executing the instruction live (false).
     bool stepReplays();
-    // What Run and Continue take from a position wound back to: where each timer stood
-    // in its period. None at the live end.
-    std::optional<TimerPhase> phaseIfWoundBack() const;
     bool woundBack() const { return rewind_.stepsBack() > 0; }
     // Enables the commands as the machine now stands.
     void updateActions();
 
 private:
+    static Rewind::Command coreCommand(Command c) { return static_cast<Rewind::Command>(c); }
     void createActions(QMenu& menu, QToolBar& toolBar);
-    bool stopped() const; // the machine rests and its text is the one recorded
-    void move(const std::function<bool()>& command);
+    void perform(Command command);
+    SnakeTrail* trail() const; // the maze window's, while it is up
 
     MainWindow& window_;
     Rewind rewind_;

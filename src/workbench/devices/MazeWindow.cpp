@@ -1,7 +1,6 @@
 #include "workbench/devices/MazeWindow.h"
 
 #include <QPainter>
-#include <algorithm>
 
 #include "machine/Machine.h"
 
@@ -12,8 +11,6 @@ namespace {
 constexpr int kLegendX = 5;
 constexpr int kBitsLineY = 237;
 const QColor kWall(128, 128, 0);
-// Moves kept before the older ones are drawn into the base picture.
-constexpr std::size_t kBakeBatch = 4096;
 
 QFont legendFont()
 {
@@ -70,8 +67,7 @@ void resetMaze(QImage& image)
 } // namespace
 
 MazeWindow::MazeWindow(Machine& machine, QWidget* parent)
-    : DevicePictureWindow(machine, PeripheralWindow::Maze, 6, kLime, QSize(200, 271), QSize(200, 271), parent),
-      bakeAt_(kBakeBatch)
+    : DevicePictureWindow(machine, PeripheralWindow::Maze, 6, kLime, QSize(200, 271), QSize(200, 271), parent)
 {
     resetMaze(picture_);
     const Snake& snake = machine_.snake();
@@ -86,20 +82,7 @@ MazeWindow::MazeWindow(Machine& machine, QWidget* parent)
     base_ = picture_;
 }
 
-MazeWindow::Move MazeWindow::moveOf(std::uint64_t step, const Snake& s)
-{
-    return {step,
-            static_cast<std::uint8_t>(s.x),
-            static_cast<std::uint8_t>(s.y),
-            static_cast<std::uint8_t>(s.from),
-            static_cast<std::uint8_t>(s.circles),
-            s.lastByte,
-            static_cast<std::int8_t>(s.stepSign),
-            s.moveAlongX,
-            s.lastWasReset};
-}
-
-void MazeWindow::paintMove(QImage& image, const Move& move)
+void MazeWindow::paintMove(QImage& image, const SnakeTrail::Move& move)
 {
     if (move.reset)
         resetMaze(image);
@@ -118,50 +101,20 @@ void MazeWindow::paintMove(QImage& image, const Move& move)
 
 void MazeWindow::deviceChanged()
 {
-    const Move move = moveOf(machine_.stepCount(), machine_.snake());
+    const SnakeTrail::Move move = SnakeTrail::moveOf(machine_.stepCount(), machine_.snake());
     paintMove(picture_, move);
-    future_.clear(); // a live step: whatever was recorded after it is gone
-    while (!moves_.empty() && moves_.back().step >= move.step)
-        moves_.pop_back();
-    moves_.push_back(move);
-    if (moves_.size() >= bakeAt_)
-        bakeOldMoves();
+    for (const SnakeTrail::Move& old : trail_.record(move))
+        paintMove(base_, old);
     update();
-}
-
-// Draws the moves no step back can reach into the base picture.
-void MazeWindow::bakeOldMoves()
-{
-    const std::uint64_t oldest = oldestReachable_ ? oldestReachable_() : moves_.back().step;
-    const auto reachable =
-        std::find_if(moves_.begin(), moves_.end(), [oldest](const Move& m) { return m.step > oldest; });
-    for (auto m = moves_.begin(); m != reachable; ++m)
-        paintMove(base_, *m);
-    moves_.erase(moves_.begin(), reachable);
-    bakeAt_ = moves_.size() + kBakeBatch;
 }
 
 void MazeWindow::redraw()
 {
-    const std::uint64_t step = machine_.stepCount();
-    while (!moves_.empty() && moves_.back().step > step) {
-        future_.push_back(moves_.back());
-        moves_.pop_back();
-    }
-    while (!future_.empty() && future_.back().step <= step) {
-        moves_.push_back(future_.back());
-        future_.pop_back();
-    }
-    // A reset draws the whole maze anew: nothing before the last one matters.
-    auto first = moves_.end();
-    while (first != moves_.begin() && !std::prev(first)->reset)
-        --first;
-    if (first != moves_.begin())
-        --first;
-    else
+    const SnakeTrail::Shown shown = trail_.showAt(machine_.stepCount());
+    if (shown.onBase)
         picture_ = base_.copy();
-    for (auto m = first; m != moves_.end(); ++m)
-        paintMove(picture_, *m);
+    for (const SnakeTrail::Move& move : shown.moves)
+        paintMove(picture_, move);
     update();
 }
 
