@@ -322,7 +322,6 @@ private:
     void setStatus(std::string message, StatusStyle style); // showStatus, unrecorded
 
     Frontend* frontend_;
-    ObserverList observers_;
 
     // Machine state.
     std::deque<TokNode> nodes_;       // owns every record ("nodeList")
@@ -370,6 +369,7 @@ private:
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;
     std::array<std::uint8_t, 256> stopFlags_{};
+    ObserverList observers_;
 };
 
 } // namespace bytebench

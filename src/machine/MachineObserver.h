@@ -87,62 +87,62 @@ public:
 
     void cpuReset(const Machine& m)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.cpuReset(m); });
     }
     void stepping(const Machine& m, int ip)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.stepping(m, ip); });
     }
     void stepped(const Machine& m, int ip, int opcode, StopReason stop)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.stepped(m, ip, opcode, stop); });
     }
     void stopped(const Machine& m, StopReason reason)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.stopped(m, reason); });
     }
     void portWritten(const Machine& m, int port, std::uint8_t value)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.portWritten(m, port, value); });
     }
     void portRead(const Machine& m, int port, std::uint8_t value)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.portRead(m, port, value); });
     }
     void keyRead(const Machine& m, int key)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.keyRead(m, key); });
     }
     void interrupt(const Machine& m, InterruptSource source, int vector)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.interrupt(m, source, vector); });
     }
     void deviceChanged(const Machine& m, Device device)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.deviceChanged(m, device); });
     }
     void cellWritten(const Machine& m, int address)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.cellWritten(m, address); });
     }
     void errorReported(const Machine& m, std::string_view message, const TokNode* token)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.errorReported(m, message, token); });
     }
     void restored(const Machine& m)
     {
-        if (!list_.empty())
+        if (!list_.empty()) [[unlikely]]
             each([&](MachineObserver& o) { o.restored(m); });
     }
 
