@@ -124,10 +124,16 @@ void Machine::step()
     else if (recorder_)
         recorder_->edited(); // no step, but the register labels go dark
     int opcode = -1;         // none executed
-    int ip = 0;
-    // This step's own stop, for the observers; an earlier one stays lastStop() unless the
+    const int ip = engine_.ip();
+    // Observers hear of this step's own stop: lastStop() keeps an earlier one unless the
     // step stops too.
-    const StopReason earlier = std::exchange(lastStop_, StopReason::None);
+    const bool heard = !observers_.empty();
+    StopReason earlier = StopReason::None;
+    if (heard) [[unlikely]] {
+        earlier = std::exchange(lastStop_, StopReason::None);
+        if (mayRun_)
+            observers_.stepping(*this, ip);
+    }
     {
         ChangeScope scope(changeDepth_);
         setEditorReadOnly(true);
@@ -137,22 +143,20 @@ void Machine::step()
         if (!peripheralVisible(PeripheralWindow::RamView))
             showPeripheral(PeripheralWindow::RamView);
         if (mayRun_) {
-            ip = engine_.ip();
             opcode = engine_.cell(ip) & 0xFF;
-            observers_.stepping(*this, ip);
             dispatch(opcode);
             displayCurrentInstruction();
             refreshViews();
         }
     }
-    const StopReason stop = lastStop_;
-    if (stop == StopReason::None)
-        lastStop_ = earlier;
     flushChanges();
-    if (opcode >= 0 && stopInfo(stop).tickExecuted)
-        observers_.stepped(*this, ip, opcode, stop);
-    else if (opcode >= 0)
-        observers_.stopped(*this, stop); // an IN 00 that got no key
+    if (heard) [[unlikely]] {
+        const StopReason stop = std::exchange(lastStop_, lastStop_ == StopReason::None ? earlier : lastStop_);
+        if (opcode >= 0 && stopInfo(stop).tickExecuted)
+            observers_.stepped(*this, ip, opcode, stop);
+        else if (opcode >= 0)
+            observers_.stopped(*this, stop); // an IN 00 that got no key
+    }
     if (debugger_ && opcode >= 0)
         debugger_->stepped(opcode);
     if (recorder) {
