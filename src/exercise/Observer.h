@@ -44,6 +44,7 @@ public:
     // every reading. Off (every reading an event) unless set.
     void setCompactHeater(bool compact) { compactHeater_ = compact; }
 
+    bool hearsSteps() const override { return false; }
     void portWritten(const Machine& machine, int port, std::uint8_t value) override;
     void portRead(const Machine& machine, int port, std::uint8_t value) override;
     void keyRead(const Machine& machine, int key) override;

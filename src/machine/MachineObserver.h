@@ -30,6 +30,11 @@ class MachineObserver {
 public:
     virtual ~MachineObserver() = default;
 
+    // False: stepping() and stepped() are not wanted, and are not called (asked once, on
+    // attaching), so that a run watched for its ports and devices only pays nothing more
+    // per step.
+    virtual bool hearsSteps() const { return true; }
+
     // Run, CPU Reset or Assemble reset the CPU. Called when the command has ended, on the
     // machine as it left it (assembled, and running after Run).
     virtual void cpuReset(const Machine& /*machine*/) {}
@@ -74,12 +79,16 @@ public:
             if (o == observer)
                 return;
         list_.push_back(observer);
+        if (observer->hearsSteps())
+            steppers_.push_back(observer);
     }
     void detach(MachineObserver* observer)
     {
-        for (MachineObserver*& o : list_)
-            if (o == observer)
-                o = nullptr;
+        for (std::vector<MachineObserver*>* list : {&list_, &steppers_})
+            for (MachineObserver*& o : *list)
+                if (o == observer)
+                    o = nullptr;
+        holes_ = true;
         if (depth_ == 0)
             compact();
     }
@@ -88,80 +97,87 @@ public:
     void cpuReset(const Machine& m)
     {
         if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.cpuReset(m); });
+            each(list_, [&](MachineObserver& o) { o.cpuReset(m); });
     }
     void stepping(const Machine& m, int ip)
     {
-        if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.stepping(m, ip); });
+        if (!steppers_.empty()) [[unlikely]]
+            each(steppers_, [&](MachineObserver& o) { o.stepping(m, ip); });
     }
     void stepped(const Machine& m, int ip, int opcode, StopReason stop)
     {
-        if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.stepped(m, ip, opcode, stop); });
+        if (!steppers_.empty()) [[unlikely]]
+            each(steppers_, [&](MachineObserver& o) { o.stepped(m, ip, opcode, stop); });
     }
     void stopped(const Machine& m, StopReason reason)
     {
         if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.stopped(m, reason); });
+            each(list_, [&](MachineObserver& o) { o.stopped(m, reason); });
     }
     void portWritten(const Machine& m, int port, std::uint8_t value)
     {
         if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.portWritten(m, port, value); });
+            each(list_, [&](MachineObserver& o) { o.portWritten(m, port, value); });
     }
     void portRead(const Machine& m, int port, std::uint8_t value)
     {
         if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.portRead(m, port, value); });
+            each(list_, [&](MachineObserver& o) { o.portRead(m, port, value); });
     }
     void keyRead(const Machine& m, int key)
     {
         if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.keyRead(m, key); });
+            each(list_, [&](MachineObserver& o) { o.keyRead(m, key); });
     }
     void interrupt(const Machine& m, InterruptSource source, int vector)
     {
         if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.interrupt(m, source, vector); });
+            each(list_, [&](MachineObserver& o) { o.interrupt(m, source, vector); });
     }
     void deviceChanged(const Machine& m, Device device)
     {
         if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.deviceChanged(m, device); });
+            each(list_, [&](MachineObserver& o) { o.deviceChanged(m, device); });
     }
     void cellWritten(const Machine& m, int address)
     {
         if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.cellWritten(m, address); });
+            each(list_, [&](MachineObserver& o) { o.cellWritten(m, address); });
     }
     void errorReported(const Machine& m, std::string_view message, const TokNode* token)
     {
         if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.errorReported(m, message, token); });
+            each(list_, [&](MachineObserver& o) { o.errorReported(m, message, token); });
     }
     void restored(const Machine& m)
     {
         if (!list_.empty()) [[unlikely]]
-            each([&](MachineObserver& o) { o.restored(m); });
+            each(list_, [&](MachineObserver& o) { o.restored(m); });
     }
 
 private:
     // Out of line: the hooks sit on the step's path, where only the empty test belongs.
-    template <class Hook> [[gnu::noinline]] void each(const Hook& hook)
+    template <class Hook> [[gnu::noinline]] void each(const std::vector<MachineObserver*>& list, const Hook& hook)
     {
         ++depth_;
-        const std::size_t n = list_.size(); // those attached meanwhile hear the next hook
+        const std::size_t n = list.size(); // those attached meanwhile hear the next hook
         for (std::size_t i = 0; i < n; ++i)
-            if (MachineObserver* o = list_[i])
+            if (MachineObserver* o = list[i])
                 hook(*o);
-        if (--depth_ == 0)
+        if (--depth_ == 0 && holes_)
             compact();
     }
-    void compact() { std::erase(list_, nullptr); }
+    void compact()
+    {
+        std::erase(list_, nullptr);
+        std::erase(steppers_, nullptr);
+        holes_ = false;
+    }
 
     std::vector<MachineObserver*> list_;
+    std::vector<MachineObserver*> steppers_; // those of list_ that hear every step
     int depth_ = 0;
+    bool holes_ = false; // detached inside a hook, not yet taken out
 };
 
 // Attached for the lifetime of this object.

@@ -84,6 +84,7 @@ public:
         : machine_(machine), watch_(*watch), attached_(machine.observers(), this)
     {
     }
+    bool hearsSteps() const override { return false; }
     void portWritten(const Machine&, int port, std::uint8_t) override { switched_ = switched_ || port == 0x03; }
     void before(Timeline& timeline, Moment moment, Timer other, std::uint64_t steps)
     {

@@ -203,6 +203,26 @@ TEST(Observers, CalledInTheOrderAttachedAndNoneLosesAHookToAnother)
     EXPECT_EQ(log.lines.back(), "stepped 06 00 halt");
 }
 
+// One that does not hear the steps hears all else, in its place.
+class PortsOnly : public Log {
+public:
+    bool hearsSteps() const override { return false; }
+};
+
+TEST(Observers, OneThatHearsNoStepsHearsTheRest)
+{
+    Rig rig;
+    PortsOnly ports;
+    Log log;
+    rig.m.observers().attach(&ports);
+    rig.m.observers().attach(&log);
+    rig.fe.source = crlf({"\tMOV\tAL,30", "\tOUT\t01", "\tHALT", "\tEND"});
+    rig.m.sourceEdited();
+    runToStop(rig.m);
+    EXPECT_EQ(ports.lines, (std::vector<std::string>{"reset", "reset", "out 01 30", "device 0"}));
+    EXPECT_EQ(log.lines.size(), 10u);
+}
+
 // The steps and the reset a Step Back replays are none of the observers' business: they
 // hear that the machine was put back, and a silent batch waits until they have gone.
 TEST(Observers, HearEveryStepAndNothingOfAReplay)
