@@ -218,7 +218,7 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
             heater.before(timeline, tick, Timer::Clock, executed());
         }
         if constexpr (!Watched && !Ticks::kDriven) {
-            if (clockMs <= kLongestBatchedClockMs) {
+            if (clockMs <= kLongestBatchedClockMs && machine.observers().empty()) { // else no batch runs
                 catchUpStatus(machine, timeline, tick, Timer::Clock);
                 const std::uint64_t ran = runUntilNextEvent(machine, maxSteps - executed(), timeline, heater);
                 if (ran > 0) {
