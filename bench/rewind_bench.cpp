@@ -135,9 +135,9 @@ void BM_MemoryPerMillionSteps(benchmark::State& state)
         Rewind rewind(machine);
         for (std::uint64_t i = 0; i < steps; ++i) {
             if (kind == 1)
-                machine.statusTimerTick();
+                machine.display().statusTimerTick();
             if (kind == 2 && i % 50 == 0)
-                machine.hardwareTimerTick();
+                machine.ports().hardwareTimerTick();
             machine.clockTick();
             if (!machine.running())
                 machine.run();

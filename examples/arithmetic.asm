@@ -1,4 +1,6 @@
 ; arithmetic.asm - arithmetic and the status flags
+; Clock: the usual 1000 ms, one step a second, or press Step:
+; watch each result and its flags as it comes (19 steps).
 ;
 ; Every calculation sets the flags in SR from its result:
 ;   Z (02)  the result is zero

@@ -1,4 +1,6 @@
 ; counted_loop.asm - a loop with a counter
+; Clock: 1000 ms to follow each step (34 steps, half a minute);
+; at 250 ms (Fast twice) it is done in under ten seconds.
 ;
 ; Adds the numbers 10 down to 1 (decimal) and keeps the total
 ; in cell 40: 55 decimal, 37 hexadecimal.

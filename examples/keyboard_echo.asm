@@ -1,4 +1,6 @@
 ; keyboard_echo.asm - type on the screen
+; Clock: 125 ms (Fast three times) echoes each key at once;
+; at the usual 1000 ms a key takes a few seconds to appear.
 ;
 ; IN 00 waits for a key and puts its character code in AL. The
 ; screen (VDU) is the memory from C0 to FF: 4 rows of 16 characters,

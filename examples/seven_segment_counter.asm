@@ -1,4 +1,6 @@
 ; seven_segment_counter.asm - count 00 to 99 on the two digits of port 02
+; Clock: 15 ms (Fast six times) counts to 99 in about 22 s;
+; 62 ms (Fast four times) to watch the digits, about 90 s.
 ;
 ; One byte drives one digit. Bits 7 to 1 light the segments:
 ;   80 top         40 upper left    20 lower left    10 bottom

@@ -1,4 +1,6 @@
 ; snake_maze.asm - walk the snake through the maze on port 04
+; Clock: 62 ms (Fast four times) walks the maze in about 17 s;
+; at the usual 1000 ms it takes four and a half minutes.
 ;
 ; One byte moves the snake's head. The high four bits give the
 ; direction, the low four bits the distance in pixels (0 to F):

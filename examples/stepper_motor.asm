@@ -1,4 +1,6 @@
 ; stepper_motor.asm - turn the stepper motor on port 05 both ways
+; Clock: 125 ms (Fast three times) turns it in about 25 s;
+; at the usual 1000 ms each half step takes seconds.
 ;
 ; The low four bits of the byte sent to port 05 switch the motor's
 ; four coils. Stepping through the half-step sequence

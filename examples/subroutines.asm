@@ -1,4 +1,6 @@
 ; subroutines.asm - subroutines and the stack
+; Clock: the usual 1000 ms, or press Step, to watch the stack
+; grow and shrink (20 steps).
 ;
 ; CALL pushes the address of the next instruction onto the stack
 ; and jumps; RET pops it and carries on there. CALL takes the

@@ -1,4 +1,6 @@
 ; thermostat.asm - keep the room near 22 degrees
+; Clock: 250 ms (Fast twice) or faster, so that the loop reads
+; the thermostat more often than the room changes.
 ;
 ; Port 03 is a room with a heater and a thermostat.
 ;   OUT 03: bit 7 (80) switches the heater on, 00 switches it off.

@@ -1,4 +1,6 @@
 ; timer_interrupt.asm - a hardware timer interrupt handler
+; Clock: the usual 1000 ms shows the handler step by step;
+; the program ends after about a minute.
 ;
 ; While interrupts are enabled (STI), the hardware timer interrupts
 ; the program every few seconds: it pushes IP and jumps to the

@@ -1,4 +1,6 @@
 ; traffic_lights.asm - two traffic lights cycling on port 01
+; Clock: the usual 1000 ms shows each lamp pattern for two
+; seconds; 250 ms (Fast twice) is a busy junction.
 ;
 ; Each bit of the byte sent to port 01 drives one lamp:
 ;   80 left red     40 left yellow     20 left green

@@ -1,4 +1,6 @@
 ; vdu_text.asm - text on the screen from DB strings
+; Clock: 62 ms (Fast four times) writes both texts in about
+; 12 s; at the usual 1000 ms it takes three minutes.
 ;
 ; DB with text in double quotes stores one byte per character.
 ; The assembler turns letters into capitals, so "Hello" is stored

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int a = 0; a < 256; ++a)
         machine.writeMemory(a, static_cast<std::int8_t>(data[a]));
     for (int code = 0; code < 7; ++code)
-        machine.writeRegister(code, static_cast<std::int8_t>(data[256 + code]), false);
+        machine.processor().writeRegister(code, static_cast<std::int8_t>(data[256 + code]), false);
     const std::uint8_t* script = data + kHeader;
     const std::size_t scriptSize = size - kHeader;
     frontend.keys = script;

@@ -67,11 +67,12 @@ void compareRuns(const std::uint8_t* data, std::size_t size)
         __builtin_trap();
     if ((outcome.stop == "step-limit") != reference.limitReached)
         __builtin_trap();
-    if (std::bit_cast<std::uint64_t>(fast.heater().temperature) !=
-            std::bit_cast<std::uint64_t>(plain.heater().temperature) ||
-        fast.heater().labelByte != plain.heater().labelByte || fast.heater().everTicked != plain.heater().everTicked)
+    if (std::bit_cast<std::uint64_t>(fast.ports().heater().temperature) !=
+            std::bit_cast<std::uint64_t>(plain.ports().heater().temperature) ||
+        fast.ports().heater().labelByte != plain.ports().heater().labelByte ||
+        fast.ports().heater().everTicked != plain.ports().heater().everTicked)
         __builtin_trap();
-    if (fast.statusCountdown() != plain.statusCountdown() || fast.lastStop() != plain.lastStop())
+    if (fast.display().statusCountdown() != plain.display().statusCountdown() || fast.lastStop() != plain.lastStop())
         __builtin_trap();
     bytebench::cli::RunOutcome same = outcome;
     if (bytebench::cli::jsonReport(fast, fastFrontend, outcome.assembled, &same) !=

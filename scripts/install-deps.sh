@@ -3,8 +3,9 @@
 # safe to run again and again):
 #   scripts/install-deps.sh run    what building and running the two programs needs
 #                                  (`make run`)
-#   scripts/install-deps.sh        that and what the tests, benchmarks, fuzzing and
-#                                  packaging need (`make test`, `make bench`, `make fuzz`)
+#   scripts/install-deps.sh        that and what the tests, benchmarks, fuzzing, packaging
+#                                  and the wasm build need (`make test`, `make bench`,
+#                                  `make fuzz`, `make web`)
 set -euo pipefail
 
 RUN_PACKAGES=(
@@ -16,6 +17,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth openbox x11-utils xdotool
   python3 python3-jsonschema dpkg-dev
+  emscripten nodejs
 )
 
 case "${1:-all}" in

@@ -27,7 +27,7 @@ void printSilentFailure(Output& err, const std::string& file, const Machine& mac
 {
     if (frontend.errorCount() != 0)
         return;
-    std::string status = machine.statusCaption();
+    std::string status = machine.display().statusCaption();
     if (!status.empty() && status.front() == ' ')
         status.erase(0, 1);
     err.line(terminalText(file) + ": error: " + status);
@@ -114,7 +114,7 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
         out.line("registers: AL=" + hexText(machine.reg(AL)) + " BL=" + hexText(machine.reg(BL)) + " CL=" +
                  hexText(machine.reg(CL)) + " DL=" + hexText(machine.reg(DL)) + " IP=" + hexText(machine.reg(IP)) +
                  " SP=" + hexText(machine.reg(SP)) + " SR=" + hexText(machine.reg(SR)));
-        out.line("status:" + machine.statusCaption());
+        out.line("status:" + machine.display().statusCaption());
     }
     if (outcome.stop == "halt")
         return kExitOk;

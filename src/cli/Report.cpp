@@ -13,17 +13,23 @@ namespace {
 void writeDevices(JsonWriter& json, const Machine& machine)
 {
     json.key("devices").beginObject();
-    json.key("trafficLights").string(hexText(machine.trafficLights().lastByte));
+    json.key("trafficLights").string(hexText(machine.ports().trafficLights().lastByte));
     json.key("sevenSegment").beginObject();
-    json.key("left").string(hexText(machine.sevenSegment().leftDigitPattern));
-    json.key("right").string(hexText(machine.sevenSegment().rightDigitPattern));
+    json.key("left").string(hexText(machine.ports().sevenSegment().leftDigitPattern));
+    json.key("right").string(hexText(machine.ports().sevenSegment().rightDigitPattern));
     json.endObject();
     json.key("heater").beginObject();
-    json.key("on").boolean(machine.heater().heaterOn);
-    json.key("temperature").fixed(machine.heater().temperature, 2);
+    json.key("on").boolean(machine.ports().heater().heaterOn);
+    json.key("temperature").fixed(machine.ports().heater().temperature, 2);
     json.endObject();
-    json.key("snake").beginObject().key("x").number(machine.snake().x).key("y").number(machine.snake().y).endObject();
-    const int pattern = machine.stepper().oldPattern;
+    json.key("snake")
+        .beginObject()
+        .key("x")
+        .number(machine.ports().snake().x)
+        .key("y")
+        .number(machine.ports().snake().y)
+        .endObject();
+    const int pattern = machine.ports().stepper().oldPattern;
     json.key("stepper").beginObject();
     json.key("pattern").number(pattern).key("angle").number(Stepper::rotorDegrees(pattern));
     json.endObject();
@@ -39,7 +45,7 @@ void writeDevices(JsonWriter& json, const Machine& machine)
     json.endArray();
     json.key("visible").beginArray();
     for (int w = 0; w < kPeripheralWindowCount; ++w)
-        if (machine.peripheralVisible(static_cast<PeripheralWindow>(w)))
+        if (machine.ports().peripheralVisible(static_cast<PeripheralWindow>(w)))
             json.string(std::string(peripheralCaption(static_cast<PeripheralWindow>(w))));
     json.endArray();
     json.endObject();
@@ -52,7 +58,7 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
 {
     json.beginObject();
     json.key("ok").boolean(assembled && frontend.errorCount() == 0);
-    json.key("status").string(machine.statusCaption());
+    json.key("status").string(machine.display().statusCaption());
 
     json.key("errors").beginArray();
     const bool errorsWhole = frontend.errorsJson().readBack([&json](std::string_view items) { json.rawItems(items); });
@@ -64,7 +70,10 @@ bool writeJsonReport(JsonWriter& json, const Machine& machine, const CliFrontend
     json.endArray();
 
     json.key("selection").beginObject();
-    json.key("start").number(machine.selectionStart()).key("length").number(machine.selectionLength());
+    json.key("start")
+        .number(machine.display().selectionStart())
+        .key("length")
+        .number(machine.display().selectionLength());
     json.endObject();
 
     json.key("list").beginArray();

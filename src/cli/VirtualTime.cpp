@@ -25,8 +25,8 @@ void printTraceLine(std::FILE* out, std::uint64_t step, int ip, int opcode, cons
 
 RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FILE* trace)
 {
-    machine.setClockInterval(options.clockMs);
-    machine.setHardwareTimerInterval(options.hwTimerMs);
+    machine.ports().setClockInterval(options.clockMs);
+    machine.ports().setHardwareTimerInterval(options.hwTimerMs);
     machine.run();
     RunOutcome outcome;
     outcome.assembled = assemblySucceeded(machine);

@@ -26,7 +26,7 @@ Debugger::Debugger(Machine& machine) : machine_(machine)
 Debugger::~Debugger()
 {
     for (int a = 0; a < 256; ++a)
-        machine_.setStopFlag(a, 0);
+        machine_.processor().setStopFlag(a, 0);
     machine_.setDebugHooks(nullptr);
 }
 
@@ -79,8 +79,8 @@ void Debugger::applyFlags()
     if ((pending_ == Pending::Over || pending_ == Pending::Cursor) && targetAddress_ >= 0)
         flags[targetAddress_ & 0xFF] |= FlagTarget;
     for (int a = 0; a < 256; ++a)
-        if (machine_.stopFlag(a) != flags[a])
-            machine_.setStopFlag(a, flags[a]);
+        if (machine_.processor().stopFlag(a) != flags[a])
+            machine_.processor().setStopFlag(a, flags[a]);
 }
 
 // ---- Breakpoints and watches -----------------------------------------------------------
@@ -116,7 +116,7 @@ bool Debugger::prepareStepOver()
         return false;
     pending_ = Pending::Over;
     targetAddress_ = ip + 2;
-    stackAtStart_ = machine_.spAddress();
+    stackAtStart_ = machine_.processor().spAddress();
     applyFlags();
     return true;
 }
@@ -125,7 +125,7 @@ bool Debugger::prepareStepOut()
 {
     cancelStepCommand();
     pending_ = Pending::Out;
-    stackAtStart_ = machine_.spAddress();
+    stackAtStart_ = machine_.processor().spAddress();
     return true;
 }
 
@@ -174,7 +174,7 @@ Resume Debugger::runToLine(int line)
     if (!machine_.mayRun())
         return Resume::Nothing;
     if (!prepareRunToLine(line)) {
-        machine_.showStatus("No instruction on this line.", StatusStyle::Idle);
+        machine_.display().showStatus("No instruction on this line.", StatusStyle::Idle);
         return Resume::Nothing;
     }
     return Resume::Continue;
@@ -187,7 +187,7 @@ bool Debugger::stopBefore(int address)
     // Continue from a stop executes the instruction it stopped before.
     if (address == stoppedAt_ && machine_.stepCount() == stoppedStep_)
         return false;
-    const std::uint8_t flags = machine_.stopFlag(address);
+    const std::uint8_t flags = machine_.processor().stopFlag(address);
     if (flags & FlagBreakpoint) {
         DebugEvent event;
         event.kind = DebugEvent::Kind::Breakpoint;
@@ -200,7 +200,7 @@ bool Debugger::stopBefore(int address)
         return true;
     }
     if ((flags & FlagTarget) && address == targetAddress_ &&
-        (pending_ == Pending::Cursor || machine_.spAddress() >= stackAtStart_)) {
+        (pending_ == Pending::Cursor || machine_.processor().spAddress() >= stackAtStart_)) {
         DebugEvent event;
         event.kind = DebugEvent::Kind::StepDone;
         event.address = address;
@@ -222,8 +222,8 @@ void Debugger::stepped(int opcode)
         return;
     }
     hit_ = DebugEvent{};
-    if (pending_ == Pending::Out && (opcode == kRet || opcode == kIret) && machine_.spAddress() > stackAtStart_ &&
-        machine_.running()) {
+    if (pending_ == Pending::Out && (opcode == kRet || opcode == kIret) &&
+        machine_.processor().spAddress() > stackAtStart_ && machine_.running()) {
         DebugEvent event;
         event.kind = DebugEvent::Kind::StepDone;
         event.address = machine_.ipAddress();
@@ -292,7 +292,7 @@ void Debugger::stopWith(DebugEvent event)
                                                                               : StopReason::Watch;
         machine_.debugStop(reason, event_.message);
     } else if (!event_.message.empty()) {
-        machine_.showStatus(event_.message, StatusStyle::Idle);
+        machine_.display().showStatus(event_.message, StatusStyle::Idle);
     }
     stopping_ = false;
 }

@@ -86,12 +86,12 @@ void RewindJournal::apply(const LogEntry& entry, JournalCursor& cursor)
     noteTick(cursor, entry);
     switch (entry.kind) {
     case LogKind::Timer:
-        machine_.enterRunMode(); // it interrupted a run; the replay steps with the clock off
-        machine_.hardwareTimerTick();
+        machine_.processor().enterRunMode(); // it interrupted a run; the replay steps with the clock off
+        machine_.ports().hardwareTimerTick();
         break;
-    case LogKind::HeaterTick: machine_.heaterTick(); break;
-    case LogKind::HeaterSet: machine_.setHeaterTicked(entry.heater); break;
-    case LogKind::Status: machine_.statusTimerTick(); break;
+    case LogKind::HeaterTick: machine_.ports().heaterTick(); break;
+    case LogKind::HeaterSet: machine_.ports().setHeaterTicked(entry.heater); break;
+    case LogKind::Status: machine_.display().statusTimerTick(); break;
     case LogKind::Reset: machine_.cpuReset(); break;
     case LogKind::Key:
     case LogKind::NoKey: break; // read by the step

@@ -110,11 +110,11 @@ void Check::start(const Machine& machine)
 {
     for (int i = 0; i < 64; ++i)
         screen_[i] = static_cast<std::uint8_t>(machine.cellValue(0xC0 + i));
-    temperature_ = machine.heater().temperature;
-    snakeX_ = machine.snake().x;
-    snakeY_ = machine.snake().y;
-    left_ = machine.sevenSegment().leftDigitPattern;
-    right_ = machine.sevenSegment().rightDigitPattern;
+    temperature_ = machine.ports().heater().temperature;
+    snakeX_ = machine.ports().snake().x;
+    snakeY_ = machine.ports().snake().y;
+    left_ = machine.ports().sevenSegment().leftDigitPattern;
+    right_ = machine.ports().sevenSegment().rightDigitPattern;
 }
 
 bool Check::pastDeadline(std::uint64_t step, std::uint64_t timeMs) const

@@ -274,10 +274,10 @@ void Check::finishDevice(const Machine& machine, const RunEnd& end)
             fail(nullptr, "the run ended at " + std::to_string(end.timeMs) + " ms, before the settling time");
             break;
         }
-        const double t = machine.heater().temperature;
+        const double t = machine.ports().heater().temperature;
         char text[96];
         std::snprintf(text, sizeof text, "%.2f C at the end (%llu ms), heater %s", t,
-                      static_cast<unsigned long long>(end.timeMs), machine.heater().heaterOn ? "on" : "off");
+                      static_cast<unsigned long long>(end.timeMs), machine.ports().heater().heaterOn ? "on" : "off");
         decide(t >= rule_.minTemperature && t <= rule_.maxTemperature, nullptr, text);
         break;
     }

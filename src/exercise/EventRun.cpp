@@ -34,8 +34,8 @@ private:
 RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& limits)
 {
     const ScopedObserver attached(machine.observers(), &observer);
-    machine.setClockInterval(limits.clockMs);
-    machine.setHardwareTimerInterval(limits.hwTimerMs);
+    machine.ports().setClockInterval(limits.clockMs);
+    machine.ports().setHardwareTimerInterval(limits.hwTimerMs);
     observer.setCompactHeater(!limits.everyHeaterReading);
     observer.setMoment(0, 0, -1);
     machine.run();

@@ -162,7 +162,7 @@ SubmissionResult markSource(const Exercise& exercise, const std::string& file, s
         out.moreErrors = errors.more();
         if (out.errors.empty()) {
             // A failed assembly that reported nothing ("Nothing to assemble.") still says why.
-            std::string status = machine.statusCaption();
+            std::string status = machine.display().statusCaption();
             if (!status.empty() && status.front() == ' ')
                 status.erase(0, 1);
             out.errors.push_back(file + ": error: " + status);

@@ -24,9 +24,9 @@ void Observer::setActive(const Machine& machine, bool active)
     sendHeldReading();
     active_ = active;
     if (active) {
-        heaterOn_ = machine.heater().heaterOn;
-        temperature_ = machine.heater().temperature;
-        stepperPattern_ = machine.stepper().oldPattern;
+        heaterOn_ = machine.ports().heater().heaterOn;
+        temperature_ = machine.ports().heater().temperature;
+        stepperPattern_ = machine.ports().stepper().oldPattern;
         sink_.started(machine);
     }
 }
@@ -146,17 +146,17 @@ void Observer::deviceChanged(const Machine& machine, Device d)
     switch (d) {
     case Device::TrafficLights:
         e.device = DeviceId::TrafficLights;
-        e.value = machine.trafficLights().lastByte;
+        e.value = machine.ports().trafficLights().lastByte;
         e.a = e.value;
         break;
     case Device::SevenSegment:
         e.device = DeviceId::SevenSegment;
-        e.value = machine.sevenSegment().lastByte;
-        e.a = machine.sevenSegment().leftDigitPattern;
-        e.b = machine.sevenSegment().rightDigitPattern;
+        e.value = machine.ports().sevenSegment().lastByte;
+        e.a = machine.ports().sevenSegment().leftDigitPattern;
+        e.b = machine.ports().sevenSegment().rightDigitPattern;
         break;
     case Device::Heater: {
-        const Heater& h = machine.heater();
+        const Heater& h = machine.ports().heater();
         // Every tick reports; only a change of the reading or the switch is an event.
         if (h.heaterOn == heaterOn_ && h.temperature == temperature_)
             return;
@@ -168,14 +168,14 @@ void Observer::deviceChanged(const Machine& machine, Device d)
     }
     case Device::Snake:
         e.device = DeviceId::Snake;
-        e.value = machine.snake().lastByte;
-        e.a = machine.snake().x;
-        e.b = machine.snake().y;
+        e.value = machine.ports().snake().lastByte;
+        e.a = machine.ports().snake().x;
+        e.b = machine.ports().snake().y;
         break;
     case Device::Stepper: {
         // The rotor repeats every 40 degrees and moves at most 15 at a time, so the
         // shorter way round between the two patterns' angles is the way it turned.
-        const Stepper& s = machine.stepper();
+        const Stepper& s = machine.ports().stepper();
         int delta = Stepper::rotorDegrees(s.oldPattern) - Stepper::rotorDegrees(stepperPattern_);
         if (delta > 20)
             delta -= 40;

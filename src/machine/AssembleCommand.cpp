@@ -4,64 +4,47 @@
 
 namespace bytebench {
 
-namespace {
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-} // namespace
-
-void Machine::appendStatusPhase(std::string_view phase)
-{
-    const std::string caption = statusCaption();
-    showStatus(std::string(trimmed(caption)) + std::string(phase), StatusStyle::Progress);
-}
-
 void Machine::assemble()
 {
     {
         // However many errors the source holds, the front end shows the status line,
         // the selection and the editor's state once, as the command leaves them.
-        ChangeScope scope(changeDepth_);
+        MachineDisplay::ChangeScope scope(display());
         listFile_.assemblyStarted();
-        hidePeripheral(PeripheralWindow::RamView);
-        enterEditMode();
+        ports_.hidePeripheral(PeripheralWindow::RamView);
+        processor_.enterEditMode();
         frontend_->saveSource(); // the assembly goes on whether or not this saved
         freeAllNodes();          // every cell empty, as parsing expects
-        resetCPU();
+        processor_.resetCPU();
         frontend_->showSourcePage();
-        setEditorReadOnly(true);
+        display().setEditorReadOnly(true);
         sourceText_ = frontend_->sourceText();
         if (sourceText_.empty()) {
-            showStatus("Nothing to assemble.", StatusStyle::Error);
+            display().showStatus("Nothing to assemble.", StatusStyle::Error);
         } else {
-            showStatus("Make tokens.", StatusStyle::Progress);
+            display().showStatus("Make tokens.", StatusStyle::Progress);
             assembler_.tokenizeSource(sourceText_);
-            selectSource(0, 0);
-            appendStatusPhase("  Parse tokens.");
+            display().selectSource(0, 0);
+            display().appendStatusPhase("  Parse tokens.");
             mayRun_ = true; // until the first error report
             assembler_.parseTokens();
             if (mayRun_) {
-                appendStatusPhase("  Calculate jumps.");
+                display().appendStatusPhase("  Calculate jumps.");
                 assembler_.resolveJumps();
             }
             if (mayRun_) {
-                appendStatusPhase("  Success.");
+                display().appendStatusPhase("  Success.");
                 if (const TokNode* node = ram_[ipAddress()])
-                    selectSource(node->sourcePos, node->sourceLen);
+                    display().selectSource(node->sourcePos, node->sourceLen);
                 needsAssembly_ = false;
             }
         }
         syncCells();
-        setEditorReadOnly(false);
+        display().setEditorReadOnly(false);
         frontend_->assemblyFinished();
         refreshViews();
     }
-    flushChanges();
+    display().flushChanges();
     listFile_.assemblyEnded();
     if (recorder_)
         recorder_->cleared();

@@ -1,7 +1,7 @@
 #pragma once
 // What a debugger attached to a Machine hears of. With none attached the machine runs
 // exactly as without this header; with one attached, the machine asks it before a clock
-// tick steps at an address whose stop flag is set (Machine::setStopFlag) and tells it
+// tick steps at an address whose stop flag is set (Processor::setStopFlag) and tells it
 // after every step, cell write and port access.
 namespace bytebench {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The execution state of the processor: the registers, the byte in every memory cell and
 // the count of executed instructions. Nothing here knows about screens, sources or
-// devices; `Machine` owns one engine and runs the instructions on it.
+// devices; the `Processor` owns one engine and runs the instructions on it.
 //
 // The memory cells themselves are records that also carry their source text (see
 // TokNode). The engine keeps a plain copy of each cell's byte beside them, so that a

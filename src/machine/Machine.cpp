@@ -13,7 +13,7 @@ Frontend& nullFrontend()
 
 Machine::Machine(Frontend* frontend) : frontend_(frontend ? frontend : &nullFrontend())
 {
-    resetCPU();
+    processor_.resetCPU();
 }
 
 void Machine::setFrontend(Frontend* frontend)
@@ -29,12 +29,11 @@ TokNode* Machine::newNode()
 void Machine::freeAllNodes()
 {
     ram_.fill(nullptr);
-    engine_.values.fill(0);
-    engine_.sourced.fill(false);
+    processor_.engine().values.fill(0);
+    processor_.engine().sourced.fill(false);
     assembler_.forgetRecords(); // they point into the records freed below
     nodes_.clear();
-    for (auto& word : pending_.cells)
-        word = ~std::uint64_t{0};
+    display().markAllCells();
     if (recorder_)
         recorder_->cleared();
 }
@@ -45,17 +44,17 @@ void Machine::writeMemory(int address, int raw)
     TokNode* node = ram_[address];
     if (!node) // only reachable with hand-made state; keep the cell readable
         node = ram_[address] = newNode();
-    if (shownPending_ && address == lastShownIP_)
-        settleDisplay(); // it reads this record's source range, which the write clears
+    if (display().showingPutOffAt(address))
+        display().settleDisplay(); // it reads this record's source range, which the write clears
     node->setTokenValues(raw);
     node->runtimeWritten = true;
     node->sourcePos = 0;
     node->sourceLen = 0;
-    engine_.values[address] = static_cast<std::int8_t>(node->value);
-    engine_.sourced[address] = false;
-    markCell(address);
+    processor_.engine().values[address] = static_cast<std::int8_t>(node->value);
+    processor_.engine().sourced[address] = false;
+    display().markCell(address);
     if (address >= 0xC0)
-        showPeripheral(PeripheralWindow::Vdu);
+        ports_.showPeripheral(PeripheralWindow::Vdu);
     if (debugger_)
         debugger_->cellWritten(address);
     observers_.cellWritten(*this, address);
@@ -65,28 +64,30 @@ void Machine::syncCells()
 {
     for (int address = 0; address < 256; ++address) {
         const TokNode* node = ram_[address];
-        engine_.values[address] = static_cast<std::int8_t>(node ? node->value : 0);
-        engine_.sourced[address] = node && node->sourceLen != 0;
+        processor_.engine().values[address] = static_cast<std::int8_t>(node ? node->value : 0);
+        processor_.engine().sourced[address] = node && node->sourceLen != 0;
     }
 }
 
-void Machine::resetCPU()
+void Machine::newSource()
 {
-    for (int code : {AL, BL, CL, DL, IP})
-        writeRegister(code, 0, false);
-    writeRegister(SR, 0, false);
-    writeRegister(SP, 0xBF, false);
+    processor_.enterEditMode();
+    freeAllNodes();
+    refreshViews();
+    display().flushChanges();
+    if (recorder_)
+        recorder_->cleared();
 }
 
-std::string Machine::registerCaption(int code) const
+void Machine::edit()
 {
-    std::string caption(kRegisterNames[code]);
-    caption += ' ';
-    if (code == SR && !srLongForm_)
-        caption += binaryText(engine_.registers[SR]);
-    else
-        caption += registerText(engine_.registers[code]);
-    return caption;
+    if (recorder_)
+        recorder_->edited(); // the selection collapses
+    ports_.hidePeripheral(PeripheralWindow::RamView);
+    processor_.enterEditMode();
+    ports_.closeAllDevices();
+    display().selectSource(display().selectionStart(), 0);
+    display().flushChanges();
 }
 
 } // namespace bytebench

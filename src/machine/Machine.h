@@ -1,19 +1,20 @@
 #pragma once
-// The machine object: memory cells, registers, the assembler, the list file, run
-// control and the device models, all on one object that a front end drives. The
-// machine's own commands (Assemble, Step, Run, Continue, Stop, CPU Reset, Slow, Fast, New)
-// are members here; the debugger's (breakpoints, watches, Step Over and Out, Step Back)
-// are on Debugger and Rewind in debugger/, which hook into this object. The workbench and
-// the CLI only forward to them.
+// The machine object a front end drives: the memory records and the machine's own
+// commands (Assemble, Step, Run, Continue, Stop, CPU Reset, Slow, Fast, New, Edit), which
+// forward to the part that does the work. The debugger's commands (breakpoints, watches,
+// Step Over and Out, Step Back) are on Debugger and Rewind in debugger/, which hook into
+// this object. The workbench and the CLI only forward to them.
 //
-// The execution state (registers, the cell bytes, the step count) is an Engine of its
-// own (machine/Engine.h), the assembler's working state and encoders an Assembler
-// (assembler/Assembler.h) and the list lines a ListFile (machine/ListFile.h). The
-// members are defined by concern across the core's folders:
-//   machine/    state, register and memory writes, the error path and status line,
-//               the Assemble command
-//   processor/  the step and its instruction groups, run control
-//   peripherals/ port bus, keyboard wait, hardware timer, device models, window rule
+// Each concern is a class of its own, reached through an accessor:
+//   processor()  processor/Processor.h: the engine (registers, cell bytes, step count),
+//                the step and its executors, run control
+//   display()    machine/Display.h: the status line, the selection, the register labels,
+//                the editor's mode, the changes not yet reported
+//   ports()      peripherals/PortBus.h: the device models and their windows, the
+//                keyboard, the heater and hardware timer, the clock intervals
+//   assembler()  assembler/Assembler.h: tokens, labels and encoders (the Assemble
+//                command itself is in machine/AssembleCommand.cpp)
+//   listFile()   machine/ListFile.h: the list lines and their streaming
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -23,13 +24,15 @@
 
 #include "assembler/Assembler.h"
 #include "machine/DebugHooks.h"
+#include "machine/Display.h"
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
 #include "machine/ListFile.h"
 #include "machine/MachineObserver.h"
 #include "machine/RunState.h"
 #include "machine/TokNode.h"
-#include "peripherals/Devices.h"
+#include "peripherals/PortBus.h"
+#include "processor/Processor.h"
 
 namespace bytebench {
 
@@ -45,74 +48,41 @@ public:
     ObserverList& observers() { return observers_; }
 
     // ---- State (read side) -------------------------------------------------------
-    int reg(int code) const { return engine_.registers[code]; }
-    int ipAddress() const { return engine_.registers[IP] & 0xFF; }
-    int spAddress() const { return engine_.registers[SP] & 0xFF; }
+    int reg(int code) const { return processor_.reg(code); }
+    int ipAddress() const { return processor_.ipAddress(); }
+    // Read a cell without any device behaviour; an empty cell reads 0.
+    int cellValue(int address) const { return processor_.cellValue(address); }
     const TokNode* cell(int address) const { return ram_[address & 0xFF]; }
     bool needsAssembly() const { return needsAssembly_; }
-    bool running() const { return running_; }
+    bool running() const { return processor_.running(); }
     bool mayRun() const { return mayRun_; }
     std::size_t nodeCount() const { return nodes_.size(); }
-    StopReason lastStop() const { return lastStop_; }
+    StopReason lastStop() const { return processor_.lastStop(); }
     // Instructions dispatched since the machine was made (errors included).
-    std::uint64_t stepCount() const { return engine_.steps; }
-    void clearLastStop() { lastStop_ = StopReason::None; }
+    std::uint64_t stepCount() const { return processor_.engine().steps; }
 
-    // Register panel: "AL 00000000 00 +000"; SR in its short or long form.
-    std::string registerCaption(int code) const;
-    bool registerHighlighted(int code) const { return (highlighted_ >> code) & 1U; }
-    bool srLongForm() const { return srLongForm_; }
+    // The engine, the step and its executors, run control.
+    Processor& processor() { return processor_; }
+    const Processor& processor() const { return processor_; }
 
-    // Status line: the caption as shown (leading blank, 76-character rule).
-    std::string statusCaption() const;
-    StatusStyle statusStyle() const { return statusStyle_; }
-    int statusCountdown() const { return statusCountdown_; }
+    // The status line, the selection, the register labels and the editor's mode.
+    MachineDisplay& display() { return processor_.display(); }
+    const MachineDisplay& display() const { return processor_.display(); }
+    // The devices and their windows, the keyboard, the clocks' intervals.
+    PortBus& ports() { return ports_; }
+    const PortBus& ports() const { return ports_; }
 
     const ListFile& listFile() const { return listFile_; }
     ListFile& listFile() { return listFile_; }
-    int selectionStart() const { return selStart_; }
-    int selectionLength() const { return selLen_; }
-    bool editorReadOnly() const { return editorReadOnly_; }
 
     // ---- Machine model -----------------------------------------------------------
     TokNode* newNode();
     void discardNewestNode() { nodes_.pop_back(); } // a record nothing points to
-    void clearStatusLine();
     void freeAllNodes();
-    // Always inline: every step writes IP at least once, and with a constant register
-    // code and flag choice most of the body folds away.
-    [[gnu::always_inline]] void writeRegister(int code, int raw, bool setFlags)
-    {
-        if (setFlags)
-            setFlagsFrom(raw);
-        // Low eight bits read as a signed byte.
-        engine_.registers[code] = static_cast<std::int8_t>(static_cast<std::uint8_t>(raw));
-        if (code == SR)
-            srLongForm_ = true;
-        highlighted_ |= static_cast<std::uint8_t>(1U << code);
-        pending_.registers |= static_cast<std::uint8_t>(1U << code);
-    }
     void writeMemory(int address, int raw);
-    void resetCPU();
-    int fetchOperand1() const { return cellValue(ipAddress() + 1); }
-    int fetchOperand2() const { return cellValue(ipAddress() + 2); }
-    static bool isValidRegister(int code) { return static_cast<std::uint16_t>(code) <= 3; }
-    // Read a cell without any device behaviour; an empty cell reads 0.
-    int cellValue(int address) const { return engine_.cell(address); }
 
-    // ---- Error path and status line -----------------------------------------------
+    // ---- Error path --------------------------------------------------------------------
     void reportError(std::string_view message, const TokNode* token);
-    void showStatus(std::string message, StatusStyle style);
-    // Inline: the headless runner's virtual time calls it before nearly every step.
-    void statusTimerTick()
-    {
-        if (statusCountdown_ <= 0)
-            return;
-        if (recorder_)
-            recorder_->statusTick();
-        if (--statusCountdown_ == 0)
-            clearStatusLine();
-    }
 
     // ---- Assembler (assembler/Assembler.h; the command in machine/AssembleCommand.cpp) --
     void assemble(); // the Assemble command
@@ -125,11 +95,11 @@ public:
     void setCellRecord(int address, TokNode* record)
     {
         ram_[address & 0xFF] = record;
-        markCell(address & 0xFF);
+        processor_.display().markCell(address & 0xFF);
     }
 
     // ---- Run control -------------------------------------------------------------------
-    void step(); // the Step button and one CPU clock tick while running
+    void step() { processor_.step(); } // the Step button and one CPU clock tick while running
     // Up to maxSteps CPU clock ticks in a row, for a front end that does not watch the
     // steps one by one: the machine ends where that many step() calls would have left
     // it, every step's window and device calls included, but the changes are reported
@@ -142,25 +112,19 @@ public:
     // the run), so the status timer may act between ticks.
     // Returns the steps executed; 0 also when the machine is not running, and while an
     // observer is attached (it hears every step, one step() at a time).
-    std::uint64_t runSilently(std::uint64_t maxSteps);
-    // Whether the cell at address has source text: a step that leaves IP there shows it
-    // on the status line (restarting the line's countdown).
-    bool cellHasSource(int address) const { return engine_.sourced[static_cast<std::size_t>(address & 0xFF)]; }
-    void run();         // Run / F9
-    void continueRun(); // Continue
-    void stop();        // Stop / Esc
-    void cpuReset();    // CPU Reset
-    void slow();
-    void fast();
-    void clockTick(); // tickWillStep(), then the step
+    std::uint64_t runSilently(std::uint64_t maxSteps) { return processor_.runSilently(maxSteps); }
+    void run() { processor_.run(); }                 // Run / F9
+    void continueRun() { processor_.continueRun(); } // Continue
+    void stop() { processor_.stop(); }               // Stop / Esc
+    void cpuReset() { processor_.cpuReset(); }       // CPU Reset
+    void slow() { ports_.slowClock(); }
+    void fast() { ports_.fastClock(); }
+    void clockTick() { processor_.clockTick(); } // tickWillStep(), then the step
     // The first half of a clock tick, for a loop that must know before the step whether
     // there is one (an observer reports an OUT before its device changes): false when the
     // machine is not running or a debugger stops the run before the instruction at IP,
     // which it does here. After true, step() is the rest of the tick.
-    bool tickWillStep();
-    void enterEditMode();
-    void enterRunMode();
-    void showCurrentInstruction();
+    bool tickWillStep() { return processor_.tickWillStep(); }
     void refreshViews() { frontend_->refreshViews(); }
     // New (after its question): all records freed, a fresh untitled document.
     void newSource();
@@ -168,39 +132,15 @@ public:
     void sourceEdited() { needsAssembly_ = true; }
     // The workbench's Edit button.
     void edit();
-    int clockInterval() const { return clockInterval_; }
-    void setClockInterval(int ms);
 
-    // ---- Ports, timer, devices, windows ----------------------------------------------
-    void hardwareTimerTick();
-    void heaterTick();
-    // Many heater ticks at once: the state they lead to, worked out by the caller from
-    // Heater::tick (the headless runner's catch-up).
-    void setHeaterTicked(const Heater& state);
-    int hardwareTimerInterval() const { return hwTimerInterval_; }
-    void setHardwareTimerInterval(int ms);
-    const TrafficLights& trafficLights() const { return trafficLights_; }
-    const SevenSegment& sevenSegment() const { return sevenSegment_; }
-    const Heater& heater() const { return heater_; }
-    const Snake& snake() const { return snake_; }
-    const Stepper& stepper() const { return stepper_; }
-
-    void showPeripheral(PeripheralWindow w); // the one-peripheral-at-a-time rule
-    void closeAllDevices();                  // ShowPeripheral with no window
-    void hidePeripheral(PeripheralWindow w); // close box, or closed directly
-    bool peripheralVisible(PeripheralWindow w) const { return visible_.test(static_cast<int>(w)); }
-    bool onePeripheralAtATime() const { return onePeripheralAtATime_; }
-    void setOnePeripheralAtATime(bool on) { onePeripheralAtATime_ = on; }
+    // ---- Timers ------------------------------------------------------------------------
 
     // ---- Debugger (none attached: the machine behaves as if these did not exist) ------
     void setDebugHooks(DebugHooks* hooks) { debugger_ = hooks; }
-    // Nonzero: a clock tick asks the debugger before executing the instruction there,
-    // and a silent run stops before it.
-    void setStopFlag(int address, std::uint8_t flags) { stopFlags_[address & 0xFF] = flags; }
-    std::uint8_t stopFlag(int address) const { return stopFlags_[address & 0xFF]; }
+    DebugHooks* debugHooks() const { return debugger_; }
     // Ends the run as Stop does, with the reason for the report; a non-empty message
     // replaces the status line (idle colours), after the current instruction is shown.
-    void debugStop(StopReason reason, const std::string& message);
+    void debugStop(StopReason reason, const std::string& message) { processor_.debugStop(reason, message); }
     // The text of the last assembly, in the CR LF offsets the records' sourcePos use.
     const std::string& assembledSource() const { return sourceText_; }
 
@@ -219,7 +159,7 @@ public:
     void setRunRecorder(RunRecorder* recorder) { recorder_ = recorder; }
     // Inside a step or command: the keyboard wait of IN 00 (whose front end may run an
     // event loop) is the one place a front end can be called back from then.
-    bool busy() const { return changeDepth_ > 0; }
+    bool busy() const { return processor_.display().busy(); }
     RunRecorder* runRecorder() const { return recorder_; }
     // A replay that must show nothing: detachForReplay swaps in `silent` as the front
     // end and takes the debugger, the recorder and the observers off, and lets steps run the assembly
@@ -229,7 +169,7 @@ public:
         Frontend* frontend = nullptr;
         DebugHooks* debugger = nullptr;
         RunRecorder* recorder = nullptr;
-        std::bitset<kPeripheralWindowCount> visible;
+        PortBus::Visibility visible;
         bool editorReadOnly = false;
         bool running = false;
         bool savedRunning = false;
@@ -240,136 +180,69 @@ public:
     void reattach(const Attachments& saved);
 
 private:
-    // ---- Executors (one instruction each; IP at the instruction) -----------------------
-    // Defined in the executor headers and inlined into the one dispatch (Step.cpp), where
-    // the opcode is a constant and each executor's own switch folds away.
-    [[gnu::always_inline]] inline void executeArithmetic(int opcode);
-    [[gnu::always_inline]] inline void executeSingleOperand(int opcode);
-    [[gnu::always_inline]] inline void executeJump(int opcode);
-    [[gnu::always_inline]] inline void executeNoOperand(int opcode);
-    [[gnu::always_inline]] inline void executeMove(int opcode);
-    [[gnu::always_inline]] inline void executeCompare(int opcode);
-    [[gnu::always_inline]] inline void executeInOut(int opcode);
-    [[gnu::always_inline]] inline void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
-    template <int Opcode> void execute();
-    void dispatch(int opcode); // counts the step and executes it
-    void illegalOpcode();
-
-    bool endOfMemory(int length) { return ipAddress() + length > 0xFF && reportEndOfMemory(); }
-    bool reportEndOfMemory(); // always true
-    [[gnu::always_inline]] void setFlagsFrom(int raw)
-    {
-        // Decided on the raw result, before it is cut to a byte: 80 + 80 gives O, not Z.
-        int sr = engine_.registers[SR] & FlagI;
-        if (raw == 0) {
-            sr |= FlagZ;
-        } else if (raw > 127 || raw < -128) {
-            sr |= FlagO;
-            if (raw & 0x80)
-                sr |= FlagS;
-        } else if (raw < 0) {
-            sr |= FlagS;
-        }
-        engine_.registers[SR] = static_cast<std::int16_t>(sr);
-        srLongForm_ = false;
-        highlighted_ |= 1U << SR;
-        pending_.registers |= 1U << SR;
-    }
-    void push(int value);
-    bool popCheck();
-    int pop();
-    bool keyboardWait(); // false: no key can come
-    void selectSource(int pos, int len)
-    {
-        selStart_ = pos;
-        selLen_ = len;
-        pending_.selection = true;
-    }
-    void setEditorReadOnly(bool readOnly)
-    {
-        if (editorReadOnly_ != readOnly)
-            changeEditorReadOnly(readOnly);
-    }
-    void changeEditorReadOnly(bool readOnly);
-    void flushChanges();
-    // Keeps the changes of a step or a command together: the front end hears of them
-    // once, from the flushChanges() after the scope has closed.
-    class ChangeScope {
-    public:
-        explicit ChangeScope(int& depth) : depth_(depth) { ++depth_; }
-        ~ChangeScope() { --depth_; }
-        ChangeScope(const ChangeScope&) = delete;
-        ChangeScope& operator=(const ChangeScope&) = delete;
-
-    private:
-        int& depth_;
-    };
-    void showHalted();
-    void displayCurrentInstruction(); // showCurrentInstruction, inline in the step
-    void showInstruction(const TokNode* node);
-    // Inside runSilently the current-instruction display is kept as the address of the
-    // last instruction shown (lastShownIP_, shownPending_) and filled in here, once at
-    // the end and before anything reads or overwrites what it fills in.
-    void settleDisplay()
-    {
-        if (shownPending_)
-            showPendingInstruction();
-    }
-    void showPendingInstruction();
     void syncCells(); // the engine's copy of the cell bytes, after an assembly
-    void markCell(int address) { pending_.cells[address >> 6] |= std::uint64_t{1} << (address & 63); }
-    void appendStatusPhase(std::string_view phase);
-    void setStatus(std::string message, StatusStyle style); // showStatus, unrecorded
 
     Frontend* frontend_;
 
     // Machine state.
     std::deque<TokNode> nodes_;       // owns every record ("nodeList")
     std::array<TokNode*, 256> ram_{}; // a cell may be empty
-    Engine engine_;                   // registers, cell bytes, step count
     bool needsAssembly_ = true;
-    bool running_ = false;
-    bool mayRun_ = false;
-    bool savedRunning_ = false;
-    StopReason lastStop_ = StopReason::None;
+    bool mayRun_ = false; // assembled without error, and no error since
 
     // Assembler and list file.
     ListFile listFile_{frontend_};
     Assembler assembler_{*this, listFile_};
     std::string sourceText_; // the text of the last assembly
 
-    // Display state.
-    std::string statusText_;
-    int statusSourcePos_ = -1; // status shows the source text at this range
-    int statusSourceLen_ = 0;
-    StatusStyle statusStyle_ = StatusStyle::Idle;
-    int statusCountdown_ = 0;
-    std::uint8_t highlighted_ = 0;
-    bool srLongForm_ = true;
-    int selStart_ = 0, selLen_ = 0;
-    bool editorReadOnly_ = false;
-    int lastShownIP_ = 0;
-    bool shownPending_ = false; // see settleDisplay()
-    Changes pending_;
-    int changeDepth_ = 0; // >0 while a step or command collects its changes
-
-    // Clocks.
-    int clockInterval_ = 1000;
-    int hwTimerInterval_ = 5000;
-
-    // Devices and windows.
-    TrafficLights trafficLights_;
-    SevenSegment sevenSegment_;
-    Heater heater_;
-    Snake snake_;
-    Stepper stepper_;
-    std::bitset<kPeripheralWindowCount> visible_;
-    bool onePeripheralAtATime_ = true;
+    PortBus ports_{*this};
+    Processor processor_{*this};
 
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;
-    std::array<std::uint8_t, 256> stopFlags_{};
     ObserverList observers_;
 };
+
+// The display's members that read the machine, inline for the step.
+
+inline void MachineDisplay::statusTimerTick()
+{
+    if (statusCountdown_ <= 0)
+        return;
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->statusTick();
+    if (--statusCountdown_ == 0)
+        clearStatusLine();
+}
+
+// The status repeats the selected source text; the caption is cut from the source when
+// someone reads it, so a step formats nothing.
+inline void MachineDisplay::showInstruction(const TokNode* node)
+{
+    selectSource(node->sourcePos, node->sourceLen);
+    if (machine_.mayRun()) {
+        statusCountdown_ = 10;
+        statusStyle_ = StatusStyle::Idle;
+        statusSourcePos_ = node->sourcePos;
+        statusSourceLen_ = node->sourceLen;
+        pending_.status = true;
+    }
+}
+
+inline void MachineDisplay::displayCurrentInstruction()
+{
+    const int ip = machine_.ipAddress();
+    const TokNode* node = machine_.cell(ip);
+    if (!node || node->sourceLen == 0)
+        return;
+    if (node->value == 0 && ip == lastShownIP_) {
+        selectSource(node->sourcePos, node->sourceLen);
+        if (machine_.mayRun())
+            showHalted();
+    } else {
+        showInstruction(node);
+    }
+    lastShownIP_ = ip;
+}
 
 } // namespace bytebench

@@ -6,7 +6,7 @@ namespace bytebench {
 
 void Machine::captureRunState(RunState& out) const
 {
-    out.registers = engine_.registers;
+    processor_.capture(out);
     for (int a = 0; a < 256; ++a) {
         CellState& cell = out.cells[static_cast<std::size_t>(a)];
         const TokNode* node = ram_[static_cast<std::size_t>(a)];
@@ -21,48 +21,20 @@ void Machine::captureRunState(RunState& out) const
         cell.sourcePos = node->sourcePos;
         cell.sourceLen = node->sourceLen;
     }
-    out.steps = engine_.steps;
     out.mayRun = mayRun_;
-    out.lastStop = lastStop_;
 
-    out.statusText = statusText_;
-    out.statusSourcePos = statusSourcePos_;
-    out.statusSourceLen = statusSourceLen_;
-    out.statusStyle = statusStyle_;
-    out.statusCountdown = statusCountdown_;
-    out.highlighted = highlighted_;
-    out.srLongForm = srLongForm_;
-    out.selectionStart = selStart_;
-    out.selectionLength = selLen_;
-    out.lastShownIP = lastShownIP_;
-    if (shownPending_) { // what settleDisplay() will show (showInstruction)
-        const TokNode* node = ram_[static_cast<std::size_t>(lastShownIP_)];
-        out.selectionStart = node->sourcePos;
-        out.selectionLength = node->sourceLen;
-        if (mayRun_) {
-            out.statusCountdown = 10;
-            out.statusStyle = StatusStyle::Idle;
-            out.statusSourcePos = node->sourcePos;
-            out.statusSourceLen = node->sourceLen;
-        }
-    }
+    display().capture(out);
 
     out.listLineCount = listFile_.lineCount();
     listFile_.copyRunLines(out.runListLines);
 
-    out.trafficLights = trafficLights_;
-    out.sevenSegment = sevenSegment_;
-    out.heater = heater_;
-    out.snake = snake_;
-    out.stepper = stepper_;
+    ports_.capture(out);
 }
 
 void Machine::restoreRunState(const RunState& in)
 {
     if (recorder_)
         recorder_->edited();
-    shownPending_ = false;
-    engine_.registers = in.registers;
     for (int a = 0; a < 256; ++a) {
         const CellState& cell = in.cells[static_cast<std::size_t>(a)];
         TokNode*& node = ram_[static_cast<std::size_t>(a)];
@@ -79,44 +51,23 @@ void Machine::restoreRunState(const RunState& in)
         }
     }
     syncCells();
-    engine_.steps = in.steps;
+    processor_.restore(in); // stopped
     mayRun_ = in.mayRun;
-    lastStop_ = in.lastStop;
 
-    statusText_ = in.statusText;
-    statusSourcePos_ = in.statusSourcePos;
-    statusSourceLen_ = in.statusSourceLen;
-    statusStyle_ = in.statusStyle;
-    statusCountdown_ = in.statusCountdown;
-    highlighted_ = in.highlighted;
-    srLongForm_ = in.srLongForm;
-    selStart_ = in.selectionStart;
-    selLen_ = in.selectionLength;
-    lastShownIP_ = in.lastShownIP;
+    display().restore(in);
 
     listFile_.restoreRunLines(in.listLineCount, in.runListLines);
 
-    trafficLights_ = in.trafficLights;
-    sevenSegment_ = in.sevenSegment;
-    heater_ = in.heater;
-    snake_ = in.snake;
-    stepper_ = in.stepper;
+    ports_.restore(in);
 
     // Stopped, as after Stop.
-    running_ = false;
-    savedRunning_ = false;
-    setEditorReadOnly(false);
+    display().setEditorReadOnly(false);
     if (debugger_)
         debugger_->runEnded();
 
-    pending_.registers = 0x7F;
-    for (auto& word : pending_.cells)
-        word = ~std::uint64_t{0};
-    pending_.status = true;
-    pending_.selection = true;
-    flushChanges();
-    for (Device d : {Device::TrafficLights, Device::SevenSegment, Device::Heater, Device::Snake, Device::Stepper})
-        frontend_->deviceChanged(d);
+    display().markAllChanged();
+    display().flushChanges();
+    ports_.reportAllDevices();
     frontend_->listCleared();
     for (std::size_t i = 0; i < listFile_.lines().size(); ++i)
         frontend_->listLineAppended(static_cast<int>(i));
@@ -126,9 +77,15 @@ void Machine::restoreRunState(const RunState& in)
 
 Machine::Attachments Machine::detachForReplay(Frontend& silent)
 {
-    Attachments saved{frontend_,     debugger_,       recorder_,
-                      visible_,      editorReadOnly_, running_,
-                      savedRunning_, needsAssembly_,  std::exchange(observers_, ObserverList{})};
+    Attachments saved{frontend_,
+                      debugger_,
+                      recorder_,
+                      ports_.visibility(),
+                      display().editorReadOnly(),
+                      processor_.running(),
+                      processor_.savedRunning(),
+                      needsAssembly_,
+                      std::exchange(observers_, ObserverList{})};
     frontend_ = &silent;
     debugger_ = nullptr;
     recorder_ = nullptr;
@@ -142,10 +99,9 @@ void Machine::reattach(const Attachments& saved)
     debugger_ = saved.debugger;
     recorder_ = saved.recorder;
     observers_ = saved.observers;
-    visible_ = saved.visible;
-    editorReadOnly_ = saved.editorReadOnly;
-    running_ = saved.running;
-    savedRunning_ = saved.savedRunning;
+    ports_.restoreVisibility(saved.visible);
+    display().restoreEditorReadOnly(saved.editorReadOnly);
+    processor_.restoreRunning(saved.running, saved.savedRunning);
     needsAssembly_ = saved.needsAssembly;
 }
 

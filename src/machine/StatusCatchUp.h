@@ -18,14 +18,14 @@ inline void catchUpStatus(Machine& machine, Timeline& timeline, Timeline::Moment
     std::uint64_t pending = timeline.takeBefore(Timer::StatusClear, moment, other);
     if (pending == 0)
         return;
-    const int countdown = machine.statusCountdown();
+    const int countdown = machine.display().statusCountdown();
     if (countdown <= 0)
         return;
     const auto first = static_cast<std::uint64_t>(countdown);
     if (pending > first)
         pending = first + (pending - first) % 10;
     for (; pending > 0; --pending)
-        machine.statusTimerTick();
+        machine.display().statusTimerTick();
 }
 
 } // namespace bytebench

@@ -5,7 +5,7 @@
 
 namespace bytebench {
 
-void Machine::executeArithmetic(int opcode)
+void Processor::executeArithmetic(int opcode)
 {
     if (endOfMemory(3))
         return;
@@ -13,7 +13,7 @@ void Machine::executeArithmetic(int opcode)
     const int operand = fetchOperand2();
     const bool registerForm = opcode < 0xB0;
     if (!namesRegister(d) || (registerForm && !namesRegister(operand & 0xFF))) {
-        reportError(kInvalidRegister, currentToken());
+        reportError(kInvalidRegister);
         return;
     }
     const int x = engine_.registers[d];
@@ -28,7 +28,7 @@ void Machine::executeArithmetic(int opcode)
         if (y == 0) {
             enterEditMode();
             lastStop_ = StopReason::DivideByZero;
-            frontend_->divideByZero();
+            machine_.frontend().divideByZero();
             return;
         }
         raw = (opcode & 0x0F) == 0x3 ? x / y : x % y; // both truncate towards zero
@@ -42,7 +42,7 @@ void Machine::executeArithmetic(int opcode)
     writeRegister(IP, ipAddress() + 3, false);
 }
 
-void Machine::executeSingleOperand(int opcode)
+void Processor::executeSingleOperand(int opcode)
 {
     if (endOfMemory(2))
         return;
@@ -52,7 +52,7 @@ void Machine::executeSingleOperand(int opcode)
         return;
     }
     if (!namesRegister(operand)) {
-        reportError(kInvalidRegister, currentToken());
+        reportError(kInvalidRegister);
         return;
     }
     const int b = engine_.registers[operand] & 0xFF;

@@ -4,11 +4,11 @@
 
 namespace bytebench {
 
-void Machine::executeJump(int opcode)
+void Processor::executeJump(int opcode)
 {
     const int a = ipAddress();
     if (a == 0xFF) { // the offset byte would lie outside memory
-        reportError("Can not execute code beyond the end of memory.", currentToken());
+        reportError("Can not execute code beyond the end of memory.");
         return;
     }
     const int sr = engine_.registers[SR];
@@ -29,31 +29,31 @@ void Machine::executeJump(int opcode)
     }
     const int target = a + fetchOperand1();
     if (target < 0 || target > 0xFF)
-        reportError("Can not jump beyond end of memory.", currentToken());
+        reportError("Can not jump beyond end of memory.");
     else
         writeRegister(IP, target, false);
 }
 
 // CALL, INT, PUSH and POP, after the two-byte end-of-memory test of executeSingleOperand.
-void Machine::executeStackOperand(int opcode, int operand)
+void Processor::executeStackOperand(int opcode, int operand)
 {
     switch (opcode) {
     case 0xCA: // CALL a
     case 0xCC: // INT v
         if (opcode == 0xCC)
-            observers_.interrupt(*this, InterruptSource::Software, operand);
-        writeMemory(spAddress(), ipAddress() + 2);
+            machine_.observers().interrupt(machine_, InterruptSource::Software, operand);
+        machine_.writeMemory(spAddress(), ipAddress() + 2);
         writeRegister(IP, opcode == 0xCA ? operand : cellValue(operand) & 0xFF, false);
         if (spAddress() != 0)
             writeRegister(SP, engine_.registers[SP] - 1, false);
         else
-            reportError("Stack overflow.", currentToken());
+            reportError("Stack overflow.");
         return; // IP already holds the new address
     case 0xE0:  // PUSH r
         if (isValidRegister(operand))
             push(engine_.registers[operand]);
         else
-            reportError(kInvalidRegister, currentToken());
+            reportError(kInvalidRegister);
         break;
     case 0xE1: // POP r
         if (popCheck()) {
@@ -61,7 +61,7 @@ void Machine::executeStackOperand(int opcode, int operand)
             if (isValidRegister(operand))
                 writeRegister(operand, value, false);
             else
-                reportError(kInvalidRegister, currentToken());
+                reportError(kInvalidRegister);
         }
         break;
     default: break;
@@ -69,7 +69,7 @@ void Machine::executeStackOperand(int opcode, int operand)
     writeRegister(IP, ipAddress() + 2, false); // also after an error
 }
 
-void Machine::executeNoOperand(int opcode)
+void Processor::executeNoOperand(int opcode)
 {
     if (endOfMemory(1))
         return;
@@ -92,7 +92,7 @@ void Machine::executeNoOperand(int opcode)
         break;                                                                  // POPF
     case 0xFC: writeRegister(SR, engine_.registers[SR] | FlagI, false); break;  // STI
     case 0xFD: writeRegister(SR, engine_.registers[SR] & ~FlagI, false); break; // CLI
-    case 0xFE: closeAllDevices(); break;                                        // CLO
+    case 0xFE: machine_.ports().closeAllDevices(); break;                       // CLO
     default: break;                                                             // NOP
     }
     writeRegister(IP, ipAddress() + 1, false);

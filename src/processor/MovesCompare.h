@@ -3,7 +3,7 @@
 
 namespace bytebench {
 
-void Machine::executeMove(int opcode)
+void Processor::executeMove(int opcode)
 {
     if (endOfMemory(3))
         return;
@@ -21,21 +21,21 @@ void Machine::executeMove(int opcode)
         }
     }();
     if (!valid) {
-        reportError(kInvalidRegister, currentToken());
+        reportError(kInvalidRegister);
         return;
     }
     switch (opcode) {
     case 0xD0: writeRegister(r1, second, false); break;
     case 0xD1: writeRegister(r1, cellValue(r2), false); break;
-    case 0xD2: writeMemory(r1, engine_.registers[r2]); break;
+    case 0xD2: machine_.writeMemory(r1, engine_.registers[r2]); break;
     case 0xD3: writeRegister(r1, cellValue(engine_.registers[r2] & 0xFF), false); break;
-    case 0xD4: writeMemory(engine_.registers[r1] & 0xFF, engine_.registers[r2]); break;
+    case 0xD4: machine_.writeMemory(engine_.registers[r1] & 0xFF, engine_.registers[r2]); break;
     default: break;
     }
     writeRegister(IP, ipAddress() + 3, false);
 }
 
-void Machine::executeCompare(int opcode)
+void Processor::executeCompare(int opcode)
 {
     if (endOfMemory(3))
         return;
@@ -43,7 +43,7 @@ void Machine::executeCompare(int opcode)
     const int second = fetchOperand2();
     const bool valid = isValidRegister(r) && (opcode != 0xDA || isValidRegister(second & 0xFF));
     if (!valid) {
-        reportError(kInvalidRegister, currentToken());
+        reportError(kInvalidRegister);
     } else {
         const int x = engine_.registers[r];
         const int y = opcode == 0xDA   ? engine_.registers[second & 0xFF]

@@ -1,145 +1,148 @@
-// Edit and run modes, the commands that start and stop running, the CPU clock and
-// the current-instruction display.
+// Edit and run modes, the commands that start and stop running, the CPU clock, the
+// keyboard wait and the run state.
+#include "processor/Processor.h"
+
 #include "machine/Machine.h"
 
 namespace bytebench {
 
-void Machine::enterEditMode()
+void Processor::enterEditMode()
 {
-    setEditorReadOnly(false);
+    display_.setEditorReadOnly(false);
     running_ = false;
     savedRunning_ = false; // a pending keyboard wait must not restart the run
-    if (recorder_)
-        recorder_->stopped();
-    if (debugger_)
-        debugger_->runEnded();
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->stopped();
+    if (DebugHooks* debugger = machine_.debugHooks())
+        debugger->runEnded();
 }
 
-void Machine::enterRunMode()
+void Processor::enterRunMode()
 {
-    if (nodes_.empty() || !mayRun_)
+    if (machine_.nodeCount() == 0 || !machine_.mayRun())
         return;
-    setEditorReadOnly(true);
+    display_.setEditorReadOnly(true);
     running_ = true;
 }
 
-void Machine::run()
+void Processor::run()
 {
-    if (recorder_)
-        recorder_->edited();
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->edited();
     lastStop_ = StopReason::None;
     resetCPU();
-    setEditorReadOnly(true);
-    if (needsAssembly_)
-        assemble();
+    display_.setEditorReadOnly(true);
+    if (machine_.needsAssembly())
+        machine_.assemble();
     enterRunMode();
-    flushChanges();
-    observers_.cpuReset(*this);
+    display_.flushChanges();
+    machine_.observers().cpuReset(machine_);
 }
 
-void Machine::continueRun()
+void Processor::continueRun()
 {
-    if (recorder_)
-        recorder_->edited();
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->edited();
     lastStop_ = StopReason::None;
-    setEditorReadOnly(true);
-    if (needsAssembly_)
-        assemble();
+    display_.setEditorReadOnly(true);
+    if (machine_.needsAssembly())
+        machine_.assemble();
     enterRunMode();
-    flushChanges();
+    display_.flushChanges();
 }
 
-void Machine::stop()
+void Processor::stop()
 {
     enterEditMode();
-    flushChanges();
+    display_.flushChanges();
 }
 
-void Machine::cpuReset()
+void Processor::cpuReset()
 {
-    if (recorder_)
-        recorder_->cpuReset();
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->cpuReset();
     enterEditMode();
     resetCPU();
-    showCurrentInstruction();
-    refreshViews();
-    flushChanges();
-    observers_.cpuReset(*this);
+    display_.showCurrentInstruction();
+    machine_.refreshViews();
+    display_.flushChanges();
+    machine_.observers().cpuReset(machine_);
 }
 
-void Machine::setClockInterval(int ms)
-{
-    clockInterval_ = ms;
-    frontend_->clockIntervalChanged();
-}
-
-void Machine::slow()
-{
-    // Compared before doubling: a stored interval may be near the top of the int range.
-    setClockInterval(clockInterval_ > 2048 ? 4096 : clockInterval_ * 2);
-}
-
-void Machine::fast()
-{
-    setClockInterval(clockInterval_ / 2 < 2 ? 2 : clockInterval_ / 2);
-}
-
-bool Machine::tickWillStep()
+bool Processor::tickWillStep()
 {
     if (!running_)
         return false;
-    return !(debugger_ && stopFlags_[ipAddress()] && debugger_->stopBefore(ipAddress()));
+    return !(machine_.debugHooks() && stopFlags_[ipAddress()] && machine_.debugHooks()->stopBefore(ipAddress()));
 }
 
-void Machine::clockTick()
+void Processor::clockTick()
 {
     if (tickWillStep())
         step();
 }
 
-void Machine::debugStop(StopReason reason, const std::string& message)
+void Processor::debugStop(StopReason reason, const std::string& message)
 {
-    if (recorder_)
-        recorder_->edited();
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->edited();
     {
-        ChangeScope scope(changeDepth_);
+        MachineDisplay::ChangeScope scope(display_);
         enterEditMode();
         lastStop_ = reason;
-        showCurrentInstruction();
+        display_.showCurrentInstruction();
         if (!message.empty())
-            showStatus(message, StatusStyle::Idle);
-        refreshViews();
+            display_.showStatus(message, StatusStyle::Idle);
+        machine_.refreshViews();
     }
-    flushChanges();
+    display_.flushChanges();
     if (reason != StopReason::None) // None: a Step command's end, a pause like Stop
-        observers_.stopped(*this, reason);
+        machine_.observers().stopped(machine_, reason);
 }
 
-// Out of line, away from the step's own display work, which formats nothing.
-void Machine::showHalted()
+bool Processor::keyboardWait()
 {
-    showStatus("END  Program has halted.", StatusStyle::Halted);
+    savedRunning_ = running_;
+    running_ = false; // neither the clock nor the timer acts during the wait
+    display_.flushChanges();
+    const int key = machine_.ports().readKey();
+    if (key == kNoKey) {
+        savedRunning_ = false;
+        lastStop_ = StopReason::KeysExhausted;
+        return false;
+    } else if ((key & 0xFF) == kEscKey) {
+        running_ = false;
+        lastStop_ = StopReason::Escape;
+    } else {
+        writeRegister(AL, key & 0xFF, false);
+        running_ = savedRunning_;
+        machine_.observers().portRead(machine_, 0x00, static_cast<std::uint8_t>(key));
+    }
+    return true;
 }
 
-void Machine::newSource()
+void Processor::resetCPU()
 {
-    enterEditMode();
-    freeAllNodes();
-    refreshViews();
-    flushChanges();
-    if (recorder_)
-        recorder_->cleared();
+    for (int code : {AL, BL, CL, DL, IP})
+        writeRegister(code, 0, false);
+    writeRegister(SR, 0, false);
+    writeRegister(SP, 0xBF, false);
 }
 
-void Machine::edit()
+void Processor::capture(RunState& out) const
 {
-    if (recorder_)
-        recorder_->edited(); // the selection collapses
-    hidePeripheral(PeripheralWindow::RamView);
-    enterEditMode();
-    closeAllDevices();
-    selectSource(selStart_, 0);
-    flushChanges();
+    out.registers = engine_.registers;
+    out.steps = engine_.steps;
+    out.lastStop = lastStop_;
+}
+
+void Processor::restore(const RunState& in)
+{
+    engine_.registers = in.registers;
+    engine_.steps = in.steps;
+    lastStop_ = in.lastStop;
+    running_ = false;
+    savedRunning_ = false;
 }
 
 } // namespace bytebench

@@ -1,12 +1,12 @@
 // The execution cycle: the one dispatch over all opcodes, the step, the silent run of
-// many steps, and the current-instruction display that ends each step.
+// many steps, and the stack and error helpers the executors share.
 #include <algorithm>
 #include <utility>
 
 #include "machine/InstructionTable.h"
-#include "peripherals/PortIo.h"
 #include "processor/Arithmetic.h"
 #include "processor/Flow.h"
+#include "processor/InOut.h"
 #include "processor/MovesCompare.h"
 
 namespace bytebench {
@@ -21,7 +21,7 @@ bool needsDriver(int opcode, int port)
 } // namespace
 
 // The instruction table's group column picks the executor at compile time.
-template <int Opcode> [[gnu::always_inline]] inline void Machine::execute()
+template <int Opcode> [[gnu::always_inline]] inline void Processor::execute()
 {
     constexpr Group group = kGroups[Opcode];
     if constexpr (group == Group::Arithmetic)
@@ -42,12 +42,17 @@ template <int Opcode> [[gnu::always_inline]] inline void Machine::execute()
         illegalOpcode();
 }
 
-void Machine::illegalOpcode()
+void Processor::reportError(std::string_view message)
 {
-    reportError("Illegal op code not recognised by CPU.", currentToken());
+    machine_.reportError(message, machine_.currentToken());
 }
 
-[[gnu::always_inline]] inline void Machine::dispatch(int opcode)
+void Processor::illegalOpcode()
+{
+    reportError("Illegal op code not recognised by CPU.");
+}
+
+[[gnu::always_inline]] inline void Processor::dispatch(int opcode)
 {
     ++engine_.steps;
 #define BYTEBENCH_OP(n)                                                                                                \
@@ -69,96 +74,52 @@ void Machine::illegalOpcode()
 #undef BYTEBENCH_OP
 }
 
-void Machine::showCurrentInstruction()
+void Processor::step()
 {
-    settleDisplay();
-    displayCurrentInstruction();
-}
-
-// The status repeats the selected source text; the caption is cut from the source when
-// someone reads it, so a step formats nothing.
-inline void Machine::showInstruction(const TokNode* node)
-{
-    selectSource(node->sourcePos, node->sourceLen);
-    if (mayRun_) {
-        statusCountdown_ = 10;
-        statusStyle_ = StatusStyle::Idle;
-        statusSourcePos_ = node->sourcePos;
-        statusSourceLen_ = node->sourceLen;
-        pending_.status = true;
-    }
-}
-
-void Machine::showPendingInstruction()
-{
-    shownPending_ = false;
-    showInstruction(ram_[lastShownIP_]);
-}
-
-// Inline so that the step, which ends with it every time, pays no call for it.
-inline void Machine::displayCurrentInstruction()
-{
-    const int ip = ipAddress();
-    const TokNode* node = ram_[ip];
-    if (!node || node->sourceLen == 0)
+    if (machine_.needsAssembly())
+        machine_.assemble();
+    if (machine_.nodeCount() == 0)
         return;
-    if (node->value == 0 && ip == lastShownIP_) {
-        selectSource(node->sourcePos, node->sourceLen);
-        if (mayRun_)
-            showHalted();
-    } else {
-        showInstruction(node);
-    }
-    lastShownIP_ = ip;
-}
-
-void Machine::step()
-{
-    if (needsAssembly_)
-        assemble();
-    if (nodes_.empty())
-        return;
-    RunRecorder* const recorder = mayRun_ ? recorder_ : nullptr; // steps only when it may run
+    RunRecorder* const recorder = machine_.mayRun() ? machine_.runRecorder() : nullptr; // steps only when it may run
     if (recorder)
         recorder->beforeSteps();
-    else if (recorder_)
-        recorder_->edited(); // no step, but the register labels go dark
-    int opcode = -1;         // none executed
+    else if (RunRecorder* idle = machine_.runRecorder())
+        idle->edited(); // no step, but the register labels go dark
+    int opcode = -1;    // none executed
     const int ip = engine_.ip();
     // Observers hear of this step's own stop: lastStop() keeps an earlier one unless the
     // step stops too.
-    const bool heard = !observers_.empty();
+    ObserverList& observers = machine_.observers();
+    const bool heard = !observers.empty();
     StopReason earlier = StopReason::None;
     if (heard) [[unlikely]] {
         earlier = std::exchange(lastStop_, StopReason::None);
-        if (mayRun_)
-            observers_.stepping(*this, ip);
+        if (machine_.mayRun())
+            observers.stepping(machine_, ip);
     }
     {
-        ChangeScope scope(changeDepth_);
-        setEditorReadOnly(true);
-        // resetRegisterHighlights: the labels lit by the last step go back to the face colour.
-        pending_.registers |= highlighted_;
-        highlighted_ = 0;
-        if (!peripheralVisible(PeripheralWindow::RamView))
-            showPeripheral(PeripheralWindow::RamView);
-        if (mayRun_) {
+        MachineDisplay::ChangeScope scope(display_);
+        display_.setEditorReadOnly(true);
+        display_.dimRegisters(); // resetRegisterHighlights
+        if (!machine_.ports().peripheralVisible(PeripheralWindow::RamView))
+            machine_.ports().showPeripheral(PeripheralWindow::RamView);
+        if (machine_.mayRun()) {
             opcode = engine_.cell(ip) & 0xFF;
             dispatch(opcode);
-            displayCurrentInstruction();
-            refreshViews();
+            display_.displayCurrentInstruction();
+            machine_.refreshViews();
         }
     }
-    flushChanges();
+    display_.flushChanges();
     if (heard) [[unlikely]] {
         const StopReason stop = std::exchange(lastStop_, lastStop_ == StopReason::None ? earlier : lastStop_);
         if (opcode >= 0 && stopInfo(stop).tickExecuted)
-            observers_.stepped(*this, ip, opcode, stop);
+            observers.stepped(machine_, ip, opcode, stop);
         else if (opcode >= 0)
-            observers_.stopped(*this, stop); // an IN 00 that got no key
+            observers.stopped(machine_, stop); // an IN 00 that got no key
     }
-    if (debugger_ && opcode >= 0)
-        debugger_->stepped(opcode);
+    if (machine_.debugHooks() && opcode >= 0)
+        machine_.debugHooks()->stepped(opcode);
     if (recorder) {
         recorder->stepsDone();
         if (!running_)
@@ -166,7 +127,7 @@ void Machine::step()
     }
 }
 
-std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
+std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
 {
     int ip = engine_.ip();
     int opcode = engine_.values[ip] & 0xFF;
@@ -174,37 +135,36 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
     const auto leftToDriver = [this](int opcode, int ip) {
         return (opcode & 0xFE) == 0xF0 && needsDriver(opcode, engine_.cell(ip + 1) & 0xFF);
     };
-    if (!running_ || needsAssembly_ || nodes_.empty() || !mayRun_ || maxSteps == 0 || leftToDriver(opcode, ip))
+    if (!running_ || machine_.needsAssembly() || machine_.nodeCount() == 0 || !machine_.mayRun() || maxSteps == 0 ||
+        leftToDriver(opcode, ip))
         return 0;
     // A debugger's stops are met by clock ticks, one at a time.
-    if (debugger_ && (stopFlags_[ip] || debugger_->needsEveryStep()))
+    if (machine_.debugHooks() && (stopFlags_[ip] || machine_.debugHooks()->needsEveryStep()))
         return 0;
-    if (!observers_.empty()) // they hear every step
+    if (!machine_.observers().empty()) // they hear every step
         return 0;
-    if (recorder_)
-        maxSteps = std::min(maxSteps, recorder_->beforeSteps()); // a checkpoint may fall due
+    if (machine_.runRecorder())
+        maxSteps = std::min(maxSteps, machine_.runRecorder()->beforeSteps()); // a checkpoint may fall due
     const std::uint64_t first = engine_.steps;
     {
-        ChangeScope scope(changeDepth_);
-        setEditorReadOnly(true);
-        if (!peripheralVisible(PeripheralWindow::RamView))
-            showPeripheral(PeripheralWindow::RamView);
+        MachineDisplay::ChangeScope scope(display_);
+        display_.setEditorReadOnly(true);
+        if (!machine_.ports().peripheralVisible(PeripheralWindow::RamView))
+            machine_.ports().showPeripheral(PeripheralWindow::RamView);
         // With I clear, a step that sets it ends the run: a timer tick may act from now on.
         const int stopOnFlags = (engine_.registers[SR] & FlagI) ? 0 : FlagI;
         for (std::uint64_t left = maxSteps;;) {
-            pending_.registers |= highlighted_;
-            highlighted_ = 0;
+            display_.dimRegisters();
             dispatch(opcode);
             // displayCurrentInstruction, with the display itself put off to the end.
             ip = engine_.ip();
             opcode = engine_.values[ip] & 0xFF;
             if (engine_.sourced[ip]) {
-                if (opcode == 0 && ip == lastShownIP_) {
-                    settleDisplay();
-                    displayCurrentInstruction(); // the halted case, exactly
+                if (opcode == 0 && ip == display_.lastShownIP()) {
+                    display_.settleDisplay();
+                    display_.displayCurrentInstruction(); // the halted case, exactly
                 } else {
-                    lastShownIP_ = ip;
-                    shownPending_ = true;
+                    display_.putOffShowing(ip);
                 }
             } else {
                 break;
@@ -213,42 +173,42 @@ std::uint64_t Machine::runSilently(std::uint64_t maxSteps)
                 stopFlags_[ip])
                 break;
         }
-        settleDisplay();
-        refreshViews();
+        display_.settleDisplay();
+        machine_.refreshViews();
     }
-    flushChanges();
-    if (recorder_) {
-        recorder_->stepsDone();
+    display_.flushChanges();
+    if (machine_.runRecorder()) {
+        machine_.runRecorder()->stepsDone();
         if (!running_)
-            recorder_->stopped();
+            machine_.runRecorder()->stopped();
     }
     return engine_.steps - first;
 }
 
-bool Machine::reportEndOfMemory()
+bool Processor::reportEndOfMemory()
 {
-    reportError("Can not execute code beyond the end of memory.", currentToken());
+    reportError("Can not execute code beyond the end of memory.");
     return true;
 }
 
-void Machine::push(int value)
+void Processor::push(int value)
 {
-    writeMemory(spAddress(), value);
+    machine_.writeMemory(spAddress(), value);
     if (spAddress() != 0)
         writeRegister(SP, engine_.registers[SP] - 1, false);
     else
-        reportError("Stack overflow.", currentToken());
+        reportError("Stack overflow.");
 }
 
-bool Machine::popCheck()
+bool Processor::popCheck()
 {
     if (spAddress() < 0xBF)
         return true;
-    reportError("Stack underflow.", currentToken());
+    reportError("Stack underflow.");
     return false;
 }
 
-int Machine::pop()
+int Processor::pop()
 {
     writeRegister(SP, engine_.registers[SP] + 1, false);
     return cellValue(spAddress());

@@ -58,16 +58,16 @@ private:
     {
         const std::uint64_t pending = timeline.takeBefore(Timer::Heater, moment, other);
         if (Recorded && pending == 1)
-            machine_.heaterTick(); // the journal's short entry
+            machine_.ports().heaterTick(); // the journal's short entry
         else if (pending > 0)
-            machine_.setHeaterTicked(ticks_.advance(machine_.heater(), pending));
+            machine_.ports().setHeaterTicked(ticks_.advance(machine_.ports().heater(), pending));
     }
     // Whether the next tick leaves the model as it is: so then do all until port 03.
     bool idle() const
     {
-        Heater next = machine_.heater();
+        Heater next = machine_.ports().heater();
         next.tick();
-        return next == machine_.heater();
+        return next == machine_.ports().heater();
     }
 
     Machine& machine_;
@@ -94,9 +94,9 @@ public:
         }
         while (timeline.dueBefore(Timer::Heater, moment, other)) {
             watch_.heaterTick(steps, timeline.take(Timer::Heater));
-            const Heater was = machine_.heater();
-            machine_.heaterTick();
-            if (machine_.heater() == was) {
+            const Heater was = machine_.ports().heater();
+            machine_.ports().heaterTick();
+            if (machine_.ports().heater() == was) {
                 idle_ = true;
                 timeline.takeBefore(Timer::Heater, moment, other);
                 return;
@@ -172,7 +172,7 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
     std::uint64_t now = 0;
     int lastIp = -1;
 
-    const auto goesOn = [&machine, &heater] {
+    const auto goesOn = [&] {
         if constexpr (Ticks::kDriven)
             return heater.goesOn();
         return machine.running();
@@ -209,7 +209,7 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
                 if constexpr (Watched)
                     watch->interrupt(executed(), now);
                 catchUpStatus(machine, timeline, now, Timer::HardwareTimer);
-                machine.hardwareTimerTick();
+                machine.ports().hardwareTimerTick();
                 if (!machine.running())
                     break;
             }
@@ -229,7 +229,8 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
                     // without source restarted it only if it reported an error (the only
                     // way a batch loses mayRun): otherwise the ticks since the step
                     // before it count.
-                    const bool lastRestarted = !machine.mayRun() || machine.cellHasSource(machine.ipAddress());
+                    const bool lastRestarted =
+                        !machine.mayRun() || machine.processor().cellHasSource(machine.ipAddress());
                     timeline.takeBefore(Timer::StatusClear, lastRestarted ? now : now - clockMs, Timer::Clock);
                     catchUpStatus(machine, timeline, now, Timer::Clock);
                     continue;
@@ -278,8 +279,8 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
 template <class HeaterTicks, bool Watched>
 VirtualRunResult runFromStart(Machine& machine, const VirtualRunLimits& limits, RunWatch* watch)
 {
-    Timeline timeline(static_cast<std::uint64_t>(machine.clockInterval()),
-                      static_cast<std::uint64_t>(machine.hardwareTimerInterval()));
+    Timeline timeline(static_cast<std::uint64_t>(machine.ports().clockInterval()),
+                      static_cast<std::uint64_t>(machine.ports().hardwareTimerInterval()));
     HeaterTicks heater(machine, watch);
     return runLoop<HeaterTicks, Watched>(machine, timeline, limits, watch, heater);
 }
@@ -386,7 +387,7 @@ void Scheduler::start(Moment now)
 
 void Scheduler::hardwareTimerIntervalChanged(Moment now)
 {
-    const Moment period = periodOf(machine_.hardwareTimerInterval());
+    const Moment period = periodOf(machine_.ports().hardwareTimerInterval());
     timeline_.setPeriod(Timer::HardwareTimer, period);
     timeline_.setDue(Timer::HardwareTimer, now + period);
 }
@@ -394,6 +395,7 @@ void Scheduler::hardwareTimerIntervalChanged(Moment now)
 void Scheduler::restartClock()
 {
     clockTicks_ = -1;
+    waitedUntil_ = 0; // the ticks that waited for the clock go with those it gives up
 }
 
 bool Scheduler::ticksPaused() const
@@ -406,7 +408,7 @@ void Scheduler::runPressed()
     if (!ticksPaused())
         return; // at the live end the timers go on in their own phase
     Timeline phase = timeline_;
-    phase.setPeriod(Timer::Clock, periodOf(machine_.clockInterval()));
+    phase.setPeriod(Timer::Clock, periodOf(machine_.ports().clockInterval()));
     rewind_->phaseTimeline(phase);
     resume_ = phase;
     clockTicks_ = -1; // a run of its own, its clock counted from its first tick
@@ -426,7 +428,7 @@ StopKind Scheduler::runUntil(const ClockWake& wake)
     // The clock counts its ticks from the start of the run and makes up the missed ones,
     // each a tick of its own at its own moment, with the other timers' ticks that fell
     // due between them taken in their places.
-    const Moment period = periodOf(machine_.clockInterval());
+    const Moment period = periodOf(machine_.ports().clockInterval());
     std::uint64_t ticks = 1; // this wake-up is a tick, even one a little before its moment
     if (clockTicks_ < 0) {
         // The run's first tick, now: its clock counts from here.
@@ -448,6 +450,9 @@ StopKind Scheduler::runUntil(const ClockWake& wake)
             ticks = wake.maxClockTicks;
         }
     }
+    // The other timers' ticks due by now come in their places among these (but for those
+    // of a stretch the clock gives up), or after the run's last tick if it ends before.
+    waitedUntil_ = std::max(waitedUntil_, now);
     SchedulerTicks taken(*this, now, timeline_.due(Timer::Clock) + (ticks - 1) * timeline_.period(Timer::Clock));
     VirtualRunLimits limits;
     limits.maxSteps = UINT64_MAX;
@@ -459,13 +464,34 @@ StopKind Scheduler::runUntil(const ClockWake& wake)
 void Scheduler::takeOthersDueBy(Moment moment)
 {
     // While the clock runs, ticks after its next one wait for it: its own wake-up takes
-    // them after that tick. A timer that fell more than one period behind makes up one
-    // tick only, as a late wall-clock timer does.
+    // them after that tick, each in its place among the ticks it makes up. A timer that
+    // fell more than one period behind makes up one tick only, as a late wall-clock timer
+    // does; a tick that waited for the clock was not missed, though, and is never dropped
+    // as missed by a later wake-up: while the clock runs only the ticks before its next
+    // one can have been missed, and once it has stopped those that waited are taken
+    // first. The ticks in a stretch the clock gives up (more than it makes up at once)
+    // are dropped with its own when it takes the first tick after that stretch.
     const bool clockRuns = clockTicks_ >= 0 && machine_.running();
-    constexpr unsigned kOthers =
-        Timeline::bit(Timer::Heater) | Timeline::bit(Timer::StatusClear) | Timeline::bit(Timer::HardwareTimer);
+    if (clockRuns) {
+        const Moment missedBy = std::min(moment, timeline_.due(Timer::Clock));
+        for (const Timer t : {Timer::Heater, Timer::StatusClear, Timer::HardwareTimer})
+            timeline_.dropMissed(t, missedBy);
+        waitedUntil_ = std::max(waitedUntil_, moment);
+        takeOthers(moment, true);
+        return;
+    }
+    if (waitedUntil_ > 0)
+        takeOthers(std::min(waitedUntil_, moment), false);
+    waitedUntil_ = 0;
     for (const Timer t : {Timer::Heater, Timer::StatusClear, Timer::HardwareTimer})
         timeline_.dropMissed(t, moment);
+    takeOthers(moment, false);
+}
+
+void Scheduler::takeOthers(Moment moment, bool clockRuns)
+{
+    constexpr unsigned kOthers =
+        Timeline::bit(Timer::Heater) | Timeline::bit(Timer::StatusClear) | Timeline::bit(Timer::HardwareTimer);
     for (;;) {
         const Timer t = timeline_.next(kOthers);
         if (!timeline_.dueBy(t, moment) ||
@@ -475,13 +501,13 @@ void Scheduler::takeOthersDueBy(Moment moment)
         switch (t) {
         case Timer::Heater:
             if (!ticksPaused())
-                machine_.heaterTick();
+                machine_.ports().heaterTick();
             break;
         case Timer::StatusClear:
             if (!ticksPaused())
-                machine_.statusTimerTick();
+                machine_.display().statusTimerTick();
             break;
-        case Timer::HardwareTimer: machine_.hardwareTimerTick(); break;
+        case Timer::HardwareTimer: machine_.ports().hardwareTimerTick(); break;
         case Timer::Clock: return;
         }
     }

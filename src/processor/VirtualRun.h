@@ -117,8 +117,8 @@ struct ClockWake {
     // The CPU clock's own wake-up: it takes at least one clock tick, even a little
     // before its moment. Another timer's wake-up takes no clock tick.
     bool clock = false;
-    // A clock that fell further behind loses its older ticks: a machine that stalled
-    // does not race afterwards.
+    // A clock that fell further behind loses its older ticks, and the other timers'
+    // ticks of that stretch with them: a machine that stalled does not race afterwards.
     std::uint64_t maxClockTicks = 8;
 };
 
@@ -164,12 +164,18 @@ private:
     // The heater's, status line's and hardware timer's ticks due by the moment; while the
     // clock runs, only those before its next tick.
     void takeOthersDueBy(Moment moment);
+    // Those ticks due by the moment, in their order, none dropped; while the clock runs,
+    // only those before its next tick.
+    void takeOthers(Moment moment, bool clockRuns);
     Moment periodOf(int intervalMs) const;
 
     Machine& machine_;
     Moment unitsPerMs_;
     Timeline timeline_;
     std::int64_t clockTicks_ = -1; // the clock's ticks taken in this run; -1 before its first
+    // The latest moment a wake-up came while the clock ran: another timer's tick due by then
+    // and not yet taken waited for the clock, and was not missed. 0: none waits.
+    Moment waitedUntil_ = 0;
     const Rewind* rewind_ = nullptr;
     std::optional<Timeline> resume_; // the phase a resumed run takes at its first tick
     bool rephased_ = false;

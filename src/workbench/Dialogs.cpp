@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -54,7 +55,10 @@ QString runFileDialog(QWidget* parent, const QString& title, const QString& init
     const QFileInfo initial(initialName);
     if (initial.isAbsolute())
         dialog.setDirectory(initial.absolutePath());
-    dialog.selectFile(initial.fileName());
+    // Open offers the last file opened or saved; "Untitled" names no file to open, so
+    // its name box starts empty. Save offers whatever name the document has.
+    if (save || initial.isAbsolute())
+        dialog.selectFile(initial.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
@@ -100,6 +104,13 @@ void QtDialogs::tell(QWidget* parent, Kind kind, const QString& text)
 QString QtDialogs::openFileName(QWidget* parent, const QString& title, const QString& initialName)
 {
     return runFileDialog(parent, title, initialName, false);
+}
+
+QString QtDialogs::askText(QWidget* parent, const QString& title, const QString& label, const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &ok);
+    return ok ? (text.isNull() ? QStringLiteral("") : text) : QString();
 }
 
 QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& initialName)

@@ -26,6 +26,13 @@ public:
     // File dialogs: the chosen path, or an empty string when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& initialName) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& initialName) = 0;
+    // A line of text (Find, Go to Line): the text entered, or a null string when
+    // cancelled. Cancelled unless a dialog set overrides it.
+    virtual QString askText(QWidget* /*parent*/, const QString& /*title*/, const QString& /*label*/,
+                            const QString& /*initial*/)
+    {
+        return {};
+    }
 };
 
 // QMessageBox and QFileDialog, with the source files' filter and default extension.
@@ -37,6 +44,7 @@ public:
     void tell(QWidget* parent, Kind kind, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& initialName) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& initialName) override;
+    QString askText(QWidget* parent, const QString& title, const QString& label, const QString& initial) override;
 };
 
 } // namespace bytebench

@@ -17,6 +17,7 @@
 #include "exercise/LiveChecks.h"
 #include "machine/Machine.h"
 #include "workbench/ConfigurationPage.h"
+#include "workbench/Contrast.h"
 #include "workbench/CoreText.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceDocument.h"
@@ -195,7 +196,7 @@ void ExercisePanel::putExerciseIntervalsInForce()
 {
     const Machine& machine = window_.machine();
     if (!usersIntervals_)
-        usersIntervals_ = Intervals{machine.clockInterval(), machine.hardwareTimerInterval()};
+        usersIntervals_ = Intervals{machine.ports().clockInterval(), machine.ports().hardwareTimerInterval()};
     setIntervals(exercise_->clockMs, exercise_->hwTimerMs);
 }
 
@@ -211,8 +212,8 @@ void ExercisePanel::putUsersIntervalsBack()
 void ExercisePanel::setIntervals(int clockMs, int hwTimerMs)
 {
     Machine& machine = window_.machine();
-    machine.setClockInterval(clockMs);
-    machine.setHardwareTimerInterval(hwTimerMs);
+    machine.ports().setClockInterval(clockMs);
+    machine.ports().setHardwareTimerInterval(hwTimerMs);
     window_.configurationPage()->showHardwareTimerInterval(hwTimerMs); // what is in force
 }
 
@@ -229,7 +230,8 @@ bool ExercisePanel::openExercise(const QString& path, Starter starter)
     show();
     if (!loaded) {
         summary_->setText(fromCoreText(error.text()));
-        summary_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0)"));
+        const QColor red = errorColour(summary_->palette().color(summary_->backgroundRole()));
+        summary_->setStyleSheet(QStringLiteral("color: %1").arg(red.name()));
         return false;
     }
     summary_->setStyleSheet(QString());
@@ -333,8 +335,11 @@ void ExercisePanel::paintItem(QListWidgetItem* item, const CheckResult& result, 
     QString tip = fromCoreText(rule.message);
     if (result.verdict == Verdict::Pending) {
         item->setBackground(QBrush());
+        item->setForeground(QBrush());
     } else {
-        item->setBackground(result.verdict == Verdict::Passed ? kPassed : kFailed);
+        // The light verdict colours carry dark text in every palette.
+        item->setBackground(verdictBackground(result.verdict == Verdict::Passed));
+        item->setForeground(verdictText());
         tip += QStringLiteral("\n") + fromCoreText(result.detail);
     }
     QString text = fromCoreText(exercise::checkTitle(rule));
@@ -407,6 +412,16 @@ void ExercisePanel::checkEnded()
     marking_.reset();
     cancel_.reset();
     emit checkFinished();
+}
+
+QColor ExercisePanel::verdictBackground(bool passed)
+{
+    return passed ? kPassed : kFailed;
+}
+
+QColor ExercisePanel::errorColour(const QColor& background)
+{
+    return readableOn(QColor(200, 0, 0), background);
 }
 
 } // namespace bytebench

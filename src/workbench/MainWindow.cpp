@@ -17,6 +17,7 @@
 #include "machine/Machine.h"
 #include "workbench/AboutBox.h"
 #include "workbench/AsmHighlighter.h"
+#include "workbench/ClockReadout.h"
 #include "workbench/ConfigurationPage.h"
 #include "workbench/DialogStacking.h"
 #include "workbench/Dialogs.h"
@@ -92,6 +93,8 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     connectCommands();
     debug_ = std::make_unique<DebugController>(*this);
     scheduler_->setRewind(&debug_->rewind().rewind());
+    clockReadout_ = new ClockReadout(
+        *machine_, [this] { return static_cast<qint64>(clockNow()); }, debug_->toolBar());
 
     new DialogStacking(this);
     // The help window and the printer are made when first wanted: most sessions never
@@ -212,7 +215,7 @@ void MainWindow::createMenus()
         return menu;
     };
     const Item separator{MenuCommand::FileNew, nullptr, {}};
-    QMenu* file = addMenu("&File", {{MenuCommand::FileNew, "&New", {}},
+    QMenu* file = addMenu("&File", {{MenuCommand::FileNew, "&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
                                     separator,
                                     {MenuCommand::FileOpen, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
                                     {MenuCommand::FileSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
@@ -226,7 +229,18 @@ void MainWindow::createMenus()
     recentFiles_ = new RecentFiles(*file, this);
     addMenu("&Edit", {{MenuCommand::EditCopy, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
                       {MenuCommand::EditCut, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
-                      {MenuCommand::EditPaste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)}});
+                      {MenuCommand::EditPaste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+                      // After the three of old, which keep their places.
+                      separator,
+                      {MenuCommand::EditUndo, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                      {MenuCommand::EditRedo, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y)},
+                      separator,
+                      {MenuCommand::EditFind, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F)},
+                      {MenuCommand::EditFindNext, "Find &Next", QKeySequence(Qt::Key_F3)},
+                      {MenuCommand::EditFindPrevious, "Find Pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+                      {MenuCommand::EditGoToLine, "&Go to Line...", QKeySequence(Qt::CTRL | Qt::Key_G)}});
+    action(MenuCommand::EditRedo)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     QMenu* view = addMenu("&View", {{MenuCommand::ViewVdu, "&VDU", {}},
                                     {MenuCommand::ViewTrafficLights, "&Traffic Lights", {}},
                                     {MenuCommand::ViewSevenSegment, "Seven Segment &Displays", {}},
@@ -272,7 +286,7 @@ void MainWindow::createPeripheralWindows()
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         peripherals_[static_cast<std::size_t>(w->windowId())] = w;
         connect(w, &PeripheralWindowBase::closedByUser, this,
-                [this](PeripheralWindow id) { machine_->hidePeripheral(id); });
+                [this](PeripheralWindow id) { machine_->ports().hidePeripheral(id); });
         connect(w, &PeripheralWindowBase::helpRequested, this, &MainWindow::helpContext);
         connect(w, &PeripheralWindowBase::helpTopicRequested, this, &MainWindow::helpTopic);
     };
@@ -298,7 +312,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride && (watched == memoSource_ || watched == memoList_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Left unaccepted, the menu's shortcut runs instead of the editor's own.
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
+            key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -24,6 +24,7 @@ class QTimer;
 
 namespace bytebench {
 
+class ClockReadout;
 class ConfigurationPage;
 class DebugController;
 class ExercisePanel;
@@ -64,6 +65,12 @@ enum class MenuCommand {
     EditCopy,
     EditCut,
     EditPaste,
+    EditUndo,
+    EditRedo,
+    EditFind,
+    EditFindNext,
+    EditFindPrevious,
+    EditGoToLine,
     ViewVdu,
     ViewTrafficLights,
     ViewSevenSegment,
@@ -118,6 +125,7 @@ public:
 
     static QString defaultSettingsPath();
     DebugController* debugController() const { return debug_.get(); }
+    ClockReadout* clockReadout() const { return clockReadout_; }
     ExercisePanel* exercisePanel() const { return exercisePanel_; }
     RecentFiles* recentFiles() const { return recentFiles_; }
     // The section of the settings file that says what was open at the last exit.
@@ -168,6 +176,13 @@ public slots:
     void menuEditCopyClick();
     void menuEditCutClick();
     void menuEditPasteClick();
+    // MainWindowEdit.cpp
+    void menuEditUndoClick();
+    void menuEditRedoClick();
+    void menuEditFindClick();
+    void menuEditFindNextClick();
+    void menuEditFindPreviousClick();
+    void menuEditGoToLineClick();
     void menuHelpContentsClick();
     void menuHelpAboutClick();
     void showPeripheral(bytebench::PeripheralWindow w);
@@ -221,6 +236,9 @@ private:
     bool deferDisplay() const;
     void showDeferred();
     void flushList();
+    // MainWindowEdit.cpp: the last text looked for, and a search from the caret.
+    void findText(bool backward);
+    QString findWhat_;
     void readSettings();
     bool writeSettings();
     // The file and the exercise open at exit, opened again at the start.
@@ -230,6 +248,7 @@ private:
     void createZoomActions(QMenu* view);
     // resizeViews: the RAM view and the VDU grow or shrink with their content.
     void applyZoom(int level, bool resizeViews);
+    void rezoomMainWindow();
     void readZoomSetting(const IniFile& ini);
     void writeZoomSetting(IniFile& ini) const;
 
@@ -253,8 +272,17 @@ private:
         QRect placed;
     };
     std::array<ZoomedView, 3> zoomedViews_{}; // RAM view normal and source placements, VDU
-    // The main window's own size, before the zoom's text made it grow.
-    QSize mainBase_;
+    // The main window's place before zooming (at baseLevel) with the editor's whole
+    // lines and columns then, and the client size zooming gave it: while it still has
+    // that size, the next zoom starts again from the base.
+    struct ZoomedMain {
+        QRect base;
+        int baseLevel = 0;
+        int lines = 0;
+        int columns = 0;
+        QSize placed;
+    };
+    ZoomedMain zoomedMain_;
     bool onePeripheralAtATime_ = true;
     bool printPause_ = false;
     // Display changes of clock steps faster than a frame wait for the frame timer.
@@ -277,6 +305,7 @@ private:
     bool listFlushQueued_ = false;
 
     TopPanel* topPanel_ = nullptr;
+    ClockReadout* clockReadout_ = nullptr; // on the debugger's tool bar
     QTabWidget* tabbedNotebook_ = nullptr;
     SourceEditor* memoSource_ = nullptr;
     ListFileView* memoList_ = nullptr;

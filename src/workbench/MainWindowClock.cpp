@@ -61,11 +61,11 @@ int MainWindow::periodMs(Timer timer) const
     switch (timer) {
     case Timer::Heater: return static_cast<int>(kHeaterPeriodMs);
     case Timer::StatusClear: return static_cast<int>(kStatusPeriodMs);
-    case Timer::HardwareTimer: return qMax(1, machine_->hardwareTimerInterval());
+    case Timer::HardwareTimer: return qMax(1, machine_->ports().hardwareTimerInterval());
     case Timer::Clock: break;
     }
     // The settings never give 0 or less; should anything else, the timer still waits 1 ms.
-    return qMax(1, machine_->clockInterval());
+    return qMax(1, machine_->ports().clockInterval());
 }
 
 void MainWindow::timerCPUTimer()

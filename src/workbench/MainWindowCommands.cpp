@@ -59,6 +59,12 @@ void MainWindow::connectCommands()
     onAction(MenuCommand::EditCopy, &MainWindow::menuEditCopyClick);
     onAction(MenuCommand::EditCut, &MainWindow::menuEditCutClick);
     onAction(MenuCommand::EditPaste, &MainWindow::menuEditPasteClick);
+    onAction(MenuCommand::EditUndo, &MainWindow::menuEditUndoClick);
+    onAction(MenuCommand::EditRedo, &MainWindow::menuEditRedoClick);
+    onAction(MenuCommand::EditFind, &MainWindow::menuEditFindClick);
+    onAction(MenuCommand::EditFindNext, &MainWindow::menuEditFindNextClick);
+    onAction(MenuCommand::EditFindPrevious, &MainWindow::menuEditFindPreviousClick);
+    onAction(MenuCommand::EditGoToLine, &MainWindow::menuEditGoToLineClick);
     onAction(MenuCommand::ViewRam, &MainWindow::buttonShowRamClick);
     onAction(MenuCommand::HelpContents, &MainWindow::menuHelpContentsClick);
     onAction(MenuCommand::HelpAbout, &MainWindow::menuHelpAboutClick);
@@ -87,10 +93,10 @@ void MainWindow::connectCommands()
         rewindActionsChanged(); // the recorded run belongs to the text as it was
     });
     connect(configuration_, &ConfigurationPage::trackBarTimerChange, this,
-            [this](int seconds) { machine_->setHardwareTimerInterval(seconds * 1000); });
+            [this](int seconds) { machine_->ports().setHardwareTimerInterval(seconds * 1000); });
     connect(configuration_->checkBoxCLO(), &QAbstractButton::toggled, this, [this](bool on) {
         onePeripheralAtATime_ = on;
-        machine_->setOnePeripheralAtATime(on);
+        machine_->ports().setOnePeripheralAtATime(on);
     });
     connect(configuration_->checkBoxPrintPause(), &QAbstractButton::toggled, this,
             [this](bool on) { printPause_ = on; });
@@ -177,7 +183,7 @@ void MainWindow::buttonShowRamSourceClick()
 
 void MainWindow::showPeripheral(PeripheralWindow w)
 {
-    machine_->showPeripheral(w);
+    machine_->ports().showPeripheral(w);
 }
 
 void MainWindow::menuFileNewClick()
@@ -261,8 +267,8 @@ void MainWindow::menuHelpAboutClick()
 
 void MainWindow::contextHelp()
 {
-    machine_->closeAllDevices();
-    machine_->hidePeripheral(PeripheralWindow::RamView);
+    machine_->ports().closeAllDevices();
+    machine_->ports().hidePeripheral(PeripheralWindow::RamView);
     QTextCursor cursor = memoSource_->textCursor();
     emit helpForSelection(cursor.selectedText());
     cursor.setPosition(cursor.selectionStart());

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "machine/Machine.h"
+#include "workbench/ClockReadout.h"
 #include "workbench/CoreText.h"
 #include "workbench/Dialogs.h"
 #include "workbench/KeyboardWindow.h"
@@ -37,6 +38,8 @@ void MainWindow::setEditorReadOnly(bool readOnly)
     memoSource_->setLocked(readOnly);
     // A run started or ended; a stop tells the editor first and ends running after.
     QMetaObject::invokeMethod(this, &MainWindow::rewindActionsChanged, Qt::QueuedConnection);
+    if (clockReadout_)
+        QMetaObject::invokeMethod(clockReadout_, &ClockReadout::sample, Qt::QueuedConnection);
 }
 
 void MainWindow::showSourcePage()
@@ -93,7 +96,7 @@ void MainWindow::flushList()
 
 bool MainWindow::deferDisplay() const
 {
-    return inClockTick_ && machine_->running() && machine_->clockInterval() < kFrameMs;
+    return inClockTick_ && machine_->running() && machine_->ports().clockInterval() < kFrameMs;
 }
 
 void MainWindow::machineChanged(const Changes& changes)
@@ -124,9 +127,10 @@ void MainWindow::showDeferred()
             topPanel_->registers()->showRegister(*machine_, code);
     }
     if (changes.status)
-        topPanel_->statusLine()->showMessage(fromCoreText(machine_->statusCaption()), machine_->statusStyle());
+        topPanel_->statusLine()->showMessage(fromCoreText(machine_->display().statusCaption()),
+                                             machine_->display().statusStyle());
     if (changes.selection) {
-        memoSource_->selectCoreRange(machine_->selectionStart(), machine_->selectionLength());
+        memoSource_->selectCoreRange(machine_->display().selectionStart(), machine_->display().selectionLength());
     }
     if (viewsDeferred_) {
         viewsDeferred_ = false;
@@ -218,7 +222,9 @@ void MainWindow::clockIntervalChanged()
 {
     timerCPU_->start(periodMs(Timer::Clock));
     scheduler_->restartClock(); // the run's clock counts again from its next tick
-    topPanel_->showClockInterval(machine_->clockInterval());
+    topPanel_->showClockInterval(machine_->ports().clockInterval());
+    if (clockReadout_)
+        clockReadout_->restartMeasurement();
 }
 
 void MainWindow::hardwareTimerIntervalChanged()

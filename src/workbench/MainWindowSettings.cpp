@@ -145,22 +145,22 @@ void MainWindow::readSettings()
         setOuterPosition(w, ontoVisibleScreen({left, top}, guess.size()));
     }
 
-    machine_->setClockInterval(
+    machine_->ports().setClockInterval(
         positiveOr(ini.readInteger(QStringLiteral("CPU_Clock"), QStringLiteral("Interval"), 1000), 1000));
     // Ticking a box runs its handler, which stores the same value again.
     configuration_->checkBoxCLO()->setChecked(
         ini.readBool(QStringLiteral("OneWindowAtATime"), QStringLiteral("Show"), true));
     onePeripheralAtATime_ = configuration_->checkBoxCLO()->isChecked();
-    machine_->setOnePeripheralAtATime(onePeripheralAtATime_);
+    machine_->ports().setOnePeripheralAtATime(onePeripheralAtATime_);
     configuration_->checkBoxPrintPause()->setChecked(
         ini.readBool(QStringLiteral("PrintPause"), QStringLiteral("Pause"), false));
     printPause_ = configuration_->checkBoxPrintPause()->isChecked();
 
     // The timer keeps a stored interval that is not whole seconds; the track bar
     // shows the whole seconds, 1 to 10.
-    machine_->setHardwareTimerInterval(
+    machine_->ports().setHardwareTimerInterval(
         positiveOr(ini.readInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), 5000), 5000));
-    configuration_->showHardwareTimerInterval(machine_->hardwareTimerInterval());
+    configuration_->showHardwareTimerInterval(machine_->ports().hardwareTimerInterval());
 
     recentFiles_->read(ini);
     readLastWork(ini);
@@ -220,8 +220,8 @@ bool MainWindow::writeSettings()
         ini.writeInteger(QString::fromLatin1(d.section), kTop, place.y());
         ini.writeInteger(QString::fromLatin1(d.section), kLeft, place.x());
     }
-    ini.writeInteger(QStringLiteral("CPU_Clock"), QStringLiteral("Interval"), machine_->clockInterval());
-    ini.writeInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), machine_->hardwareTimerInterval());
+    ini.writeInteger(QStringLiteral("CPU_Clock"), QStringLiteral("Interval"), machine_->ports().clockInterval());
+    ini.writeInteger(QStringLiteral("HW_Timer"), QStringLiteral("Interval"), machine_->ports().hardwareTimerInterval());
     ini.writeBool(QStringLiteral("OneWindowAtATime"), QStringLiteral("Show"), onePeripheralAtATime_);
     ini.writeBool(QStringLiteral("PrintPause"), QStringLiteral("Pause"), printPause_);
     writeZoomSetting(ini);

@@ -7,11 +7,17 @@
 // when it is read. Only a change of the zoom while the program runs resizes the windows
 // whose content it scales (the RAM view, both its placements, and the VDU); the device
 // windows have fixed sizes, so theirs simply follow the factor, top-left corner kept.
+// The main window grows so that its editor keeps the lines and columns it showed, within
+// the screen's free area, and has its own place again at the level it was left at.
 // A size missing from the file takes the usual default grown with the zoom.
 #include <QAction>
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QtMath>
 
 #include "workbench/IniFile.h"
 #include "workbench/ListFileView.h"
@@ -78,9 +84,12 @@ void MainWindow::setZoomLevel(int level)
 void MainWindow::applyZoom(int level, bool resizeViews)
 {
     const int before = zoomLevel_;
-    // The main window's own size: what it is, unless it is what the zoom's text made of it.
-    if (resizeViews && (!mainBase_.isValid() || size() != mainBase_.expandedTo(minimumSize())))
-        mainBase_ = size();
+    // The main window's own place: what it is, unless it is what zooming made of it.
+    if (resizeViews && level != before && (zoomedMain_.placed.isEmpty() || size() != zoomedMain_.placed)) {
+        const QFontMetrics metrics(memoSource_->font());
+        zoomedMain_ = {outerGeometry(this), before, memoSource_->viewport()->height() / metrics.lineSpacing(),
+                       memoSource_->viewport()->width() / qMax(1, metrics.horizontalAdvance(u'0')), QSize()};
+    }
     zoomLevel_ = qBound(kZoomMin, level, kZoomMax);
     QFont font = memoSource_->font();
     font.setPixelSize(zoom::textPixels(kUsualPixels, zoomLevel_));
@@ -116,14 +125,50 @@ void MainWindow::applyZoom(int level, bool resizeViews)
         ram->setSourcePlacement(rezoom(zoomedViews_[1], ram, ram->sourcePlacement(), zoom::textScale, top));
         ram->applyPlacement(ram->currentTab() == RamGrid::Source ? ram->sourcePlacement() : ram->normalPlacement());
 
-        // The window grows by itself when its layout finds that the panel's text needs
-        // more room (the layout runs later, from posted requests). Back to its own size
-        // with no minimum until then, it comes back to that size when the text fits.
-        setMinimumSize(0, 0);
-        resize(mainBase_);
+        rezoomMainWindow();
     }
     zoomActions_[0]->setEnabled(zoomLevel_ < kZoomMax);
     zoomActions_[1]->setEnabled(zoomLevel_ > kZoomMin);
+}
+
+void MainWindow::rezoomMainWindow()
+{
+    // Back at the level it was left at, the window takes its own place again. At any other
+    // level it is made as big as the editor needs to show the lines and columns it showed
+    // there, at least as big as the panel's text needs, and at most the screen's free area.
+    // Taken from the new layout, so the panel's and the gutter's growth are counted.
+    setMinimumSize(0, 0);
+    if (isMaximized() || isFullScreen())
+        return; // the window manager's size: the text finds its room in it
+    const ZoomedMain& z = zoomedMain_;
+    if (zoomLevel_ == z.baseLevel) {
+        setOuterGeometry(this, z.base);
+        zoomedMain_.placed = size();
+        return;
+    }
+    for (int pass = 0; pass < 3; ++pass) // the panel fits its height on a layout request
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (layout())
+        layout()->activate();
+    const QFontMetrics metrics(memoSource_->font());
+    const QSize viewport = memoSource_->viewport()->size();
+    const int margins = 2 * qCeil(memoSource_->document()->documentMargin());
+    const QSize wantedView(z.columns * metrics.horizontalAdvance(u'0') + margins,
+                           z.lines * metrics.lineSpacing() + margins);
+    const QSize frame = outerGeometry(this).size() - size();
+    // Zooming never makes the window smaller than its own size.
+    const QSize client = (size() - viewport + wantedView).expandedTo(minimumSize()).expandedTo(z.base.size() - frame);
+    QRect outer(outerGeometry(this).topLeft(), client + frame);
+    if (const QScreen* screen = this->screen()) {
+        const QRect free = screen->availableGeometry();
+        outer.setSize(outer.size().boundedTo(free.size()));
+        outer.moveRight(qMin(outer.right(), free.right()));
+        outer.moveBottom(qMin(outer.bottom(), free.bottom()));
+        outer.moveLeft(qMax(outer.left(), free.left()));
+        outer.moveTop(qMax(outer.top(), free.top()));
+    }
+    setOuterGeometry(this, outer);
+    zoomedMain_.placed = size();
 }
 
 void MainWindow::readZoomSetting(const IniFile& ini)

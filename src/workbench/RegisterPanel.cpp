@@ -98,8 +98,8 @@ QColor RegisterPanel::faceColour()
 void RegisterPanel::showRegister(const Machine& machine, int code)
 {
     const auto i = static_cast<std::size_t>(code);
-    labels_[i]->setText(QString::fromStdString(machine.registerCaption(code)));
-    const int lit = machine.registerHighlighted(code) ? 1 : 0;
+    labels_[i]->setText(QString::fromStdString(machine.display().registerCaption(code)));
+    const int lit = machine.display().registerHighlighted(code) ? 1 : 0;
     if (lit != lit_[i]) {
         QPalette p = labels_[i]->palette();
         p.setColor(QPalette::Window, lit ? highlightColour() : faceColour());

@@ -203,7 +203,7 @@ bool SourceDocument::writeTo(const QString& path, bool forAssembly)
     disk_ = DiskStamp::of(path, bytes);
     editor_.setUserModified(false);
     keeper_.discard();
-    machine_.showStatus("Saved " + path.toLatin1().toStdString(), StatusStyle::Progress);
+    machine_.display().showStatus("Saved " + path.toLatin1().toStdString(), StatusStyle::Progress);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -96,6 +97,10 @@ bool TopPanel::event(QEvent* event)
 {
     // Theme fonts may arrive after the panel is made: fit again when the rows change.
     const bool done = QWidget::event(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitCommandButtons();
+        fitHeight();
+    }
     if (event->type() == QEvent::LayoutRequest)
         fitHeight();
     return done;
@@ -132,12 +137,6 @@ QWidget* TopPanel::makeCommandGrid()
     for (const CommandEntry& entry : kCommands) {
         auto* button = new QPushButton(QString::fromLatin1(entry.caption), box);
         button->setToolTip(QString::fromLatin1(entry.hint));
-        // The usual row height and width, more when the theme's font needs it.
-        const QFontMetrics metrics(button->font());
-        QString shown = QString::fromLatin1(entry.caption);
-        shown.remove(u'&');
-        button->setFixedHeight(commandRowHeight());
-        button->setMinimumWidth(qMax(40, metrics.horizontalAdvance(shown) + 8));
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setAutoDefault(false);
         buttons_[static_cast<std::size_t>(entry.id)] = button;
@@ -158,7 +157,23 @@ QWidget* TopPanel::makeCommandGrid()
     grid->addWidget(button(PanelButton::ShowRam), 2, 2);
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 1);
+    fitCommandButtons();
     return box;
+}
+
+void TopPanel::fitCommandButtons()
+{
+    // The usual row height and width, more when the theme's font needs it: the caption
+    // and the room the style keeps around it, at the font the buttons have now.
+    const int rowHeight = commandRowHeight();
+    for (const CommandEntry& entry : kCommands) {
+        QAbstractButton* b = button(entry.id);
+        QString shown = QString::fromLatin1(entry.caption);
+        shown.remove(u'&');
+        const int frame = 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        b->setFixedHeight(rowHeight);
+        b->setMinimumWidth(qMax(40, b->fontMetrics().horizontalAdvance(shown) + qMax(8, frame + 4)));
+    }
 }
 
 QString TopPanel::clockCaption(int intervalMs)

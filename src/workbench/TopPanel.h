@@ -61,6 +61,7 @@ protected:
 
 private:
     void fitHeight();
+    void fitCommandButtons();
     int commandRowHeight() const;
     QWidget* makeToolGrid();
     QWidget* makeCommandGrid();

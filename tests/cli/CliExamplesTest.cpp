@@ -1,4 +1,5 @@
 // Every teaching program under examples/ assembles cleanly and does what it says.
+#include <algorithm>
 #include <functional>
 
 #include "CliProcess.h"
@@ -159,6 +160,31 @@ TEST(CliExamples, EveryExampleIsTestedAndListed)
         EXPECT_TRUE(tested) << name << " has no outcome check";
     }
     EXPECT_EQ(files, examples().size());
+}
+
+// The second line names the clock the program suits, as the tool bar shows it: an
+// interval Slow and Fast reach from the usual 1000 ms.
+TEST(CliExamples, EachSaysWhichClockSuitsIt)
+{
+    std::vector<int> reachable{1000};
+    for (int ms = 1000; ms > 2;) // Fast
+        reachable.push_back(ms = ms / 2 < 2 ? 2 : ms / 2);
+    for (int ms = 1000; ms < 4096;) // Slow
+        reachable.push_back(ms = ms > 2048 ? 4096 : ms * 2);
+    for (const Example& example : examples()) {
+        SCOPED_TRACE(example.file);
+        const std::string bytes = readBytes(examplesDir() / example.file);
+        const std::size_t first = bytes.find("\r\n");
+        ASSERT_NE(first, std::string::npos);
+        const std::string second = bytes.substr(first + 2, bytes.find("\r\n", first + 2) - first - 2);
+        const std::string lead = "; Clock: ";
+        ASSERT_EQ(second.rfind(lead, 0), 0u) << second;
+        const std::size_t ms = second.find(" ms");
+        ASSERT_NE(ms, std::string::npos) << second;
+        const std::size_t digits = second.find_last_not_of("0123456789", ms - 1) + 1;
+        const int interval = std::stoi(second.substr(digits, ms - digits));
+        EXPECT_NE(std::find(reachable.begin(), reachable.end(), interval), reachable.end()) << interval;
+    }
 }
 
 } // namespace

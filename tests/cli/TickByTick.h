@@ -29,8 +29,8 @@ using TickByTickStep = std::function<void(std::uint64_t step, int ip, int opcode
 inline TickByTickResult runTickByTick(Machine& machine, std::uint64_t clockMs, std::uint64_t hwTimerMs,
                                       std::uint64_t maxSteps, const TickByTickStep& afterStep = {})
 {
-    machine.setClockInterval(static_cast<int>(clockMs));
-    machine.setHardwareTimerInterval(static_cast<int>(hwTimerMs));
+    machine.ports().setClockInterval(static_cast<int>(clockMs));
+    machine.ports().setHardwareTimerInterval(static_cast<int>(hwTimerMs));
     machine.run();
     const std::uint64_t first = machine.stepCount();
     std::uint64_t nextHeater = kHeaterPeriodMs, nextStatus = kStatusPeriodMs, nextHw = hwTimerMs, nextClock = clockMs;
@@ -44,15 +44,15 @@ inline TickByTickResult runTickByTick(Machine& machine, std::uint64_t clockMs, s
         const std::uint64_t now = std::min({nextHeater, nextStatus, nextHw, nextClock});
         result.timeMs = now;
         if (nextHeater == now) {
-            machine.heaterTick();
+            machine.ports().heaterTick();
             nextHeater += kHeaterPeriodMs;
         }
         if (nextStatus == now) {
-            machine.statusTimerTick();
+            machine.display().statusTimerTick();
             nextStatus += kStatusPeriodMs;
         }
         if (nextHw == now) {
-            machine.hardwareTimerTick();
+            machine.ports().hardwareTimerTick();
             nextHw += hwTimerMs;
         }
         if (nextClock == now && machine.running()) {

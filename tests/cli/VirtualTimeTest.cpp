@@ -98,9 +98,9 @@ TEST(CliVirtualTime, SameResultsAsTickingEveryTimer)
         EXPECT_EQ(outcome.timeMs, reference.timeMs);
         cli::RunOutcome same = outcome;
         EXPECT_EQ(cli::jsonReport(fastMachine, fast, true, &same), cli::jsonReport(slowMachine, slow, true, &same));
-        EXPECT_EQ(fastMachine.heater().temperature, slowMachine.heater().temperature); // all digits
-        EXPECT_EQ(fastMachine.heater().labelByte, slowMachine.heater().labelByte);
-        EXPECT_EQ(fastMachine.statusCountdown(), slowMachine.statusCountdown());
+        EXPECT_EQ(fastMachine.ports().heater().temperature, slowMachine.ports().heater().temperature); // all digits
+        EXPECT_EQ(fastMachine.ports().heater().labelByte, slowMachine.ports().heater().labelByte);
+        EXPECT_EQ(fastMachine.display().statusCountdown(), slowMachine.display().statusCountdown());
     }
 }
 

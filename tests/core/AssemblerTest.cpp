@@ -16,8 +16,8 @@ namespace {
 
 std::string selected(const Rig& r)
 {
-    return r.fe.source.substr(static_cast<std::size_t>(r.m.selectionStart()),
-                              static_cast<std::size_t>(r.m.selectionLength()));
+    return r.fe.source.substr(static_cast<std::size_t>(r.m.display().selectionStart()),
+                              static_cast<std::size_t>(r.m.display().selectionLength()));
 }
 
 std::string spanText(const Rig& r, const TokNode* node)
@@ -155,8 +155,8 @@ TEST(Encoders, MessagesWordForWord)
         EXPECT_FALSE(r.assemble(c.source)) << c.source;
         EXPECT_EQ(r.fe.errors, c.errors) << c.source;
         EXPECT_EQ(selected(r), c.selected) << c.source;
-        EXPECT_EQ(r.m.statusCaption(), " " + c.errors.back()) << c.source;
-        EXPECT_EQ(r.m.statusStyle(), StatusStyle::Error) << c.source;
+        EXPECT_EQ(r.m.display().statusCaption(), " " + c.errors.back()) << c.source;
+        EXPECT_EQ(r.m.display().statusStyle(), StatusStyle::Error) << c.source;
     }
 }
 
@@ -216,8 +216,8 @@ public:
     {
         RecordingFrontend::machineChanged(c);
         if (c.status && machine) {
-            captions.push_back(machine->statusCaption());
-            readOnly.push_back(machine->editorReadOnly());
+            captions.push_back(machine->display().statusCaption());
+            readOnly.push_back(machine->display().editorReadOnly());
         }
     }
 };
@@ -234,14 +234,14 @@ TEST(Assemble, StatusPhasesShownOnceAtTheEnd)
     EXPECT_EQ(fe.captions, (std::vector<std::string>{" Make tokens.  Parse tokens.  Calculate jumps.  Success."}));
     EXPECT_EQ(fe.readOnly, std::vector<bool>{false});
     EXPECT_EQ(fe.machineChangedCalls, 1);
-    EXPECT_EQ(m.statusStyle(), StatusStyle::Progress);
+    EXPECT_EQ(m.display().statusStyle(), StatusStyle::Progress);
     EXPECT_EQ(fe.saves, 1);
 
     fe.captions.clear();
     fe.source = "JMP NOWHERE\r\nEND"; // parsing succeeds, the jump phase fails
     m.assemble();
     EXPECT_EQ(fe.captions, std::vector<std::string>{" Jump without a destination.  NOWHERE"});
-    EXPECT_EQ(m.statusStyle(), StatusStyle::Error);
+    EXPECT_EQ(m.display().statusStyle(), StatusStyle::Error);
 }
 
 TEST(Assemble, ManyErrorsReportedOnceAtTheEnd)
@@ -259,15 +259,15 @@ TEST(Assemble, ManyErrorsReportedOnceAtTheEnd)
     EXPECT_EQ(fe.machineChangedCalls, 1);
     EXPECT_TRUE(fe.changes.selection);
     EXPECT_EQ(fe.captions, std::vector<std::string>{" " + fe.errors.back()});
-    EXPECT_EQ(m.selectionStart(), 300 * 5); // END, which has no cell left either
+    EXPECT_EQ(m.display().selectionStart(), 300 * 5); // END, which has no cell left either
 }
 
 TEST(Assemble, EndOnly)
 {
     Rig r;
-    r.m.showPeripheral(PeripheralWindow::RamView);
+    r.m.ports().showPeripheral(PeripheralWindow::RamView);
     ASSERT_TRUE(r.assemble("END"));
-    EXPECT_FALSE(r.m.peripheralVisible(PeripheralWindow::RamView)); // closed first
+    EXPECT_FALSE(r.m.ports().peripheralVisible(PeripheralWindow::RamView)); // closed first
     EXPECT_EQ(r.fe.refreshes, 1);
     EXPECT_EQ(r.m.cell(0)->text, "END");
     EXPECT_EQ(r.m.cell(0)->sourceLen, 3);
@@ -280,7 +280,7 @@ TEST(Assemble, EndOnly)
     }
     EXPECT_EQ(selected(r), "END");
     EXPECT_FALSE(r.m.needsAssembly());
-    EXPECT_FALSE(r.m.editorReadOnly());
+    EXPECT_FALSE(r.m.display().editorReadOnly());
 }
 
 TEST(Assemble, SuccessSelectsTheInstructionAtIp)
@@ -297,8 +297,8 @@ TEST(Assemble, NothingToAssemble)
     const auto list = r.m.listFile().lines();
     r.assemble(""); // mayRun is left as it was; with no records nothing can step
     EXPECT_EQ(r.m.nodeCount(), 0u);
-    EXPECT_EQ(r.m.statusCaption(), " Nothing to assemble.");
-    EXPECT_EQ(r.m.statusStyle(), StatusStyle::Error);
+    EXPECT_EQ(r.m.display().statusCaption(), " Nothing to assemble.");
+    EXPECT_EQ(r.m.display().statusStyle(), StatusStyle::Error);
     EXPECT_EQ(r.m.listFile().lines(), list); // the previous list stays
     EXPECT_TRUE(r.fe.errors.empty());        // status only, no report
     EXPECT_EQ(r.fe.refreshes, 2);            // the views are refreshed however the command ends
@@ -321,9 +321,9 @@ TEST(Assemble, TwiceGivesTheSameResult)
     Rig r;
     ASSERT_TRUE(r.assemble(source));
     const auto list = r.m.listFile().lines();
-    const auto status = r.m.statusCaption();
-    const auto selStart = r.m.selectionStart();
-    const auto selLen = r.m.selectionLength();
+    const auto status = r.m.display().statusCaption();
+    const auto selStart = r.m.display().selectionStart();
+    const auto selLen = r.m.display().selectionLength();
     const auto nodes = r.m.nodeCount();
     std::vector<std::pair<std::string, int>> ram;
     for (int a = 0; a < 256; ++a)
@@ -331,9 +331,9 @@ TEST(Assemble, TwiceGivesTheSameResult)
 
     ASSERT_TRUE(r.assemble(source));
     EXPECT_EQ(r.m.listFile().lines(), list);
-    EXPECT_EQ(r.m.statusCaption(), status);
-    EXPECT_EQ(r.m.selectionStart(), selStart);
-    EXPECT_EQ(r.m.selectionLength(), selLen);
+    EXPECT_EQ(r.m.display().statusCaption(), status);
+    EXPECT_EQ(r.m.display().selectionStart(), selStart);
+    EXPECT_EQ(r.m.display().selectionLength(), selLen);
     EXPECT_EQ(r.m.nodeCount(), nodes); // nothing of the first run survives
     for (int a = 0; a < 256; ++a)
         EXPECT_EQ(std::make_pair(r.m.cell(a)->text, r.m.cellValue(a)), ram[static_cast<std::size_t>(a)]) << a;

@@ -13,7 +13,7 @@ void runToStop(Rig& rig, bool silent, int hwTimerAfter = -1)
 {
     for (int tick = 0; tick < 1000 && rig.m.running(); ++tick) {
         if (tick == hwTimerAfter)
-            rig.m.hardwareTimerTick();
+            rig.m.ports().hardwareTimerTick();
         if (!silent || rig.m.runSilently(1) == 0)
             rig.m.clockTick();
     }
@@ -46,10 +46,10 @@ TEST(Debugger, BreakpointStopsBeforeTheInstructionAndStepExecutesIt)
         EXPECT_EQ(rig.reg(IP), 0x03);
         EXPECT_EQ(rig.reg(BL), 0x00); // not executed
         EXPECT_EQ(rig.m.lastStop(), StopReason::Breakpoint);
-        EXPECT_EQ(rig.m.statusCaption(), " Breakpoint at line 3.");
-        EXPECT_EQ(rig.m.statusStyle(), StatusStyle::Idle);
-        EXPECT_EQ(rig.m.selectionStart(), std::string("\tMOV\tAL,1\r\nAgain:\r\n\t").size());
-        EXPECT_EQ(rig.m.selectionLength(), 6); // INC BL, as a step would select it
+        EXPECT_EQ(rig.m.display().statusCaption(), " Breakpoint at line 3.");
+        EXPECT_EQ(rig.m.display().statusStyle(), StatusStyle::Idle);
+        EXPECT_EQ(rig.m.display().selectionStart(), std::string("\tMOV\tAL,1\r\nAgain:\r\n\t").size());
+        EXPECT_EQ(rig.m.display().selectionLength(), 6); // INC BL, as a step would select it
         EXPECT_EQ(debugger.lastEvent().line, 3);
 
         rig.m.step(); // Step from the breakpoint executes it
@@ -84,7 +84,7 @@ TEST(Debugger, BreakpointOnTheFirstInstructionStopsRunAtOnce)
     runToStop(rig, true);
     EXPECT_EQ(rig.m.stepCount(), 0U);
     EXPECT_EQ(rig.reg(IP), 0x00);
-    EXPECT_EQ(rig.m.statusCaption(), " Breakpoint at line 1.");
+    EXPECT_EQ(rig.m.display().statusCaption(), " Breakpoint at line 1.");
 }
 
 // The subroutine is interrupted by the hardware timer; Step Over still comes back to the
@@ -130,7 +130,7 @@ TEST(Debugger, StepOverACallWhoseSubroutineIsInterrupted)
         EXPECT_EQ(rig.reg(BL), 0x00); // the instruction after the CALL did not
         EXPECT_EQ(rig.reg(SP), 0xBF);
         EXPECT_FALSE(rig.m.running());
-        EXPECT_EQ(rig.m.statusCaption(), " MOV\tBL,7");
+        EXPECT_EQ(rig.m.display().statusCaption(), " MOV\tBL,7");
 
         EXPECT_FALSE(debugger.prepareStepOver()); // not a CALL: the front end steps
     }
@@ -215,11 +215,11 @@ TEST(Debugger, StepCommandsAnswerHowTheFrontEndCarriesThemOn)
             break;
         case Setup::AssemblyFailed: ASSERT_FALSE(rig.assemble(crlf({"\tMOV\tAL,", "\tEND"}))); break;
         }
-        const std::string before = rig.m.statusCaption();
+        const std::string before = rig.m.display().statusCaption();
         EXPECT_EQ(debugger.stepOver(), c.over);
         EXPECT_EQ(debugger.stepOut(), c.out);
         EXPECT_EQ(debugger.runToLine(c.line), c.toLine);
-        EXPECT_EQ(rig.m.statusCaption(), c.status ? std::string(c.status) : before);
+        EXPECT_EQ(rig.m.display().statusCaption(), c.status ? std::string(c.status) : before);
         EXPECT_EQ(rig.m.running(), c.setup == Setup::Running);
         if (c.setup == Setup::TextChanged) {
             EXPECT_FALSE(rig.m.needsAssembly()); // Run to Cursor assembled first
@@ -251,8 +251,8 @@ TEST(Debugger, PortWatchFiresOnItsPortOnly)
     runToStop(rig, true);
     EXPECT_EQ(rig.m.lastStop(), StopReason::Watch);
     EXPECT_EQ(rig.reg(IP), 0x06); // after the OUT 01
-    EXPECT_EQ(rig.m.statusCaption(), " Watch: OUT 01.");
-    EXPECT_EQ(rig.m.statusStyle(), StatusStyle::Idle);
+    EXPECT_EQ(rig.m.display().statusCaption(), " Watch: OUT 01.");
+    EXPECT_EQ(rig.m.display().statusStyle(), StatusStyle::Idle);
     EXPECT_EQ(debugger.lastEvent().kind, DebugEvent::Kind::PortOut);
 
     rig.m.continueRun(); // IN 01 is not watched for OUT only
@@ -283,7 +283,7 @@ TEST(Debugger, CellWatchNamesTheCellAndIgnoresTheTimersPush)
     runToStop(rig, false, 2); // the timer pushes IP into BF: no program write
     EXPECT_EQ(rig.m.lastStop(), StopReason::Watch);
     EXPECT_EQ(rig.reg(IP), 0x0D);
-    EXPECT_EQ(rig.m.statusCaption(), " Watch: cell 40 written.");
+    EXPECT_EQ(rig.m.display().statusCaption(), " Watch: cell 40 written.");
     EXPECT_EQ(debugger.lastEvent().address, 0x40);
 }
 
@@ -305,7 +305,7 @@ TEST(Debugger, AnIdleDebuggerChangesNothing)
                 rig->m.run();
                 for (int tick = 0; tick < 400 && rig->m.running(); ++tick) {
                     if (tick % 5 == 4)
-                        rig->m.hardwareTimerTick();
+                        rig->m.ports().hardwareTimerTick();
                     if (!silent || rig->m.runSilently(3) == 0)
                         rig->m.clockTick();
                 }
@@ -317,8 +317,8 @@ TEST(Debugger, AnIdleDebuggerChangesNothing)
             EXPECT_GE(plain.m.stepCount(), 10U); // every program gets somewhere
             EXPECT_EQ(plain.m.stepCount(), watched.m.stepCount());
             EXPECT_EQ(plain.m.lastStop(), watched.m.lastStop());
-            EXPECT_EQ(plain.m.statusCaption(), watched.m.statusCaption());
-            EXPECT_EQ(plain.m.selectionStart(), watched.m.selectionStart());
+            EXPECT_EQ(plain.m.display().statusCaption(), watched.m.display().statusCaption());
+            EXPECT_EQ(plain.m.display().selectionStart(), watched.m.display().selectionStart());
             EXPECT_EQ(plain.m.listFile().lines(), watched.m.listFile().lines());
             EXPECT_EQ(plain.fe.events, watched.fe.events);
         }

@@ -56,11 +56,11 @@ bool assembleSanely(Rig& r, std::string source)
     EXPECT_EQ(ok, r.fe.errors.empty());
     for (const std::string& message : r.fe.errors)
         EXPECT_TRUE(knownMessage(message)) << message.substr(0, 80);
-    EXPECT_LE(r.m.statusCaption().size(), 77u);
+    EXPECT_LE(r.m.display().statusCaption().size(), 77u);
     EXPECT_EQ(r.m.listFile().lines().at(2), "; This shows the machine code that was generated and");
     const int length = static_cast<int>(r.fe.source.size());
-    EXPECT_GE(r.m.selectionStart(), 0);
-    EXPECT_LE(r.m.selectionStart() + r.m.selectionLength(), length);
+    EXPECT_GE(r.m.display().selectionStart(), 0);
+    EXPECT_LE(r.m.display().selectionStart() + r.m.display().selectionLength(), length);
     if (ok) {
         for (int a = 0; a < 256; ++a)
             EXPECT_NE(r.m.cell(a), nullptr) << a;
@@ -134,7 +134,7 @@ TEST(HostileSource, LineOfAMillionCharacters)
     EXPECT_FALSE(assembleSanely(r, "MOV AL," + million + "\r\nEND"));
     // The list file keeps the whole message; the status line shows 76 characters.
     EXPECT_TRUE(r.m.listFile().lines().back() == "; Expected a hexadecimal number or '['  Got " + million);
-    EXPECT_EQ(r.m.statusCaption().size(), 77u);
+    EXPECT_EQ(r.m.display().statusCaption().size(), 77u);
 
     EXPECT_TRUE(assembleSanely(r, "HALT ; " + million + "\r\nEND"));
     EXPECT_TRUE(r.m.listFile().lines()[5] == "\tHALT\t\t; [00]  00\t\t; " + million);

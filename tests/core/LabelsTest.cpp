@@ -25,8 +25,8 @@ std::string hex2(int v)
 
 std::string selected(const Rig& r)
 {
-    return r.fe.source.substr(static_cast<std::size_t>(r.m.selectionStart()),
-                              static_cast<std::size_t>(r.m.selectionLength()));
+    return r.fe.source.substr(static_cast<std::size_t>(r.m.display().selectionStart()),
+                              static_cast<std::size_t>(r.m.display().selectionLength()));
 }
 
 TEST(JumpResolution, EveryMnemonicToItself)
@@ -83,7 +83,7 @@ TEST(JumpResolution, RangeLimitsAtBothEnds)
             continue;
         }
         EXPECT_EQ(r.fe.errors, std::vector<std::string>{"Jump can not exceed -128..127  L"}) << source;
-        EXPECT_EQ(r.m.selectionStart(), static_cast<int>(source.find("JMP L")) + 4) << source;
+        EXPECT_EQ(r.m.display().selectionStart(), static_cast<int>(source.find("JMP L")) + 4) << source;
         EXPECT_EQ(r.cell(c.jumpAt + 1), 0x00) << source;
     }
 }

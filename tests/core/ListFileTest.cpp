@@ -129,7 +129,7 @@ TEST(ListFile, TwoErrorsInOneAssembly)
     EXPECT_FALSE(r.assemble("MOV AL,BL\r\nINC 5\r\nEND"));
     EXPECT_EQ(body(r), (Lines{";", "; Command not available.  Use PUSH BL POP AL instead of MOV AL,BL", ";",
                               "; Expected AL, BL, CL or DL.  Got 5"}));
-    EXPECT_EQ(r.m.statusCaption(), " Expected AL, BL, CL or DL.  Got 5");
+    EXPECT_EQ(r.m.display().statusCaption(), " Expected AL, BL, CL or DL.  Got 5");
 }
 
 TEST(ListFile, JumpErrorFollowsTheSuccessLines)
@@ -139,8 +139,8 @@ TEST(ListFile, JumpErrorFollowsTheSuccessLines)
     EXPECT_EQ(r.m.listFile().lines().front(), "; LIST FILE" + kSuffix);
     EXPECT_EQ(body(r), (Lines{"\tJMP\tFAR\t; [00]  C0 ??\t", "\tEND\t\t; [02]  00\t", ";",
                               "; SUCCESS : No errors found.", ";", "; Jump without a destination.  FAR"}));
-    EXPECT_EQ(r.m.statusCaption(), " Jump without a destination.  FAR");
-    EXPECT_EQ(r.m.statusStyle(), StatusStyle::Error);
+    EXPECT_EQ(r.m.display().statusCaption(), " Jump without a destination.  FAR");
+    EXPECT_EQ(r.m.display().statusStyle(), StatusStyle::Error);
 }
 
 // A JMP with nothing after it takes itself as its label: the opcode replaces the value

@@ -30,11 +30,11 @@ TEST(FlagRule, WorkedResultsWithIClearAndSet)
         for (const FlagCase& c : cases) {
             Machine m;
             // Meaningless bits 80, 40, 20, 01 and stale flags must all be cleared.
-            m.writeRegister(SR, 0xEF | interrupts, false);
-            m.writeRegister(AL, c.raw, true);
+            m.processor().writeRegister(SR, 0xEF | interrupts, false);
+            m.processor().writeRegister(AL, c.raw, true);
             EXPECT_EQ(m.reg(AL) & 0xFF, c.stored) << c.what;
             EXPECT_EQ(m.reg(SR) & 0xFF, c.sr | interrupts) << c.what << " I=" << interrupts;
-            EXPECT_FALSE(m.srLongForm()) << c.what;
+            EXPECT_FALSE(m.display().srLongForm()) << c.what;
         }
     }
 }
@@ -42,9 +42,9 @@ TEST(FlagRule, WorkedResultsWithIClearAndSet)
 TEST(FlagRule, WritingSrWithFlagsKeepsTheStoredValue)
 {
     Machine m;
-    m.writeRegister(SR, 0x05, true); // flags of 5 are 00, then the value replaces them
+    m.processor().writeRegister(SR, 0x05, true); // flags of 5 are 00, then the value replaces them
     EXPECT_EQ(m.reg(SR), 0x05);
-    EXPECT_TRUE(m.srLongForm());
+    EXPECT_TRUE(m.display().srLongForm());
 }
 
 TEST(WriteRegister, NormalisesToASignedByteAndShowsIt)
@@ -52,34 +52,34 @@ TEST(WriteRegister, NormalisesToASignedByteAndShowsIt)
     Machine m;
     const std::pair<int, int> cases[] = {{128, -128}, {255, -1}, {256, 0}, {-129, 127}, {0x1BF, -65}, {-1, -1}};
     for (const auto& [raw, stored] : cases) {
-        m.writeRegister(BL, raw, false);
+        m.processor().writeRegister(BL, raw, false);
         EXPECT_EQ(m.reg(BL), stored) << raw;
     }
-    m.writeRegister(AL, 128, false);
-    EXPECT_EQ(m.registerCaption(AL), "AL 10000000 80 -128");
+    m.processor().writeRegister(AL, 128, false);
+    EXPECT_EQ(m.display().registerCaption(AL), "AL 10000000 80 -128");
 }
 
 TEST(RegisterLabels, ResetValuesAllHighlighted)
 {
     Machine m;
     for (int code : {AL, BL, CL, DL, IP})
-        EXPECT_EQ(m.registerCaption(code).substr(3), "00000000 00 +000") << code;
-    EXPECT_EQ(m.registerCaption(AL), "AL 00000000 00 +000");
-    EXPECT_EQ(m.registerCaption(SP), "SP 10111111 BF -065");
-    EXPECT_EQ(m.registerCaption(SR), "SR 00000000 00 +000"); // long form
+        EXPECT_EQ(m.display().registerCaption(code).substr(3), "00000000 00 +000") << code;
+    EXPECT_EQ(m.display().registerCaption(AL), "AL 00000000 00 +000");
+    EXPECT_EQ(m.display().registerCaption(SP), "SP 10111111 BF -065");
+    EXPECT_EQ(m.display().registerCaption(SR), "SR 00000000 00 +000"); // long form
     for (int code = 0; code < kRegisterCount; ++code)
-        EXPECT_TRUE(m.registerHighlighted(code)) << code;
+        EXPECT_TRUE(m.display().registerHighlighted(code)) << code;
 }
 
 TEST(RegisterLabels, SrShortFormAfterFlagsLongFormWhenWrittenItself)
 {
     Machine m;
-    m.writeRegister(AL, 0, true);
-    EXPECT_EQ(m.registerCaption(SR), "SR 00000010");
-    m.writeRegister(SR, 0x12, false);
-    EXPECT_EQ(m.registerCaption(SR), "SR 00010010 12 +018");
-    m.writeRegister(BL, 0x100, true); // O only, I kept
-    EXPECT_EQ(m.registerCaption(SR), "SR 00010100");
+    m.processor().writeRegister(AL, 0, true);
+    EXPECT_EQ(m.display().registerCaption(SR), "SR 00000010");
+    m.processor().writeRegister(SR, 0x12, false);
+    EXPECT_EQ(m.display().registerCaption(SR), "SR 00010010 12 +018");
+    m.processor().writeRegister(BL, 0x100, true); // O only, I kept
+    EXPECT_EQ(m.display().registerCaption(SR), "SR 00010100");
 }
 
 TEST(ResetCpu, RestoresRegistersAndLeavesMemory)
@@ -90,13 +90,13 @@ TEST(ResetCpu, RestoresRegistersAndLeavesMemory)
     for (int code : {AL, BL, CL, DL, IP, SP})
         rig.set(code, 0x33);
     rig.set(SR, 0x1E);
-    rig.m.resetCPU();
+    rig.m.processor().resetCPU();
     for (int code : {AL, BL, CL, DL, IP, SR})
         EXPECT_EQ(rig.m.reg(code), 0) << code;
     EXPECT_EQ(rig.m.reg(SP), -65);
     EXPECT_EQ(rig.cell(0x40), 0x77);
     EXPECT_EQ(rig.cell(0x10), 0xFF);
-    EXPECT_TRUE(rig.m.srLongForm());
+    EXPECT_TRUE(rig.m.display().srLongForm());
 }
 
 TEST(Records, SetTokenValuesAndTexts)
@@ -149,7 +149,7 @@ TEST(Records, AssemblyFillsDefaultsAndBlankScreen)
 TEST(IsValidRegister, OnlyTheFourGeneralRegisters)
 {
     for (int code = -300; code < 300; ++code)
-        EXPECT_EQ(Machine::isValidRegister(code), code >= 0 && code <= 3) << code;
+        EXPECT_EQ(Processor::isValidRegister(code), code >= 0 && code <= 3) << code;
 }
 
 TEST(WriteMemory, RuntimeCellLosesItsSourceAndShowsHex)
@@ -171,9 +171,9 @@ TEST(WriteMemory, ScreenCellsBringUpTheVdu)
     Rig rig;
     ASSERT_TRUE(rig.assemble("END"));
     rig.m.writeMemory(0xBF, 0x41);
-    EXPECT_FALSE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
+    EXPECT_FALSE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
     rig.m.writeMemory(0xC0, 0x41);
-    EXPECT_TRUE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
+    EXPECT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
 }
 
 // ---- Error path and status line ----------------------------------------------------
@@ -182,34 +182,34 @@ TEST(StatusLine, SeventySixCharacterRule)
 {
     Machine m;
     std::string exact(76, 'x');
-    m.showStatus(exact, StatusStyle::Progress);
-    EXPECT_EQ(m.statusCaption(), " " + exact);
+    m.display().showStatus(exact, StatusStyle::Progress);
+    EXPECT_EQ(m.display().statusCaption(), " " + exact);
 
     std::string longer;
     for (int i = 1; i <= 77; ++i)
         longer += static_cast<char>('A' + i % 26);
-    m.showStatus(longer, StatusStyle::Error);
+    m.display().showStatus(longer, StatusStyle::Error);
     const std::string expected = " " + longer.substr(0, 37) + " ... " + longer.substr(43);
-    EXPECT_EQ(m.statusCaption(), expected);
-    EXPECT_EQ(m.statusCaption().size(), 77U); // leading blank + 76
-    EXPECT_EQ(m.statusStyle(), StatusStyle::Error);
+    EXPECT_EQ(m.display().statusCaption(), expected);
+    EXPECT_EQ(m.display().statusCaption().size(), 77U); // leading blank + 76
+    EXPECT_EQ(m.display().statusStyle(), StatusStyle::Error);
 }
 
 TEST(StatusLine, ClearedAfterTenTicksThenEveryTen)
 {
     Machine m;
-    EXPECT_EQ(m.statusCountdown(), 0);
-    m.statusTimerTick(); // idle: nothing
-    EXPECT_EQ(m.statusCountdown(), 0);
-    m.showStatus("Saved X.ASM", StatusStyle::Progress);
-    EXPECT_EQ(m.statusCountdown(), 10);
+    EXPECT_EQ(m.display().statusCountdown(), 0);
+    m.display().statusTimerTick(); // idle: nothing
+    EXPECT_EQ(m.display().statusCountdown(), 0);
+    m.display().showStatus("Saved X.ASM", StatusStyle::Progress);
+    EXPECT_EQ(m.display().statusCountdown(), 10);
     for (int i = 0; i < 9; ++i)
-        m.statusTimerTick();
-    EXPECT_EQ(m.statusCaption(), " Saved X.ASM");
-    m.statusTimerTick();
-    EXPECT_EQ(m.statusCaption(), " ");
-    EXPECT_EQ(m.statusStyle(), StatusStyle::Idle);
-    EXPECT_EQ(m.statusCountdown(), 10); // the clearing restarts the countdown
+        m.display().statusTimerTick();
+    EXPECT_EQ(m.display().statusCaption(), " Saved X.ASM");
+    m.display().statusTimerTick();
+    EXPECT_EQ(m.display().statusCaption(), " ");
+    EXPECT_EQ(m.display().statusStyle(), StatusStyle::Idle);
+    EXPECT_EQ(m.display().statusCountdown(), 10); // the clearing restarts the countdown
 }
 
 TEST(ReportError, StopsWritesTwoListLinesAndSelectsTheToken)
@@ -226,17 +226,17 @@ TEST(ReportError, StopsWritesTwoListLinesAndSelectsTheToken)
     rig.m.reportError("Second.", nullptr); // no token: the selection stays
     EXPECT_FALSE(rig.m.mayRun());
     EXPECT_FALSE(rig.m.running());
-    EXPECT_FALSE(rig.m.editorReadOnly());
+    EXPECT_FALSE(rig.m.display().editorReadOnly());
     const auto& list = rig.m.listFile().lines();
     ASSERT_EQ(list.size(), lines + 4);
     EXPECT_EQ(list[lines], ";");
     EXPECT_EQ(list[lines + 1], "; First.");
     EXPECT_EQ(list[lines + 2], ";");
     EXPECT_EQ(list[lines + 3], "; Second.");
-    EXPECT_EQ(rig.m.statusCaption(), " Second.");
-    EXPECT_EQ(rig.m.statusStyle(), StatusStyle::Error);
-    EXPECT_EQ(rig.m.selectionStart(), 4);
-    EXPECT_EQ(rig.m.selectionLength(), 2);
+    EXPECT_EQ(rig.m.display().statusCaption(), " Second.");
+    EXPECT_EQ(rig.m.display().statusStyle(), StatusStyle::Error);
+    EXPECT_EQ(rig.m.display().selectionStart(), 4);
+    EXPECT_EQ(rig.m.display().selectionLength(), 2);
     EXPECT_EQ(rig.fe.errors, (std::vector<std::string>{"First.", "Second."}));
 }
 
@@ -246,7 +246,7 @@ TEST(ReportError, LongMessageIsWholeInTheListFile)
     const std::string message(90, 'm');
     m.reportError(message, nullptr);
     EXPECT_EQ(m.listFile().lines().back(), "; " + message);
-    EXPECT_EQ(m.statusCaption().size(), 77U);
+    EXPECT_EQ(m.display().statusCaption().size(), 77U);
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST(Observers, StopsThatNoExecutedStepMade)
         rig.m.clockTick();
         rig.set(SP, 0);
         rig.m.observers().attach(&log);
-        rig.m.hardwareTimerTick();
+        rig.m.ports().hardwareTimerTick();
         EXPECT_EQ(log.lines,
                   (std::vector<std::string>{"timer 02", "cell 00=01", "error Stack overflow.", "stopped error"}));
     }

@@ -20,7 +20,7 @@ const std::string kPortRange = "I/O Ports 0..F are available.";
 bool anyDeviceVisible(const Machine& m)
 {
     for (int w = 0; w < kDeviceGroupCount; ++w)
-        if (m.peripheralVisible(static_cast<PeripheralWindow>(w)))
+        if (m.ports().peripheralVisible(static_cast<PeripheralWindow>(w)))
             return true;
     return false;
 }
@@ -140,7 +140,7 @@ TEST(HardwareTimer, NeedsRunningAndI)
             rig.set(SR, sr);
             if (running)
                 rig.m.continueRun();
-            rig.m.hardwareTimerTick();
+            rig.m.ports().hardwareTimerTick();
             const bool fires = running && sr == 0x10;
             EXPECT_EQ(rig.reg(IP), fires ? 0x40 : 0x10) << running << sr;
             EXPECT_EQ(rig.reg(SP), fires ? 0xBE : 0xBF) << running << sr;
@@ -161,11 +161,11 @@ TEST(HardwareTimer, HandlerIsShownAndIretResumes)
     for (int i = 0; i < 3; ++i)
         rig.m.clockTick();
     ASSERT_EQ(rig.reg(IP), 0x05);
-    rig.m.hardwareTimerTick();
+    rig.m.ports().hardwareTimerTick();
     EXPECT_EQ(rig.reg(IP), 0x50);
     EXPECT_EQ(rig.cell(0xBF), 0x05);
-    EXPECT_EQ(rig.m.statusCaption(), " IRET");
-    EXPECT_EQ(rig.m.selectionLength(), 4);
+    EXPECT_EQ(rig.m.display().statusCaption(), " IRET");
+    EXPECT_EQ(rig.m.display().selectionLength(), 4);
     rig.m.clockTick();
     EXPECT_EQ(rig.reg(IP), 0x05);
     EXPECT_EQ(rig.reg(SP), 0xBF);
@@ -180,7 +180,7 @@ TEST(HardwareTimer, OverflowAfterWritingCellZero)
     rig.set(SP, 0x00);
     rig.set(SR, 0x10);
     rig.m.continueRun();
-    rig.m.hardwareTimerTick();
+    rig.m.ports().hardwareTimerTick();
     EXPECT_EQ(rig.fe.errors, std::vector<std::string>{"Stack overflow."});
     EXPECT_EQ(rig.cell(0x00), 0x10);
     EXPECT_EQ(rig.reg(IP), 0x40);
@@ -197,10 +197,10 @@ TEST(Devices, TrafficLightsAndSevenSegment)
     rig.set(AL, 0x84);
     rig.m.step();
     for (int bit = 2; bit <= 7; ++bit)
-        EXPECT_EQ(rig.m.trafficLights().lampOn(bit), bit == 7 || bit == 2) << bit;
+        EXPECT_EQ(rig.m.ports().trafficLights().lampOn(bit), bit == 7 || bit == 2) << bit;
     rig.set(AL, 0x00);
     rig.m.step();
-    EXPECT_EQ(rig.m.trafficLights().lastByte, 0x00);
+    EXPECT_EQ(rig.m.ports().trafficLights().lastByte, 0x00);
 
     SevenSegment seg;
     seg.output(0xFF);
@@ -259,9 +259,9 @@ TEST(Devices, HeaterThroughThePorts)
     rig.load({0xF1, 0x03, 0xF0, 0x03}, 0x10);
     rig.set(AL, 0x80);
     rig.m.step();
-    EXPECT_TRUE(rig.m.peripheralVisible(PeripheralWindow::Heater));
+    EXPECT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::Heater));
     for (int i = 0; i < 32; ++i)
-        rig.m.heaterTick();
+        rig.m.ports().heaterTick();
     rig.set(SR, 0x1A);
     rig.m.step();
     EXPECT_EQ(rig.reg(AL), 0x01);
@@ -269,8 +269,8 @@ TEST(Devices, HeaterThroughThePorts)
     // The model keeps its state over reset and assembly.
     rig.m.cpuReset();
     rig.assemble("END");
-    EXPECT_TRUE(rig.m.heater().heaterOn);
-    EXPECT_GT(rig.m.heater().temperature, 22.0);
+    EXPECT_TRUE(rig.m.ports().heater().heaterOn);
+    EXPECT_GT(rig.m.ports().heater().temperature, 22.0);
 }
 
 TEST(Devices, SnakeMovesAndStopsAtTheEdge)
@@ -327,7 +327,7 @@ TEST(Devices, SnakeEdgeHaltsTheRunWithoutAMessage)
     EXPECT_TRUE(rig.m.mayRun());
     EXPECT_TRUE(rig.fe.errors.empty());
     EXPECT_EQ(rig.reg(IP), 0x12);
-    EXPECT_EQ(rig.m.snake().y, 7);
+    EXPECT_EQ(rig.m.ports().snake().y, 7);
     rig.m.continueRun();
     rig.m.clockTick();
     EXPECT_EQ(rig.reg(IP), 0x13);
@@ -422,7 +422,7 @@ TEST(Devices, StepperBeepsThroughTheFrontEnd)
     rig.set(AL, 0x03);
     rig.m.step();
     EXPECT_EQ(rig.fe.beeps, 1);
-    EXPECT_EQ(rig.m.stepper().oldPattern, 3);
+    EXPECT_EQ(rig.m.ports().stepper().oldPattern, 3);
 }
 
 // ---- The one-peripheral-at-a-time rule ---------------------------------------------------
@@ -430,29 +430,29 @@ TEST(Devices, StepperBeepsThroughTheFrontEnd)
 TEST(ShowPeripheral, OneAtATimeOnAndOff)
 {
     Machine m;
-    m.showPeripheral(PeripheralWindow::Maze);
-    m.showPeripheral(PeripheralWindow::TrafficLights);
-    EXPECT_FALSE(m.peripheralVisible(PeripheralWindow::Maze));
-    EXPECT_TRUE(m.peripheralVisible(PeripheralWindow::TrafficLights));
-    m.showPeripheral(PeripheralWindow::RamView); // closes every device window
+    m.ports().showPeripheral(PeripheralWindow::Maze);
+    m.ports().showPeripheral(PeripheralWindow::TrafficLights);
+    EXPECT_FALSE(m.ports().peripheralVisible(PeripheralWindow::Maze));
+    EXPECT_TRUE(m.ports().peripheralVisible(PeripheralWindow::TrafficLights));
+    m.ports().showPeripheral(PeripheralWindow::RamView); // closes every device window
     EXPECT_FALSE(anyDeviceVisible(m));
-    EXPECT_TRUE(m.peripheralVisible(PeripheralWindow::RamView));
+    EXPECT_TRUE(m.ports().peripheralVisible(PeripheralWindow::RamView));
 
-    m.setOnePeripheralAtATime(false);
-    m.showPeripheral(PeripheralWindow::Maze);
-    m.showPeripheral(PeripheralWindow::Heater);
-    m.showPeripheral(PeripheralWindow::Vdu);
-    EXPECT_TRUE(m.peripheralVisible(PeripheralWindow::Maze));
-    EXPECT_TRUE(m.peripheralVisible(PeripheralWindow::Heater));
-    m.closeAllDevices(); // CLO with the option off: nothing
-    EXPECT_TRUE(m.peripheralVisible(PeripheralWindow::Vdu));
+    m.ports().setOnePeripheralAtATime(false);
+    m.ports().showPeripheral(PeripheralWindow::Maze);
+    m.ports().showPeripheral(PeripheralWindow::Heater);
+    m.ports().showPeripheral(PeripheralWindow::Vdu);
+    EXPECT_TRUE(m.ports().peripheralVisible(PeripheralWindow::Maze));
+    EXPECT_TRUE(m.ports().peripheralVisible(PeripheralWindow::Heater));
+    m.ports().closeAllDevices(); // CLO with the option off: nothing
+    EXPECT_TRUE(m.ports().peripheralVisible(PeripheralWindow::Vdu));
 
-    m.setOnePeripheralAtATime(true);
+    m.ports().setOnePeripheralAtATime(true);
     test::RecordingFrontend fe;
     m.setFrontend(&fe);
-    m.showPeripheral(PeripheralWindow::Heater); // already visible: the others close in order, no re-show
+    m.ports().showPeripheral(PeripheralWindow::Heater); // already visible: the others close in order, no re-show
     EXPECT_EQ(fe.events, (std::vector<std::string>{"hide 3", "hide 5"}));
-    m.showPeripheral(PeripheralWindow::RamView); // already visible: still closes the devices
+    m.ports().showPeripheral(PeripheralWindow::RamView); // already visible: still closes the devices
     EXPECT_FALSE(anyDeviceVisible(m));
     m.setFrontend(nullptr);
 }
@@ -462,14 +462,14 @@ TEST(ShowPeripheral, CloClosesTheSixDevicesOnlyWithTheOption)
     for (const bool option : {false, true}) {
         Rig rig;
         rig.load({0xFE}, 0x10);
-        rig.m.setOnePeripheralAtATime(option);
-        rig.m.showPeripheral(PeripheralWindow::RamView);
-        rig.m.showPeripheral(PeripheralWindow::Maze);
-        rig.m.showPeripheral(PeripheralWindow::Vdu);
+        rig.m.ports().setOnePeripheralAtATime(option);
+        rig.m.ports().showPeripheral(PeripheralWindow::RamView);
+        rig.m.ports().showPeripheral(PeripheralWindow::Maze);
+        rig.m.ports().showPeripheral(PeripheralWindow::Vdu);
         rig.m.step();
-        EXPECT_EQ(rig.m.peripheralVisible(PeripheralWindow::Vdu), !option);
+        EXPECT_EQ(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu), !option);
         EXPECT_EQ(anyDeviceVisible(rig.m), !option);
-        EXPECT_TRUE(rig.m.peripheralVisible(PeripheralWindow::RamView));
+        EXPECT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::RamView));
         EXPECT_EQ(rig.reg(IP), 0x11);
     }
 }
@@ -478,8 +478,8 @@ TEST(ShowPeripheral, OutShowsTheWindowBeforeTheDeviceReacts)
 {
     Rig rig;
     rig.load({0xF1, 0x01}, 0x10);
-    rig.m.showPeripheral(PeripheralWindow::RamView);
-    rig.m.showPeripheral(PeripheralWindow::Maze);
+    rig.m.ports().showPeripheral(PeripheralWindow::RamView);
+    rig.m.ports().showPeripheral(PeripheralWindow::Maze);
     rig.fe.clear();
     rig.m.step();
     EXPECT_EQ(rig.fe.events, (std::vector<std::string>{"hide 3", "show 0", "device 0"}));

@@ -33,7 +33,7 @@ int highlights(const Machine& m)
 {
     int mask = 0;
     for (int code = 0; code < kRegisterCount; ++code)
-        if (m.registerHighlighted(code))
+        if (m.display().registerHighlighted(code))
             mask |= 1 << code;
     return mask;
 }
@@ -86,7 +86,7 @@ TEST(Arithmetic, EdgeTableWithIClearAndSet)
             EXPECT_EQ(rig.reg(SR), c.sr | interrupts) << what;
             EXPECT_EQ(rig.reg(IP), 0x10 + static_cast<int>(c.bytes.size())) << what;
             EXPECT_EQ(highlights(rig.m), bit(AL) | bit(SR) | bit(IP)) << what;
-            EXPECT_EQ(rig.m.registerCaption(SR).size(), 11U) << what; // short form
+            EXPECT_EQ(rig.m.display().registerCaption(SR).size(), 11U) << what; // short form
         }
     }
 }
@@ -182,9 +182,9 @@ TEST(Move, ScreenWriteShowsTheVduButBfDoesNot)
 {
     Rig rig;
     runOne(rig, {0xD2, 0xBF, 0x00}, {{AL, 0x41}});
-    EXPECT_FALSE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
+    EXPECT_FALSE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
     runOne(rig, {0xD2, 0xC0, 0x00}, {{AL, 0x41}});
-    EXPECT_TRUE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
+    EXPECT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
     EXPECT_EQ(rig.cell(0xC0), 0x41);
 }
 
@@ -224,7 +224,7 @@ TEST(Compare, SignedComparisonSetsZOrSAndClearsO)
             EXPECT_EQ(rig.reg(SR), c.sr | interrupts) << c.what << interrupts;
             EXPECT_EQ(rig.reg(AL), c.al & 0xFF) << c.what;
             EXPECT_EQ(rig.reg(IP), 0x13) << c.what;
-            EXPECT_TRUE(rig.m.srLongForm()) << c.what;
+            EXPECT_TRUE(rig.m.display().srLongForm()) << c.what;
             EXPECT_EQ(highlights(rig.m), bit(SR) | bit(IP)) << c.what;
         }
     }
@@ -395,12 +395,12 @@ TEST(Stack, PushPopAndFlags)
     EXPECT_EQ(rig.reg(DL), 0x9C);
     EXPECT_EQ(rig.reg(SP), 0xBF);
     EXPECT_EQ(highlights(rig.m), bit(DL) | bit(SP) | bit(IP));
-    rig.m.writeRegister(SR, 0x80, false);
+    rig.m.processor().writeRegister(SR, 0x80, false);
     rig.m.step(); // PUSHF
     rig.set(SR, 0x00);
     rig.m.step(); // POPF of 80: no flag letter
     EXPECT_EQ(rig.reg(SR), 0x80);
-    EXPECT_EQ(rig.m.registerCaption(SR), "SR 10000000 80 -128");
+    EXPECT_EQ(rig.m.display().registerCaption(SR), "SR 10000000 80 -128");
     EXPECT_EQ(rig.reg(IP), 0x16);
     EXPECT_TRUE(rig.fe.errors.empty());
 }
@@ -476,7 +476,7 @@ TEST(OneByte, StiCliNopAndHalt)
     Rig rig;
     runOne(rig, {0xFC}, {{SR, 0x00}});
     EXPECT_EQ(rig.reg(SR), 0x10);
-    EXPECT_TRUE(rig.m.srLongForm());
+    EXPECT_TRUE(rig.m.display().srLongForm());
     runOne(rig, {0xFD}, {{SR, 0x1E}});
     EXPECT_EQ(rig.reg(SR), 0x0E);
     runOne(rig, {0xFF}, {});

@@ -57,15 +57,15 @@ private:
             else if (roll < 85)
                 m.run();
             else if (roll < 90)
-                m.statusTimerTick();
+                m.display().statusTimerTick();
             else if (roll < 93)
-                m.heaterTick();
+                m.ports().heaterTick();
             else if (roll < 96)
                 m.cpuReset();
             else if (roll < 98)
                 m.edit();
             else
-                m.showStatus("Saved x.asm", StatusStyle::Progress);
+                m.display().showStatus("Saved x.asm", StatusStyle::Progress);
             return;
         }
         if (roll < 40) {
@@ -74,22 +74,22 @@ private:
             if (m.runSilently(static_cast<std::uint64_t>(gen_.pick(1, 400))) == 0)
                 m.clockTick();
         } else if (roll < 72) {
-            m.hardwareTimerTick();
+            m.ports().hardwareTimerTick();
         } else if (roll < 84) {
-            m.statusTimerTick();
+            m.display().statusTimerTick();
         } else if (roll < 92) {
-            m.heaterTick();
+            m.ports().heaterTick();
         } else if (roll < 95) {
-            Heater h = m.heater();
+            Heater h = m.ports().heater();
             for (int n = gen_.pick(2, 40); n > 0; --n)
                 h.tick();
-            m.setHeaterTicked(h); // the headless runner's catch-up
+            m.ports().setHeaterTicked(h); // the headless runner's catch-up
         } else if (roll < 97) {
             m.stop();
         } else if (roll < 98) {
             m.cpuReset();
         } else {
-            m.showStatus("Saved x.asm", StatusStyle::Progress);
+            m.display().showStatus("Saved x.asm", StatusStyle::Progress);
         }
     }
 
@@ -246,13 +246,13 @@ TEST(Rewind, TellsTheFrontEndEverythingAfterAMove)
     EXPECT_EQ(rig.fe.devices.size(), 5U);
     EXPECT_GE(rig.fe.refreshes, 1);
     EXPECT_FALSE(rig.m.running());
-    EXPECT_FALSE(rig.m.editorReadOnly());
-    EXPECT_EQ(rig.m.trafficLights().lastByte, 5);
+    EXPECT_FALSE(rig.m.display().editorReadOnly());
+    EXPECT_EQ(rig.m.ports().trafficLights().lastByte, 5);
     ASSERT_TRUE(rewind.stepBack());
-    EXPECT_EQ(rig.m.trafficLights().lastByte, 0);
+    EXPECT_EQ(rig.m.ports().trafficLights().lastByte, 0);
     ASSERT_TRUE(rewind.toLiveEnd());
     EXPECT_EQ(rig.m.listFile().lines(), withError);
-    EXPECT_EQ(rig.m.statusCaption(), " Stack underflow.");
+    EXPECT_EQ(rig.m.display().statusCaption(), " Stack underflow.");
 }
 
 // A front end whose keyboard wait asks for Step Back: no position lies inside a step.
@@ -290,7 +290,7 @@ TEST(Rewind, TicksWaitWhileWoundBackAndARunResumesTheirPhase)
 {
     Rig rig;
     ASSERT_TRUE(rig.assemble(crlf({"\tMOV\tAL,80", "\tOUT\t03", "L:\tINC\tBL", "\tJMP\tL", "\tEND"})));
-    rig.m.setClockInterval(100);
+    rig.m.ports().setClockInterval(100);
     Rewind rewind(rig.m);
     Scheduler clock(rig.m, 1);
     clock.setRewind(&rewind);
@@ -305,12 +305,12 @@ TEST(Rewind, TicksWaitWhileWoundBackAndARunResumesTheirPhase)
     rig.m.stop();
     ASSERT_EQ(rewind.stepBackBy(5), 5U); // before the step at 2100, after the heater's tick at 2000
 
-    const Heater heater = rig.m.heater();
-    const int countdown = rig.m.statusCountdown();
+    const Heater heater = rig.m.ports().heater();
+    const int countdown = rig.m.display().statusCountdown();
     EXPECT_TRUE(clock.ticksPaused());
     EXPECT_EQ(clock.runUntil({5000, false}), StopKind::Stopped); // the heater and the status line tick
-    EXPECT_TRUE(rig.m.heater() == heater);
-    EXPECT_EQ(rig.m.statusCountdown(), countdown);
+    EXPECT_TRUE(rig.m.ports().heater() == heater);
+    EXPECT_EQ(rig.m.display().statusCountdown(), countdown);
     EXPECT_EQ(clock.timeline().due(Timer::Heater), 6000U);
 
     // One step since the heater's and the status line's last tick: 100 ms, and half a
@@ -324,11 +324,11 @@ TEST(Rewind, TicksWaitWhileWoundBackAndARunResumesTheirPhase)
     ASSERT_TRUE(delays.has_value());
     EXPECT_EQ((*delays)[static_cast<std::size_t>(Timer::Heater)], 850U);
     EXPECT_FALSE(clock.takeRephased().has_value()); // once
-    const Heater resumed = rig.m.heater();
+    const Heater resumed = rig.m.ports().heater();
     clock.runUntil({10800, true});
-    EXPECT_TRUE(rig.m.heater() == resumed);
+    EXPECT_TRUE(rig.m.ports().heater() == resumed);
     clock.runUntil({10900, true}); // the heater's tick comes between these two steps
-    EXPECT_FALSE(rig.m.heater() == resumed);
+    EXPECT_FALSE(rig.m.ports().heater() == resumed);
 }
 
 // A clock wake-up that comes late makes up the missed ticks, at most maxClockTicks of
@@ -337,7 +337,7 @@ TEST(Rewind, ALateClockWakeUpMakesUpAtMostItsCap)
 {
     Rig rig;
     ASSERT_TRUE(rig.assemble(crlf({"L:\tINC\tBL", "\tJMP\tL", "\tEND"})));
-    rig.m.setClockInterval(100);
+    rig.m.ports().setClockInterval(100);
     Scheduler clock(rig.m, 1);
     clock.start(0);
     clock.hardwareTimerIntervalChanged(0);
@@ -410,10 +410,10 @@ TEST(Rewind, SnakeTrailFollowsTheCommands)
     SnakeTrail trail;
     trail.setOldestReachable([&rewind] { return rewind.oldestReachable(); });
     for (int i = 0; i < 5; ++i) {
-        const Snake before = rig.m.snake();
+        const Snake before = rig.m.ports().snake();
         rig.m.step();
-        if (!(rig.m.snake() == before)) {
-            EXPECT_TRUE(trail.record(SnakeTrail::moveOf(rig.m.stepCount(), rig.m.snake())).empty());
+        if (!(rig.m.ports().snake() == before)) {
+            EXPECT_TRUE(trail.record(SnakeTrail::moveOf(rig.m.stepCount(), rig.m.ports().snake())).empty());
         }
     }
     ASSERT_EQ(trail.movesKept(), 2U); // after steps 2 and 4

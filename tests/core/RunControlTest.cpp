@@ -22,31 +22,31 @@ TEST(RunControl, RunStopsAtHaltAndTheNextStepSaysSo)
     rig.fe.source = kHaltProgram;
     rig.m.run();
     ASSERT_TRUE(rig.m.running());
-    EXPECT_TRUE(rig.m.editorReadOnly());
+    EXPECT_TRUE(rig.m.display().editorReadOnly());
 
     rig.m.clockTick(); // MOV: the display moves on to the HALT line
     EXPECT_TRUE(rig.m.running());
-    EXPECT_EQ(rig.m.statusCaption(), " HALT");
-    EXPECT_EQ(rig.m.statusStyle(), StatusStyle::Idle);
-    EXPECT_EQ(rig.m.selectionStart(), 11);
-    EXPECT_EQ(rig.m.selectionLength(), 4);
+    EXPECT_EQ(rig.m.display().statusCaption(), " HALT");
+    EXPECT_EQ(rig.m.display().statusStyle(), StatusStyle::Idle);
+    EXPECT_EQ(rig.m.display().selectionStart(), 11);
+    EXPECT_EQ(rig.m.display().selectionLength(), 4);
 
     rig.m.clockTick(); // HALT
     EXPECT_FALSE(rig.m.running());
-    EXPECT_FALSE(rig.m.editorReadOnly());
+    EXPECT_FALSE(rig.m.display().editorReadOnly());
     EXPECT_TRUE(rig.m.mayRun());
     EXPECT_EQ(rig.reg(IP), 0x03);
-    EXPECT_EQ(rig.m.statusCaption(), " END  Program has halted.");
-    EXPECT_EQ(rig.m.statusStyle(), StatusStyle::Halted);
+    EXPECT_EQ(rig.m.display().statusCaption(), " END  Program has halted.");
+    EXPECT_EQ(rig.m.display().statusStyle(), StatusStyle::Halted);
 
     const auto steps = rig.m.stepCount();
     rig.m.clockTick(); // not running: nothing
     EXPECT_EQ(rig.m.stepCount(), steps);
 
-    rig.m.showStatus("other", StatusStyle::Progress);
+    rig.m.display().showStatus("other", StatusStyle::Progress);
     rig.m.step(); // HALT again, and the same message again
     EXPECT_EQ(rig.m.stepCount(), steps + 1);
-    EXPECT_EQ(rig.m.statusCaption(), " END  Program has halted.");
+    EXPECT_EQ(rig.m.display().statusCaption(), " END  Program has halted.");
     EXPECT_EQ(rig.reg(IP), 0x03);
 }
 
@@ -58,7 +58,7 @@ TEST(RunControl, RunRestartsFromZeroContinueResumes)
     rig.m.clockTick();
     rig.m.stop();
     EXPECT_FALSE(rig.m.running());
-    EXPECT_FALSE(rig.m.editorReadOnly());
+    EXPECT_FALSE(rig.m.display().editorReadOnly());
     rig.set(SR, 0x1E);
 
     rig.m.continueRun(); // at IP 03 with every register kept
@@ -92,27 +92,27 @@ TEST(RunControl, CpuResetWhileRunningStopsAndSelectsTheFirstInstruction)
     EXPECT_EQ(rig.reg(IP), 0x00);
     EXPECT_EQ(rig.reg(AL), 0x00);
     EXPECT_EQ(rig.cell(0x00), 0xD0); // memory kept
-    EXPECT_EQ(rig.m.selectionStart(), 0);
-    EXPECT_EQ(rig.m.selectionLength(), 9);
-    EXPECT_EQ(rig.m.statusCaption(), " MOV AL,01");
+    EXPECT_EQ(rig.m.display().selectionStart(), 0);
+    EXPECT_EQ(rig.m.display().selectionLength(), 9);
+    EXPECT_EQ(rig.m.display().statusCaption(), " MOV AL,01");
 }
 
 TEST(RunControl, SlowAndFastSequences)
 {
     Machine m;
-    ASSERT_EQ(m.clockInterval(), 1000);
+    ASSERT_EQ(m.ports().clockInterval(), 1000);
     std::vector<int> slow;
     for (int i = 0; i < 4; ++i) {
         m.slow();
-        slow.push_back(m.clockInterval());
+        slow.push_back(m.ports().clockInterval());
     }
     EXPECT_EQ(slow, (std::vector<int>{2000, 4000, 4096, 4096}));
 
-    m.setClockInterval(1000);
+    m.ports().setClockInterval(1000);
     std::vector<int> fast;
     for (int i = 0; i < 10; ++i) {
         m.fast();
-        fast.push_back(m.clockInterval());
+        fast.push_back(m.ports().clockInterval());
     }
     EXPECT_EQ(fast, (std::vector<int>{500, 250, 125, 62, 31, 15, 7, 3, 2, 2}));
 }
@@ -122,8 +122,8 @@ TEST(RunControl, StepBeforeAnyAssemblyWithAnEmptySource)
     Rig rig;
     rig.m.step();
     EXPECT_EQ(rig.m.nodeCount(), 0U);
-    EXPECT_EQ(rig.m.statusCaption(), " Nothing to assemble.");
-    EXPECT_FALSE(rig.m.peripheralVisible(PeripheralWindow::RamView));
+    EXPECT_EQ(rig.m.display().statusCaption(), " Nothing to assemble.");
+    EXPECT_FALSE(rig.m.ports().peripheralVisible(PeripheralWindow::RamView));
     EXPECT_EQ(rig.m.stepCount(), 0U);
 }
 
@@ -131,13 +131,13 @@ TEST(RunControl, StepAfterAnAssemblyErrorExecutesNothing)
 {
     Rig rig;
     EXPECT_FALSE(rig.assemble(crlf({"FOO", "END"})));
-    const std::string error = rig.m.statusCaption();
+    const std::string error = rig.m.display().statusCaption();
     ASSERT_EQ(error.substr(0, 9), " Expected");
     rig.m.step();
     EXPECT_EQ(rig.m.stepCount(), 0U);
-    EXPECT_TRUE(rig.m.editorReadOnly());
-    EXPECT_TRUE(rig.m.peripheralVisible(PeripheralWindow::RamView));
-    EXPECT_EQ(rig.m.statusCaption(), error);
+    EXPECT_TRUE(rig.m.display().editorReadOnly());
+    EXPECT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::RamView));
+    EXPECT_EQ(rig.m.display().statusCaption(), error);
 }
 
 TEST(RunControl, ErrorKeepsItsStatusWhileTheSelectionMovesToTheInstruction)
@@ -148,16 +148,16 @@ TEST(RunControl, ErrorKeepsItsStatusWhileTheSelectionMovesToTheInstruction)
     rig.m.clockTick();
     EXPECT_FALSE(rig.m.running());
     EXPECT_FALSE(rig.m.mayRun());
-    EXPECT_EQ(rig.m.statusCaption(), " Illegal op code not recognised by CPU.");
-    EXPECT_EQ(rig.m.statusStyle(), StatusStyle::Error);
+    EXPECT_EQ(rig.m.display().statusCaption(), " Illegal op code not recognised by CPU.");
+    EXPECT_EQ(rig.m.display().statusStyle(), StatusStyle::Error);
     const TokNode* cell = rig.m.cell(0x00);
     ASSERT_GT(cell->sourceLen, 0);
-    EXPECT_EQ(rig.m.selectionStart(), cell->sourcePos);
-    EXPECT_EQ(rig.m.selectionLength(), cell->sourceLen);
+    EXPECT_EQ(rig.m.display().selectionStart(), cell->sourcePos);
+    EXPECT_EQ(rig.m.display().selectionLength(), cell->sourceLen);
 
     rig.m.continueRun(); // no assembly needed, and mayRun is clear
     EXPECT_FALSE(rig.m.running());
-    EXPECT_TRUE(rig.m.editorReadOnly());
+    EXPECT_TRUE(rig.m.display().editorReadOnly());
     // An edit makes the next step assemble again, and the machine runs again.
     rig.fe.source = crlf({"NOP", "END"});
     rig.m.sourceEdited();
@@ -171,12 +171,12 @@ TEST(RunControl, CellWithoutSourceLeavesSelectionAndStatus)
     Rig rig;
     ASSERT_TRUE(rig.assemble(crlf({"NOP", "END"})));
     rig.m.writeMemory(0x01, 0xFF); // a NOP that no source line made
-    const std::string status = rig.m.statusCaption();
+    const std::string status = rig.m.display().statusCaption();
     rig.m.step();
     EXPECT_EQ(rig.reg(IP), 0x01);
-    EXPECT_EQ(rig.m.statusCaption(), status);
-    EXPECT_EQ(rig.m.selectionStart(), 0);
-    EXPECT_EQ(rig.m.selectionLength(), 3);
+    EXPECT_EQ(rig.m.display().statusCaption(), status);
+    EXPECT_EQ(rig.m.display().selectionStart(), 0);
+    EXPECT_EQ(rig.m.display().selectionLength(), 3);
 }
 
 TEST(RunControl, FirstStepAtAHaltSaysHaltedAtOnce)
@@ -185,7 +185,7 @@ TEST(RunControl, FirstStepAtAHaltSaysHaltedAtOnce)
     Rig rig;
     ASSERT_TRUE(rig.assemble(crlf({"HALT", "END"})));
     rig.m.step();
-    EXPECT_EQ(rig.m.statusCaption(), " END  Program has halted.");
+    EXPECT_EQ(rig.m.display().statusCaption(), " END  Program has halted.");
 }
 
 TEST(RunControl, AStepReportsItsChangesOnceAtTheEnd)
@@ -200,8 +200,8 @@ TEST(RunControl, AStepReportsItsChangesOnceAtTheEnd)
     rig.m.step();
     EXPECT_EQ(rig.fe.machineChangedCalls, 1);
     EXPECT_EQ(rig.fe.changes.registers, (1 << AL) | (1 << SR) | (1 << IP));
-    EXPECT_TRUE(rig.m.registerHighlighted(IP));
-    EXPECT_FALSE(rig.m.registerHighlighted(AL));
+    EXPECT_TRUE(rig.m.display().registerHighlighted(IP));
+    EXPECT_FALSE(rig.m.display().registerHighlighted(AL));
     EXPECT_EQ(rig.fe.refreshes, 1);
 }
 
@@ -210,12 +210,12 @@ TEST(RunControl, EditCommandUnlocksAndClosesViews)
     Rig rig;
     ASSERT_TRUE(rig.assemble(crlf({"MOV [C0],AL", "END"})));
     rig.m.step();
-    ASSERT_TRUE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
-    ASSERT_TRUE(rig.m.peripheralVisible(PeripheralWindow::RamView));
+    ASSERT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
+    ASSERT_TRUE(rig.m.ports().peripheralVisible(PeripheralWindow::RamView));
     rig.m.edit();
-    EXPECT_FALSE(rig.m.editorReadOnly());
-    EXPECT_FALSE(rig.m.peripheralVisible(PeripheralWindow::RamView));
-    EXPECT_FALSE(rig.m.peripheralVisible(PeripheralWindow::Vdu));
+    EXPECT_FALSE(rig.m.display().editorReadOnly());
+    EXPECT_FALSE(rig.m.ports().peripheralVisible(PeripheralWindow::RamView));
+    EXPECT_FALSE(rig.m.ports().peripheralVisible(PeripheralWindow::Vdu));
 }
 
 } // namespace

@@ -20,7 +20,7 @@ std::string snapshot(const Machine& m, const RecordingFrontend& fe)
     std::string s;
     char line[160];
     for (int code = 0; code < kRegisterCount; ++code)
-        s += m.registerCaption(code) + (m.registerHighlighted(code) ? "*" : "") + "\n";
+        s += m.display().registerCaption(code) + (m.display().registerHighlighted(code) ? "*" : "") + "\n";
     for (int a = 0; a < 256; ++a) {
         const TokNode* node = m.cell(a);
         if (!node)
@@ -30,18 +30,21 @@ std::string snapshot(const Machine& m, const RecordingFrontend& fe)
         s += line;
     }
     std::snprintf(line, sizeof line, "lights %02X seg %02X %02X heater %d %.4f %d snake %d %d stepper %d %d\n",
-                  m.trafficLights().lastByte, m.sevenSegment().leftDigitPattern, m.sevenSegment().rightDigitPattern,
-                  m.heater().heaterOn, m.heater().temperature, m.heater().labelByte, m.snake().x, m.snake().y,
-                  m.stepper().oldPattern, m.stepper().erasedPattern);
+                  m.ports().trafficLights().lastByte, m.ports().sevenSegment().leftDigitPattern,
+                  m.ports().sevenSegment().rightDigitPattern, m.ports().heater().heaterOn,
+                  m.ports().heater().temperature, m.ports().heater().labelByte, m.ports().snake().x,
+                  m.ports().snake().y, m.ports().stepper().oldPattern, m.ports().stepper().erasedPattern);
     s += line;
     std::snprintf(line, sizeof line, "stop %d steps %llu running %d mayRun %d readOnly %d sel %d %d\n",
                   static_cast<int>(m.lastStop()), static_cast<unsigned long long>(m.stepCount()), m.running(),
-                  m.mayRun(), m.editorReadOnly(), m.selectionStart(), m.selectionLength());
+                  m.mayRun(), m.display().editorReadOnly(), m.display().selectionStart(),
+                  m.display().selectionLength());
     s += line;
-    std::snprintf(line, sizeof line, "status %d %d [", static_cast<int>(m.statusStyle()), m.statusCountdown());
-    s += line + m.statusCaption() + "]\n";
+    std::snprintf(line, sizeof line, "status %d %d [", static_cast<int>(m.display().statusStyle()),
+                  m.display().statusCountdown());
+    s += line + m.display().statusCaption() + "]\n";
     for (int w = 0; w < kPeripheralWindowCount; ++w)
-        s += m.peripheralVisible(static_cast<PeripheralWindow>(w)) ? '1' : '0';
+        s += m.ports().peripheralVisible(static_cast<PeripheralWindow>(w)) ? '1' : '0';
     s += "\n";
     for (std::string_view l : m.listFile().lines())
         s.append(l).append("\n");
@@ -79,9 +82,9 @@ std::vector<std::string> drive(Rig& rig, const Schedule& schedule, bool silent)
             m.clockTick();
             --left;
         }
-        m.hardwareTimerTick();
-        m.statusTimerTick();
-        m.heaterTick();
+        m.ports().hardwareTimerTick();
+        m.display().statusTimerTick();
+        m.ports().heaterTick();
         snapshots.push_back(snapshot(m, rig.fe));
         if (!m.running() && resumes-- > 0)
             m.continueRun();
@@ -152,7 +155,7 @@ TEST(SilentRun, StopsBeforeTheKeyboardAndTheHeaterAndAtItsBudget)
     EXPECT_EQ(rig.m.runSilently(100), 2U); // INC BL, HALT
     EXPECT_FALSE(rig.m.running());
     EXPECT_EQ(rig.m.lastStop(), StopReason::Halt);
-    EXPECT_EQ(rig.m.statusCaption(), " END  Program has halted.");
+    EXPECT_EQ(rig.m.display().statusCaption(), " END  Program has halted.");
     EXPECT_EQ(rig.m.runSilently(100), 0U);
 }
 

@@ -119,18 +119,18 @@ struct Rig {
     void load(std::initializer_list<int> bytes, int at = 0)
     {
         assemble("END");
-        const bool vduVisible = m.peripheralVisible(PeripheralWindow::Vdu);
+        const bool vduVisible = m.ports().peripheralVisible(PeripheralWindow::Vdu);
         int address = at;
         for (int byte : bytes)
             m.writeMemory(address++, byte);
         if (!vduVisible)
-            m.hidePeripheral(PeripheralWindow::Vdu);
-        m.writeRegister(IP, at, false);
+            m.ports().hidePeripheral(PeripheralWindow::Vdu);
+        m.processor().writeRegister(IP, at, false);
         fe.clear();
     }
 
     // Sets a register the way a test wants it before a step (no flags).
-    void set(int code, int value) { m.writeRegister(code, value, false); }
+    void set(int code, int value) { m.processor().writeRegister(code, value, false); }
     int reg(int code) const { return m.reg(code) & 0xFF; } // unsigned byte
     int cell(int address) const { return m.cellValue(address) & 0xFF; }
     std::string lastListLine() const

@@ -101,8 +101,8 @@ TEST(Tokenizer, FreshWalkEachRunAndCaretAtStart)
     tokenize(m, "HALT ; a\r\n\"open");
     // Nothing of the earlier walk (an open string, pending text) leaks into the next.
     EXPECT_EQ(tokenize(m, "NOP"), (std::vector<Tok>{{"NOP", 0, 3}}));
-    EXPECT_EQ(m.selectionStart(), 0);
-    EXPECT_EQ(m.selectionLength(), 0);
+    EXPECT_EQ(m.display().selectionStart(), 0);
+    EXPECT_EQ(m.display().selectionLength(), 0);
 }
 
 // ---- Token store and cursor -------------------------------------------------------
@@ -162,8 +162,8 @@ TEST(TokenStore, ExpectReportsAgainstTheLastTokenWhenCutShort)
     EXPECT_FALSE(r.assemble("MOV AL"));
     EXPECT_EQ(r.fe.errors,
               (std::vector<std::string>{"Expected ,  Got AL", "Expected  END  at the end of the source code."}));
-    EXPECT_EQ(r.m.selectionStart(), 4);
-    EXPECT_EQ(r.m.selectionLength(), 2);
+    EXPECT_EQ(r.m.display().selectionStart(), 4);
+    EXPECT_EQ(r.m.display().selectionLength(), 2);
 }
 
 TEST(TokenStore, CursorAfterAssemblyAndRewrittenOperands)

@@ -151,7 +151,7 @@ private slots:
         QVERIFY(w);
         for (PeripheralWindow id : {PeripheralWindow::TrafficLights, PeripheralWindow::SevenSegment,
                                     PeripheralWindow::Stepper, PeripheralWindow::Maze, PeripheralWindow::Heater}) {
-            w->machine().showPeripheral(id);
+            w->machine().ports().showPeripheral(id);
             QCOMPARE(settledFrame(w->peripheral(id), kSettle).bottomRight(), QPoint(639, 479));
         }
         QVERIFY(w->close());

@@ -46,8 +46,8 @@ private slots:
             w.helpWindow()->hide();
             // Shown as the program shows them, with the RAM view up beside the device
             // (showing the RAM view closes the devices under the one-at-a-time option).
-            wb.machine().showPeripheral(PeripheralWindow::RamView);
-            wb.machine().showPeripheral(c.window);
+            wb.machine().ports().showPeripheral(PeripheralWindow::RamView);
+            wb.machine().ports().showPeripheral(c.window);
             QWidget* tool = w.peripheral(c.window);
             // Showing a tool window gives the main window back the focus; let the window
             // manager finish that before the user clicks the tool window.
@@ -183,7 +183,7 @@ private slots:
         // What the window manager shows: no program name added by the platform.
         Workbench wb;
         MainWindow& w = wb.window();
-        wb.machine().showPeripheral(PeripheralWindow::TrafficLights);
+        wb.machine().ports().showPeripheral(PeripheralWindow::TrafficLights);
         QWidget* lights = w.peripheral(PeripheralWindow::TrafficLights);
         QTRY_VERIFY(lights->isVisible());
         QCOMPARE(xWindowName(&w), QStringLiteral("\"Untitled\""));

@@ -192,12 +192,12 @@ void DevicePictureTests::heaterColumnAndLabels()
         return y;
     };
     for (int i = 0; i < 31; ++i)
-        rig.m.heaterTick(); // 21.75 degrees: 65 rows
+        rig.m.ports().heaterTick(); // 21.75 degrees: 65 rows
     QCOMPARE(columnTop(), 150 - 65 + 1);
     QCOMPARE(rgb(w.picture(), 170, 150 - 65), kWhite);
     QCOMPARE(rgb(w.picture(), 170, 31), kWhite);
     QCOMPARE(labelIO->text(), QString("10000000"));
-    rig.m.heaterTick(); // 22.21 degrees: 67 rows, and the thermostat closes
+    rig.m.ports().heaterTick(); // 22.21 degrees: 67 rows, and the thermostat closes
     QCOMPARE(columnTop(), 150 - 67 + 1);
     QCOMPARE(labelIO->text(), QString("10000001"));
 
@@ -223,7 +223,7 @@ void DevicePictureTests::snakeTrailAndReset()
 
     QVERIFY(rig.assembleOutputs(4, {0x85, 0xFF}));
     rig.outputs();
-    QCOMPARE(rig.m.snake().y, 15);
+    QCOMPARE(rig.m.ports().snake().y, 15);
     QCOMPARE(rgb(w.picture(), 20, 14), kYellow); // inside the last circle, at y 15
     QCOMPARE(rgb(w.picture(), 20, 10), kRed);    // its outline
     QCOMPARE(rgb(w.picture(), 20, 9), kLimeField);
@@ -231,7 +231,7 @@ void DevicePictureTests::snakeTrailAndReset()
     QCOMPARE(rgb(w.picture(), 6, 238), kYellow); // the bit line, on the head's fill colour
 
     rig.outputs(); // FF: the start picture again, with the bits of FF over its third legend line
-    QCOMPARE(rig.m.snake().y, 20);
+    QCOMPARE(rig.m.ports().snake().y, 20);
     int differences = 0, outsideBitLine = 0;
     for (int y = 0; y < 271; ++y)
         for (int x = 0; x < 200; ++x)

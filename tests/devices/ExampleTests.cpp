@@ -90,7 +90,7 @@ void ExampleTests::run(const char* file, int maxSteps, int stepsPerSecond)
     for (int step = 1; step <= maxSteps && rig->m.running(); ++step) {
         rig->m.clockTick();
         if (stepsPerSecond && step % stepsPerSecond == 0)
-            rig->m.heaterTick();
+            rig->m.ports().heaterTick();
     }
 }
 
@@ -126,7 +126,7 @@ void ExampleTests::sevenSegmentCounter()
 void ExampleTests::thermostat()
 {
     run("thermostat.asm", 4000, 5); // 800 seconds: long settled near 22 degrees
-    const double t = rig->m.heater().temperature;
+    const double t = rig->m.ports().heater().temperature;
     QVERIFY2(t > 21.0 && t < 23.0, qPrintable(QString::number(t)));
     // The column stands at 22 degrees, give or take the swing of the control loop.
     QCOMPARE(rgb(heater->picture(), {170, 150 - 63}), qRgb(255, 0, 0));
@@ -138,7 +138,7 @@ void ExampleTests::snakeMaze()
 {
     run("snake_maze.asm", 2000);
     QCOMPARE(rig->m.lastStop(), StopReason::Halt);
-    QCOMPARE(QPoint(rig->m.snake().x, rig->m.snake().y), QPoint(185, 170));
+    QCOMPARE(QPoint(rig->m.ports().snake().x, rig->m.ports().snake().y), QPoint(185, 170));
     QCOMPARE(rgb(maze->picture(), {185, 170}), qRgb(255, 255, 0));
     save(*maze, "maze");
 }

@@ -42,7 +42,7 @@ void ScreenshotTests::writeScreenshots()
     QVERIFY(rig.assembleOutputs(3, {0x80}));
     rig.outputs();
     for (int i = 0; i < 31; ++i)
-        rig.m.heaterTick();
+        rig.m.ports().heaterTick();
     save(heater, "heater");
 
     QVERIFY(rig.assembleOutputs(4, {0x4F, 0x4F, 0x1F, 0x14, 0x8F, 0x1F, 0x1F, 0x1A, 0x4F, 0x44}));

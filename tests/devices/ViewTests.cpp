@@ -101,7 +101,7 @@ void ViewTests::ramViewMarksIpAndSp()
     QCOMPARE(cellColour(0xBF), white);
     QCOMPARE(cellColour(0x00), white);
 
-    rig.m.writeRegister(SP, 0x05, false); // IP and SP on one cell: IP's colours win
+    rig.m.processor().writeRegister(SP, 0x05, false); // IP and SP on one cell: IP's colours win
     QCOMPARE(cellColour(0x05), red);
 
     // Headings in red, bold, at row 0 and column 0.

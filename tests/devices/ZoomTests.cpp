@@ -31,7 +31,7 @@ struct Windows : DeviceWindowsRig {
             QVERIFY(rig.assembleOutputs(port, {value}));
             rig.outputs();
         }
-        rig.m.heaterTick();
+        rig.m.ports().heaterTick();
     }
 };
 

@@ -292,10 +292,10 @@ TEST(LiveChecks, TimeIsVirtualAndEachCheckIsDecidedAsCheckDecidesIt)
         for (std::uint64_t t = clockMs, n = 0; machine.running() && n < c.steps; t += clockMs, ++n) {
             while (nextHeater <= t || nextHw <= t) {
                 if (nextHeater <= nextHw) {
-                    machine.heaterTick();
+                    machine.ports().heaterTick();
                     nextHeater += kHeaterPeriodMs;
                 } else {
-                    machine.hardwareTimerTick();
+                    machine.ports().hardwareTimerTick();
                     nextHw += hwMs;
                 }
             }

@@ -356,7 +356,7 @@ private slots:
         Machine& machine = bench.machine();
         ConfigurationPage* configuration = bench.window().configurationPage();
         const auto intervals = [&machine] {
-            return QPair<int, int>(machine.clockInterval(), machine.hardwareTimerInterval());
+            return QPair<int, int>(machine.ports().clockInterval(), machine.ports().hardwareTimerInterval());
         };
         const auto shown = [configuration] { return configuration->groupBoxHWT()->title(); };
         QCOMPARE(intervals(), (QPair<int, int>(500, 7000)));

@@ -1,8 +1,9 @@
 // The window's paths for the programs of the headless parity test: its clock, fed with
-// virtual time and coming late by up to eight ticks, must bring the machine where the
-// tick-by-tick clock brings it (registers, memory, devices, status line, list file,
-// selection, stop), and the exercise panel's live checks must judge the run as Check
-// judges it, also with Slow pressed for a program whose steps do not depend on the clock.
+// virtual time and coming late by up to eight ticks, the other timers late with it or on
+// time meanwhile, must bring the machine where the tick-by-tick clock brings it
+// (registers, memory, devices, status line, list file, selection, stop), and the
+// exercise panel's live checks must judge the run as Check judges it, also with Slow
+// pressed for a program whose steps do not depend on the clock.
 // Each program gets a window of its own; an exercise made from the reference run puts its
 // intervals in force, the user's own being the defaults. BYTEBENCH_PARITY_PROGRAMS sets
 // how many random programs run.
@@ -33,7 +34,7 @@ std::string machineView(const Machine& machine, const cli::RunOutcome& outcome)
 {
     const cli::CliFrontend none{std::string(), std::string()};
     return cli::jsonReport(machine, none, outcome.assembled, &outcome) +
-           " status countdown: " + std::to_string(machine.statusCountdown());
+           " status countdown: " + std::to_string(machine.display().statusCountdown());
 }
 
 const QColor kPassed(170, 225, 170), kFailed(240, 170, 170);
@@ -73,40 +74,48 @@ class WindowParityTest : public QObject {
     // late by up to eight.
     static constexpr int kStrides[] = {1, 1, 2, 3, 1, 8, 5, 1, 4, 7, 2, 6, 3, 8, 1};
 
+    // What comes late in a stretch where the clock does: the whole event loop, busy,
+    // so that no timer wakes until the clock, and the others just after it; or the
+    // clock's timer alone, every other timer waking on time meanwhile.
+    enum class Late { EveryTimer, ClockAlone };
+
     // Lets virtual time pass in the window up to `endMs`, never past it. Each timer wakes
     // on time (ties either way: the window keeps the order whoever wakes first), or the
-    // event loop is busy and nothing wakes until the clock, up to eight ticks late, and
-    // the others just after it. A timer whose period is shorter than the clock's would
-    // lose ticks in such a stretch, as a late Qt timer does: the loop is busy only where
-    // every period is the clock's or longer.
-    static void drive(Workbench& bench, qint64& now, std::uint64_t endMs)
+    // clock comes up to eight ticks late, as `late` says. A timer whose period is shorter
+    // than the clock's would lose ticks in such a stretch, as a late Qt timer does: the
+    // clock comes late only where every period is the clock's or longer.
+    static void drive(Workbench& bench, qint64& now, std::uint64_t endMs, Late late)
     {
         if (!bench.machine().running())
             return;
-        const auto clockMs = static_cast<qint64>(bench.machine().clockInterval());
-        const auto hwMs = static_cast<qint64>(bench.machine().hardwareTimerInterval());
+        const auto clockMs = static_cast<qint64>(bench.machine().ports().clockInterval());
+        const auto hwMs = static_cast<qint64>(bench.machine().ports().hardwareTimerInterval());
         const auto end = static_cast<qint64>(endMs);
         const qint64 lastTick = end / clockMs;
         const bool busy = clockMs <= std::min<qint64>(hwMs, 1000);
+        std::size_t strides = 0;
+        const auto nextStride = [&strides, busy] { return busy ? kStrides[strides++ % std::size(kStrides)] : 1; };
         qint64 tick = 0, lastOther = 0;
+        int stride = nextStride();
         const auto wake = [&now](QTimer* timer, qint64 ms) {
             now = ms * kNsPerMs;
             return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
         };
         for (std::size_t i = 0;; ++i) {
-            const int stride = busy ? kStrides[i % std::size(kStrides)] : 1;
             const qint64 nextTick = std::min<qint64>(tick + stride, lastTick);
             const qint64 clockAt = nextTick > tick ? nextTick * clockMs : end + 1;
             const qint64 otherAt = std::min((lastOther / 1000 + 1) * 1000, (lastOther / hwMs + 1) * hwMs);
             if (std::min(clockAt, otherAt) > end)
                 break;
-            if (stride > 1 && clockAt <= end) {
+            if (late == Late::EveryTimer && stride > 1 && clockAt <= end) {
                 tick = nextTick;
+                stride = nextStride();
                 QVERIFY(wake(bench.window().timerCPU(), clockAt));
                 lastOther = clockAt;
                 QVERIFY(wake(bench.window().timerHW(), clockAt));
             } else if (clockAt < otherAt || (clockAt == otherAt && i % 2 == 0)) {
                 tick = nextTick;
+                stride = nextStride();
                 QVERIFY(wake(bench.window().timerCPU(), clockAt));
             } else {
                 lastOther = otherAt;
@@ -132,7 +141,7 @@ class WindowParityTest : public QObject {
         return bench.window().findChild<ExercisePanel*>()->openExercise(file.fileName());
     }
 
-    void runInTheWindow(const ParityCase& c)
+    void runInTheWindow(const ParityCase& c, Late late)
     {
         const Reference ref = referenceOf(c);
         ReferenceRun whole(c, false, true); // the list file kept on the machine, as the window keeps it
@@ -149,14 +158,14 @@ class WindowParityTest : public QObject {
             // Check cannot debug: a debugged program runs at the case's intervals without one.
             QVERIFY(openExercise(bench, c, ref));
         } else {
-            machine.setClockInterval(c.clockMs);
-            machine.setHardwareTimerInterval(c.hwTimerMs);
+            machine.ports().setClockInterval(c.clockMs);
+            machine.ports().setHardwareTimerInterval(c.hwTimerMs);
             cli::applyDebugOptions(c.debug(), bench.window().debugController()->debugger());
         }
         bench.type(sourceForEditor(c.source));
         bench.window().buttonRunClick(); // at moment 0, as the runner's Run
         const std::uint64_t first = machine.stepCount();
-        drive(bench, now, ref.timeMs);
+        drive(bench, now, ref.timeMs, late);
         QCOMPARE(machine.stepCount() - first, ref.steps);
         QVERIFY2(machine.running() == (ref.stop == "step-limit"), ref.stop.c_str());
         const std::string view = machineView(machine, whole.outcome);
@@ -164,7 +173,7 @@ class WindowParityTest : public QObject {
         // The status line shows the caption by the next frame. The clock waits meanwhile:
         // a wake-up at the same moment would still be a tick.
         bench.window().timerCPU()->stop();
-        QTRY_COMPARE(bench.status(), QString::fromStdString(machine.statusCaption()));
+        QTRY_COMPARE(bench.status(), QString::fromStdString(machine.display().statusCaption()));
         if (exercise && ref.assembled)
             liveAgainstCheck(bench, *panel, ref);
     }
@@ -182,11 +191,12 @@ class WindowParityTest : public QObject {
         Workbench& bench = *made;
         QVERIFY(openExercise(bench, c, ref));
         bench.click(PanelButton::Slow);
-        QCOMPARE(bench.machine().clockInterval(), 2 * c.clockMs);
+        QCOMPARE(bench.machine().ports().clockInterval(), 2 * c.clockMs);
         bench.type(sourceForEditor(c.source));
         bench.window().buttonRunClick();
         const std::uint64_t first = bench.machine().stepCount();
-        drive(bench, now, ref.steps * static_cast<std::uint64_t>(bench.machine().clockInterval()));
+        drive(bench, now, ref.steps * static_cast<std::uint64_t>(bench.machine().ports().clockInterval()),
+              Late::EveryTimer);
         QCOMPARE(bench.machine().stepCount() - first, ref.steps);
         liveAgainstCheck(bench, *bench.window().findChild<ExercisePanel*>(), ref);
     }
@@ -242,10 +252,14 @@ private slots:
         for (const ParityCase& c : parityCases(parityProgramCount(80))) {
             if (!c.needsNoKeys())
                 continue;
-            runInTheWindow(c);
-            if (QTest::currentTestFailed()) {
-                qWarning("%s", ("in " + c.name + ":\n" + c.source).c_str());
-                return;
+            for (const Late late : {Late::EveryTimer, Late::ClockAlone}) {
+                runInTheWindow(c, late);
+                if (QTest::currentTestFailed()) {
+                    qWarning("%s", ("in " + c.name + (late == Late::ClockAlone ? ", the clock late alone" : "") +
+                                    ":\n" + c.source)
+                                       .c_str());
+                    return;
+                }
             }
             ++run;
         }

@@ -38,10 +38,10 @@ Outcome outcomeOf(const Machine& m)
     Outcome o;
     for (const int code : {AL, BL, CL, DL, IP, SP, SR})
         o.registers += QStringLiteral("%1 ").arg(m.reg(code) & 0xFF, 2, 16, QLatin1Char('0'));
-    o.heater = QString::number(m.heater().temperature, 'g', 17) +
-               (m.heater().heaterOn ? QStringLiteral(" on") : QStringLiteral(" off"));
-    o.status = QString::fromStdString(m.statusCaption());
-    o.statusCountdown = m.statusCountdown();
+    o.heater = QString::number(m.ports().heater().temperature, 'g', 17) +
+               (m.ports().heater().heaterOn ? QStringLiteral(" on") : QStringLiteral(" off"));
+    o.status = QString::fromStdString(m.display().statusCaption());
+    o.statusCountdown = m.display().statusCountdown();
     return o;
 }
 
@@ -86,8 +86,8 @@ private slots:
         qint64 now = 0;
         Workbench wb({}, QString(), QStringLiteral("bench.INI"), QString(), [&now] { return now; });
         MainWindow& w = wb.window();
-        wb.machine().setClockInterval(kClockMs);
-        wb.machine().setHardwareTimerInterval(kHwTimerMs);
+        wb.machine().ports().setClockInterval(kClockMs);
+        wb.machine().ports().setHardwareTimerInterval(kHwTimerMs);
         wb.type(program);
         w.buttonRunClick(); // at moment 0, as the runner's Run
         QVERIFY(wb.machine().running());
@@ -123,7 +123,7 @@ private slots:
         qint64 now = 0;
         Workbench wb({}, QString(), QStringLiteral("bench.INI"), QString(), [&now] { return now; });
         MainWindow& w = wb.window();
-        wb.machine().setClockInterval(100);
+        wb.machine().ports().setClockInterval(100);
         wb.type(program);
         w.buttonRunClick();
         for (int tick = 0; tick <= 25; ++tick) {
@@ -135,10 +135,10 @@ private slots:
         for (int i = 0; i < 5; ++i)
             rewind.stepBack();
         QVERIFY(rewind.woundBack());
-        const Heater heater = wb.machine().heater();
+        const Heater heater = wb.machine().ports().heater();
         now = 5000 * kNsPerMs;
         QVERIFY(QMetaObject::invokeMethod(w.heaterTimer(), "timeout", Qt::DirectConnection));
-        QVERIFY(wb.machine().heater() == heater);
+        QVERIFY(wb.machine().ports().heater() == heater);
 
         w.buttonRunClick();
         now = 10000 * kNsPerMs;
@@ -147,10 +147,10 @@ private slots:
         QCOMPARE(w.timerStatusClear()->interval(), 850);
         now = 10800 * kNsPerMs;
         QVERIFY(QMetaObject::invokeMethod(w.timerCPU(), "timeout", Qt::DirectConnection));
-        QVERIFY(wb.machine().heater() == heater);
+        QVERIFY(wb.machine().ports().heater() == heater);
         now = 10900 * kNsPerMs; // the heater's tick at 10850 comes before the clock's
         QVERIFY(QMetaObject::invokeMethod(w.timerCPU(), "timeout", Qt::DirectConnection));
-        QVERIFY(!(wb.machine().heater() == heater));
+        QVERIFY(!(wb.machine().ports().heater() == heater));
         QVERIFY(QMetaObject::invokeMethod(w.heaterTimer(), "timeout", Qt::DirectConnection));
         QCOMPARE(w.heaterTimer()->interval(), 1000); // back in its rhythm
     }

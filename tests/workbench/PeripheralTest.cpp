@@ -25,7 +25,7 @@ QList<PeripheralWindow> visibleWindows(MainWindow& w)
         const auto id = static_cast<PeripheralWindow>(i);
         if (w.peripheral(id)->isVisible())
             shown << id;
-        if (w.peripheral(id)->isVisible() != w.machine().peripheralVisible(id))
+        if (w.peripheral(id)->isVisible() != w.machine().ports().peripheralVisible(id))
             shown << PeripheralWindow(99); // the window and the machine disagree
     }
     return shown;

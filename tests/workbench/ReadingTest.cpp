@@ -102,14 +102,15 @@ private slots:
             const QList<QTextLayout::FormatRange> formats = coloured.document()->firstBlock().layout()->formats();
             return formats.isEmpty() ? QColor() : formats.first().format.foreground().color();
         };
-        QTRY_COMPARE(firstColour(), asmTokenFormat(AsmToken::Label, false).foreground().color());
+        QTRY_COMPARE(firstColour(),
+                     asmTokenFormat(AsmToken::Label, coloured.palette().color(QPalette::Base)).foreground().color());
         // Colouring everything again (a palette turning dark) is no edit either.
         coloured.loadBytes(file);
         QSignalSpy again(&coloured, &SourceEditor::sourceChanged);
         QPalette dark = coloured.palette();
         dark.setColor(QPalette::Base, Qt::black);
         coloured.setPalette(dark);
-        QTRY_COMPARE(firstColour(), asmTokenFormat(AsmToken::Label, true).foreground().color());
+        QTRY_COMPARE(firstColour(), asmTokenFormat(AsmToken::Label, QColor(Qt::black)).foreground().color());
         QCOMPARE(again.count(), 0);
         QVERIFY(!coloured.userModified());
     }
@@ -138,13 +139,13 @@ private slots:
         QAbstractButton* slow = wb.window().topPanel()->button(PanelButton::Slow);
         QAbstractButton* fast = wb.window().topPanel()->button(PanelButton::Fast);
         const auto shown = [&] {
-            const QString caption = TopPanel::clockCaption(wb.machine().clockInterval());
+            const QString caption = TopPanel::clockCaption(wb.machine().ports().clockInterval());
             return slow->toolTip().endsWith(u'\n' + caption) && fast->toolTip().endsWith(u'\n' + caption);
         };
         QVERIFY(slow->toolTip().startsWith(QStringLiteral("SLOW DOWN CPU CLOCK\n")));
         QVERIFY(shown());
         wb.fastestClock();
-        QCOMPARE(wb.machine().clockInterval(), 2);
+        QCOMPARE(wb.machine().ports().clockInterval(), 2);
         QVERIFY(fast->toolTip().endsWith(QStringLiteral("\nClock 2 ms")));
         wb.click(PanelButton::Slow);
         QVERIFY(slow->toolTip().endsWith(QStringLiteral("\nClock 4 ms")));

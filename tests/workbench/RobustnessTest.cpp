@@ -293,8 +293,8 @@ private slots:
         Workbench wb({}, QString::fromLatin1(content));
         MainWindow& w = wb.window();
         QCOMPARE(outerGeometry(&w), QRect(0, 0, 640, 480));
-        QCOMPARE(wb.machine().clockInterval(), 1000);
-        QCOMPARE(wb.machine().hardwareTimerInterval(), 5000);
+        QCOMPARE(wb.machine().ports().clockInterval(), 1000);
+        QCOMPARE(wb.machine().ports().hardwareTimerInterval(), 5000);
         QVERIFY(w.configurationPage()->checkBoxCLO()->isChecked());
         QVERIFY(!w.printPause());
         QVERIFY(w.close());
@@ -477,16 +477,16 @@ private slots:
         const int timerMs = kept ? stored.toInt() : 5000;
         Workbench wb({}, "[CPU_Clock]\nInterval=" + stored + "\n[HW_Timer]\nInterval=" + stored + '\n');
         MainWindow& w = wb.window();
-        QCOMPARE(wb.machine().clockInterval(), clockMs);
+        QCOMPARE(wb.machine().ports().clockInterval(), clockMs);
         QCOMPARE(w.timerCPU()->interval(), clockMs);
-        QCOMPARE(wb.machine().hardwareTimerInterval(), timerMs);
+        QCOMPARE(wb.machine().ports().hardwareTimerInterval(), timerMs);
         QCOMPARE(w.timerHW()->interval(), timerMs);
         const int seconds = qBound(1, timerMs / 1000, 10);
         QCOMPARE(w.configurationPage()->trackBarPosition(), seconds);
         QCOMPARE(w.configurationPage()->groupBoxHWT()->title(),
                  QStringLiteral("Hardware Timer Interval = %1 Seconds").arg(seconds));
         wb.click(PanelButton::Slow);
-        QCOMPARE(wb.machine().clockInterval(), afterSlow);
+        QCOMPARE(wb.machine().ports().clockInterval(), afterSlow);
         wb.close();
         const IniFile back(wb.settingsPath());
         QCOMPARE(back.readInteger(QStringLiteral("CPU_Clock"), QStringLiteral("Interval"), 0), afterSlow);

@@ -131,14 +131,14 @@ private slots:
         QList<int> slow;
         for (int i = 0; i < 4; ++i) {
             wb.click(PanelButton::Slow);
-            slow << wb.machine().clockInterval();
+            slow << wb.machine().ports().clockInterval();
         }
         QCOMPARE(slow, (QList<int>{2000, 4000, 4096, 4096}));
         QCOMPARE(wb.window().timerCPU()->interval(), 4096);
         QList<int> fast;
         for (int i = 0; i < 13; ++i) {
             wb.click(PanelButton::Fast);
-            fast << wb.machine().clockInterval();
+            fast << wb.machine().ports().clockInterval();
         }
         QCOMPARE(fast, (QList<int>{2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 2, 2}));
         QCOMPARE(wb.window().timerCPU()->interval(), 2);
@@ -194,8 +194,8 @@ private slots:
         QVERIFY(!wb.machine().running());
         // A fast run shows its last state once it stops.
         QTRY_COMPARE(wb.window().topPanel()->registers()->label(AL)->text(),
-                     QString::fromStdString(wb.machine().registerCaption(AL)));
-        QTRY_COMPARE(wb.status(), QString::fromStdString(wb.machine().statusCaption()));
+                     QString::fromStdString(wb.machine().display().registerCaption(AL)));
+        QTRY_COMPARE(wb.status(), QString::fromStdString(wb.machine().display().statusCaption()));
         const auto stopped = wb.machine().stepCount();
         QTest::qWait(30);
         QCOMPARE(wb.machine().stepCount(), stopped);

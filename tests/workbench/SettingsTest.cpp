@@ -69,8 +69,8 @@ private slots:
             // Places are outer places, frame included.
             QCOMPARE(outerGeometry(&w), QRect(0, 0, 640, 480));
             QCOMPARE(w.windowTitle(), QStringLiteral("Untitled"));
-            QCOMPARE(wb.machine().clockInterval(), 1000);
-            QCOMPARE(wb.machine().hardwareTimerInterval(), 5000);
+            QCOMPARE(wb.machine().ports().clockInterval(), 1000);
+            QCOMPARE(wb.machine().ports().hardwareTimerInterval(), 5000);
             QCOMPARE(w.timerHW()->interval(), 5000);
             QCOMPARE(w.configurationPage()->groupBoxHWT()->title(),
                      QStringLiteral("Hardware Timer Interval = 5 Seconds"));
@@ -123,13 +123,13 @@ private slots:
         Workbench wb({}, settings);
         MainWindow& w = wb.window();
         QCOMPARE(outerGeometry(&w), QRect(30, 20, 700, 500));
-        QCOMPARE(wb.machine().clockInterval(), 64);
-        QCOMPARE(wb.machine().hardwareTimerInterval(), interval);
+        QCOMPARE(wb.machine().ports().clockInterval(), 64);
+        QCOMPARE(wb.machine().ports().hardwareTimerInterval(), interval);
         QCOMPARE(w.timerHW()->interval(), interval);
         QCOMPARE(w.configurationPage()->trackBarPosition(), position);
         QCOMPARE(w.configurationPage()->groupBoxHWT()->title(),
                  QStringLiteral("Hardware Timer Interval = %1 Seconds").arg(position));
-        QVERIFY(!wb.machine().onePeripheralAtATime());
+        QVERIFY(!wb.machine().ports().onePeripheralAtATime());
         QVERIFY(w.printPause());
         QCOMPARE(w.ramView()->sourcePlacement().height(), 222);
         // The keyboard window's size is fixed; its stored size is only carried through.
@@ -137,7 +137,7 @@ private slots:
 
         // The user moves the track bar: the timer follows in whole seconds.
         w.configurationPage()->trackBarTimer()->setValue(7);
-        QCOMPARE(wb.machine().hardwareTimerInterval(), 7000);
+        QCOMPARE(wb.machine().ports().hardwareTimerInterval(), 7000);
         QCOMPARE(w.configurationPage()->groupBoxHWT()->title(), QStringLiteral("Hardware Timer Interval = 7 Seconds"));
         wb.close();
 

@@ -50,6 +50,12 @@ QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QStr
     return chosen;
 }
 
+QString ScriptedDialogs::askText(QWidget*, const QString& title, const QString&, const QString& initial)
+{
+    asked << title + u'|' + initial;
+    return textAnswers.isEmpty() ? QString() : textAnswers.takeFirst();
+}
+
 Workbench::Workbench(const QStringList& arguments, const QString& settingsText, const QString& settingsName,
                      const QString& recoveryFolder, std::function<qint64()> clock)
     : settingsName_(settingsName)
@@ -97,7 +103,7 @@ void Workbench::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 void Workbench::fastestClock()
 {
-    while (machine().clockInterval() > 2)
+    while (machine().ports().clockInterval() > 2)
         click(PanelButton::Fast);
 }
 

@@ -20,7 +20,8 @@ public:
     QList<Answer> answers;
     QStringList openAnswers;
     QStringList saveAnswers;
-    QList<int> choices; // for choose(): the index of the button; with none left, Esc
+    QList<int> choices;      // for choose(): the index of the button; with none left, Esc
+    QStringList textAnswers; // for askText(); with none left, cancelled
 
     QStringList asked;       // question texts, also of choose()
     QStringList told;        // message texts
@@ -34,6 +35,7 @@ public:
     void tell(QWidget*, Kind, const QString& text) override;
     QString openFileName(QWidget*, const QString& title, const QString& initialName) override;
     QString saveFileName(QWidget*, const QString& title, const QString& initialName) override;
+    QString askText(QWidget*, const QString& title, const QString& label, const QString& initial) override;
 };
 
 class Workbench {
@@ -89,5 +91,7 @@ QObject* makeRewindTest();
 QObject* makeZoomTest();
 QObject* makeRecoveryTest();
 QObject* makeClockTest();
+QObject* makeLayoutTest();
+QObject* makeEditingTest();
 
 } // namespace bytebench::test

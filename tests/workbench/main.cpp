@@ -51,7 +51,8 @@ int main(int argc, char* argv[])
          {bytebench::test::makeRunControlTest, bytebench::test::makeDocumentTest, bytebench::test::makeSettingsTest,
           bytebench::test::makePeripheralTest, bytebench::test::makeRobustnessTest, bytebench::test::makeLargeInputTest,
           bytebench::test::makeDebugTest, bytebench::test::makeReadingTest, bytebench::test::makeRewindTest,
-          bytebench::test::makeZoomTest, bytebench::test::makeRecoveryTest, bytebench::test::makeClockTest}) {
+          bytebench::test::makeZoomTest, bytebench::test::makeRecoveryTest, bytebench::test::makeClockTest,
+          bytebench::test::makeLayoutTest, bytebench::test::makeEditingTest}) {
         std::unique_ptr<QObject> test(make());
         QStringList arguments = options;
         for (const QByteArray& name : names) {

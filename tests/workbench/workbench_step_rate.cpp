@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
     // Run assembles, and assembling closes the RAM view: show it once running.
     wb.click(PanelButton::Run);
     wb.click(PanelButton::ShowRam);
-    wb.machine().showPeripheral(PeripheralWindow::Vdu);
+    wb.machine().ports().showPeripheral(PeripheralWindow::Vdu);
     if (!wb.machine().running() || !wb.window().ramView()->isVisible() ||
         !wb.window().peripheral(PeripheralWindow::Vdu)->isVisible()) {
         std::fprintf(stderr, "the run did not start\n");
@@ -91,7 +91,7 @@ int main(int argc, char* argv[])
     const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double rate = static_cast<double>(wb.machine().stepCount() - first) / elapsed;
     std::printf("clock %d ms, RAM view and VDU visible, recording %s, %.1f s: %.1f steps/s\n",
-                wb.machine().clockInterval(), recording ? "on" : "off", elapsed, rate);
+                wb.machine().ports().clockInterval(), recording ? "on" : "off", elapsed, rate);
     if (recording) {
         const Rewind& rewind = wb.window().debugController()->rewind().rewind();
         std::printf("recorded %llu steps in %.1f KB\n", static_cast<unsigned long long>(rewind.recordedSteps()),

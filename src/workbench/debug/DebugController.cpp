@@ -54,7 +54,12 @@ void DebugController::createActions()
         window_.machine().stop();
         rewind_->updateActions();
     });
-    toolBar_ = new QToolBar(QStringLiteral("Debug"), window_.menuBar());
+    // A row of its own under the menu bar: beside the menus it pushed them behind the
+    // menu bar's chevron at larger desktop fonts. Narrow, it folds its own buttons.
+    toolBar_ = new QToolBar(QStringLiteral("Debug"), &window_);
+    toolBar_->setObjectName(QStringLiteral("debugToolBar"));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(12, 12));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolBar_->setFocusPolicy(Qt::NoFocus);
@@ -91,8 +96,7 @@ void DebugController::createActions()
         connect(button, &QAction::triggered, this, item.slot);
     }
     rewind_ = std::make_unique<RewindController>(window_, *menu, *toolBar_);
-    window_.menuBar()->setCornerWidget(toolBar_, Qt::TopRightCorner);
-    toolBar_->show();
+    window_.addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
 // ---- Breakpoints --------------------------------------------------------------------

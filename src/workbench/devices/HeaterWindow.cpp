@@ -5,6 +5,7 @@
 
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
+#include "peripherals/DeviceText.h"
 
 namespace bytebench {
 
@@ -120,7 +121,7 @@ void HeaterWindow::drawBackground()
 
 void HeaterWindow::deviceChanged()
 {
-    const Heater& heater = machine_.heater();
+    const Heater& heater = machine_.ports().heater();
     labelIO->setText(QString::fromStdString(binaryText(heater.labelByte)));
     if (heater.everSwitched) {
         QPalette pal = labelOnOff->palette();
@@ -137,6 +138,7 @@ void HeaterWindow::deviceChanged()
         drawnTemperature_ = heater.temperature;
         update();
     }
+    stateSummaryChanged();
 }
 
 void HeaterWindow::redraw()
@@ -154,7 +156,7 @@ void HeaterWindow::redraw()
 
 void HeaterWindow::drawThermometer()
 {
-    const Heater& heater = machine_.heater();
+    const Heater& heater = machine_.ports().heater();
     QPainter p;
     draw::beginExact(p, picture_);
     // Two pixels wide on x 169..170: first the empty tube, then h rows of red above
@@ -164,6 +166,11 @@ void HeaterWindow::drawThermometer()
     p.fillRect(kColumnX - 1, kColumnBase - h + 1, 2, h, QColor(255, 0, 0));
     p.setFont(temperatureFont());
     draw::textAt(p, kTextX, kTextY, QString::fromStdString(heater.temperatureText()), Qt::black, Qt::white);
+}
+
+QString HeaterWindow::stateSummary() const
+{
+    return QString::fromStdString(heaterSummary(machine_.ports().heater()));
 }
 
 } // namespace bytebench

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "machine/Machine.h"
+#include "peripherals/DeviceText.h"
 
 namespace bytebench {
 
@@ -70,7 +71,7 @@ MazeWindow::MazeWindow(Machine& machine, QWidget* parent)
     : DevicePictureWindow(machine, PeripheralWindow::Maze, 6, kLime, QSize(200, 271), QSize(200, 271), parent)
 {
     resetMaze(picture_);
-    const Snake& snake = machine_.snake();
+    const Snake& snake = machine_.ports().snake();
     if (snake.everOutput) { // a machine that moved the snake before this window existed
         if (snake.x != Snake::kStart || snake.y != Snake::kStart) {
             QPainter p;
@@ -101,11 +102,12 @@ void MazeWindow::paintMove(QImage& image, const SnakeTrail::Move& move)
 
 void MazeWindow::deviceChanged()
 {
-    const SnakeTrail::Move move = SnakeTrail::moveOf(machine_.stepCount(), machine_.snake());
+    const SnakeTrail::Move move = SnakeTrail::moveOf(machine_.stepCount(), machine_.ports().snake());
     paintMove(picture_, move);
     for (const SnakeTrail::Move& old : trail_.record(move))
         paintMove(base_, old);
     update();
+    stateSummaryChanged();
 }
 
 void MazeWindow::redraw()
@@ -116,6 +118,12 @@ void MazeWindow::redraw()
     for (const SnakeTrail::Move& move : shown.moves)
         paintMove(picture_, move);
     update();
+    stateSummaryChanged();
+}
+
+QString MazeWindow::stateSummary() const
+{
+    return QString::fromStdString(snakeSummary(machine_.ports().snake()));
 }
 
 } // namespace bytebench

@@ -33,8 +33,15 @@ void RamGrid::setTextPixels(int pixels)
 
 QString RamGrid::cellText(const Machine& machine, int address) const
 {
+    return textOfCell(machine, tab_, address);
+}
+
+QString RamGrid::textOfCell(const Machine& machine, int tab, int address)
+{
     const TokNode* cell = machine.cell(address);
-    switch (tab_) {
+    if (!cell)
+        return QString();
+    switch (tab) {
     case Hexadecimal: {
         static const auto kHexTexts = [] {
             std::array<QString, 256> texts;
@@ -105,7 +112,7 @@ const QImage& RamGrid::render(const Machine& machine, int tab, QSize client, int
     }
 
     std::uint16_t changedRows = 0;
-    const int ip = machine.ipAddress(), sp = machine.spAddress();
+    const int ip = machine.ipAddress(), sp = machine.processor().spAddress();
     for (int address = 0; address < 256; ++address) {
         Drawn now;
         if (machine.cell(address)) {

@@ -7,6 +7,7 @@
 
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
+#include "peripherals/DeviceText.h"
 
 namespace bytebench {
 
@@ -95,7 +96,7 @@ SevenSegmentWindow::SevenSegmentWindow(Machine& machine, QWidget* parent)
 {
     drawBackground();
     sevSegLabel = addPortLabel(kLabelLeft, kLabelTop);
-    const SevenSegment& device = machine_.sevenSegment();
+    const SevenSegment& device = machine_.ports().sevenSegment();
     if (device.lastByte || device.leftDigitPattern || device.rightDigitPattern)
         showSevenSegment();
 }
@@ -138,6 +139,7 @@ void SevenSegmentWindow::deviceChanged()
 {
     showSevenSegment();
     update();
+    stateSummaryChanged();
 }
 
 void SevenSegmentWindow::redraw()
@@ -147,7 +149,7 @@ void SevenSegmentWindow::redraw()
 
 void SevenSegmentWindow::showSevenSegment()
 {
-    const SevenSegment& device = machine_.sevenSegment();
+    const SevenSegment& device = machine_.ports().sevenSegment();
     sevSegLabel->setText(QString::fromStdString(binaryText(device.lastByte)));
     QPainter p;
     draw::beginExact(p, picture_);
@@ -158,6 +160,11 @@ void SevenSegmentWindow::showSevenSegment()
             for (const Line& line : segmentLines(bit))
                 drawLine(p, line, dx);
         }
+}
+
+QString SevenSegmentWindow::stateSummary() const
+{
+    return QString::fromStdString(sevenSegmentSummary(machine_.ports().sevenSegment()));
 }
 
 } // namespace bytebench

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "machine/Machine.h"
+#include "peripherals/DeviceText.h"
 
 namespace bytebench {
 
@@ -75,23 +76,25 @@ void StepperWindow::redraw()
             p.drawLine(top.x(), top.y(), top.x(), centreX + 20 - 1);
         }
     }
-    if (machine_.stepper().everOutput) {
+    if (machine_.ports().stepper().everOutput) {
         drawRotor(1, kTeal);
         stepMotor();
     }
     update();
+    stateSummaryChanged();
 }
 
 void StepperWindow::deviceChanged()
 {
-    drawRotor(machine_.stepper().erasedPattern, kTeal);
+    drawRotor(machine_.ports().stepper().erasedPattern, kTeal);
     stepMotor();
     update();
+    stateSummaryChanged();
 }
 
 void StepperWindow::stepMotor()
 {
-    const Stepper& stepper = machine_.stepper();
+    const Stepper& stepper = machine_.ports().stepper();
     drawCoils(stepper.lastByte);
     drawRotor(stepper.oldPattern, kSilver);
     drawBitLine(stepper.lastByte);
@@ -131,6 +134,11 @@ void StepperWindow::drawBitLine(int bits)
         draw::textAt(p, bitX(k), kBitLineY, on ? "1" : "0", on ? QColor(255, 255, 0) : QColor(Qt::black),
                      on ? kCoilOn : kCoilOff);
     }
+}
+
+QString StepperWindow::stateSummary() const
+{
+    return QString::fromStdString(stepperSummary(machine_.ports().stepper()));
 }
 
 } // namespace bytebench

@@ -1,0 +1,164 @@
+#pragma once
+// The processor: the engine (registers, cell bytes, step count), the step with its one
+// dispatch over all opcodes and the executors of the instruction groups, and run control
+// (running or not, the reason of the last stop, the keyboard wait's saved run, the
+// debugger's stop flags). The machine owns one (Machine::processor()) and forwards its
+// Step, Run, Continue, Stop and CPU Reset commands here.
+//
+// The processor reaches the rest of the machine (memory records, the error path, the port
+// bus, the attached debugger and run recorder) through its machine. It holds the machine's
+// display (Machine::display()) in place, beside the engine: every step lights register
+// labels and moves the current-instruction display, and a display reached through a
+// pointer would be loaded again after every call the step might make.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/Display.h"
+#include "machine/Engine.h"
+#include "machine/StopReason.h"
+
+namespace bytebench {
+
+class Machine;
+struct RunState;
+
+class Processor {
+public:
+    explicit Processor(Machine& machine) : machine_(machine), display_(machine) {}
+    Processor(const Processor&) = delete;
+    Processor& operator=(const Processor&) = delete;
+
+    // ---- State ---------------------------------------------------------------------------
+    MachineDisplay& display() { return display_; }
+    const MachineDisplay& display() const { return display_; }
+    Engine& engine() { return engine_; }
+    const Engine& engine() const { return engine_; }
+    int reg(int code) const { return engine_.registers[code]; }
+    int ipAddress() const { return engine_.registers[IP] & 0xFF; }
+    int spAddress() const { return engine_.registers[SP] & 0xFF; }
+    // Read a cell without any device behaviour; an empty cell reads 0.
+    int cellValue(int address) const { return engine_.cell(address); }
+    // Whether the cell at address has source text: a step that leaves IP there shows it
+    // on the status line (restarting the line's countdown).
+    bool cellHasSource(int address) const { return engine_.sourced[static_cast<std::size_t>(address & 0xFF)]; }
+    // The codes PUSH, POP and MOV accept: the four general registers.
+    static bool isValidRegister(int code) { return static_cast<std::uint16_t>(code) <= 3; }
+    bool running() const { return running_; }
+    StopReason lastStop() const { return lastStop_; }
+    void clearLastStop() { lastStop_ = StopReason::None; }
+
+    // Always inline: every step writes IP at least once, and with a constant register
+    // code and flag choice most of the body folds away.
+    [[gnu::always_inline]] void writeRegister(int code, int raw, bool setFlags)
+    {
+        if (setFlags)
+            setFlagsFrom(raw);
+        // Low eight bits read as a signed byte.
+        engine_.registers[code] = static_cast<std::int8_t>(static_cast<std::uint8_t>(raw));
+        display_.registerWritten(code);
+    }
+    void resetCPU();
+
+    // ---- Commands ----------------------------------------------------------------------------
+    void step(); // the Step button and one CPU clock tick while running
+    // See Machine::runSilently.
+    std::uint64_t runSilently(std::uint64_t maxSteps);
+    void run();         // Run / F9
+    void continueRun(); // Continue
+    void stop();        // Stop / Esc
+    void cpuReset();    // CPU Reset
+    // See Machine::tickWillStep.
+    bool tickWillStep();
+    void clockTick(); // tickWillStep(), then the step
+    // See Machine::debugStop.
+    void debugStop(StopReason reason, const std::string& message);
+
+    // ---- Run control ------------------------------------------------------------------------
+    void enterEditMode();
+    void enterRunMode();
+    // The run ends in edit mode, for this reason (an error, a HALT, a debugger's stop).
+    void stopWith(StopReason reason)
+    {
+        enterEditMode();
+        lastStop_ = reason;
+    }
+    // The snake stopped at the edge: the run ends where it is, without a message.
+    void stopAtSnakeEdge()
+    {
+        running_ = false;
+        lastStop_ = StopReason::SnakeEdge;
+    }
+    // Nonzero: a clock tick asks the debugger before executing the instruction there,
+    // and a silent run stops before it.
+    void setStopFlag(int address, std::uint8_t flags) { stopFlags_[address & 0xFF] = flags; }
+    std::uint8_t stopFlag(int address) const { return stopFlags_[address & 0xFF]; }
+
+    // ---- Run state ---------------------------------------------------------------------------
+    // Registers, step count and last stop.
+    void capture(RunState& out) const;
+    // Those put back, stopped: not running, no keyboard wait pending.
+    void restore(const RunState& in);
+    // The run as a silent replay found it: running, and whether a keyboard wait would
+    // restart it.
+    bool savedRunning() const { return savedRunning_; }
+    void restoreRunning(bool running, bool savedRunning)
+    {
+        running_ = running;
+        savedRunning_ = savedRunning;
+    }
+
+private:
+    // ---- Executors (one instruction each; IP at the instruction) -----------------------------
+    // Defined in the executor headers and inlined into the one dispatch (Step.cpp), where
+    // the opcode is a constant and each executor's own switch folds away.
+    [[gnu::always_inline]] inline void executeArithmetic(int opcode);
+    [[gnu::always_inline]] inline void executeSingleOperand(int opcode);
+    [[gnu::always_inline]] inline void executeJump(int opcode);
+    [[gnu::always_inline]] inline void executeNoOperand(int opcode);
+    [[gnu::always_inline]] inline void executeMove(int opcode);
+    [[gnu::always_inline]] inline void executeCompare(int opcode);
+    [[gnu::always_inline]] inline void executeInOut(int opcode);
+    [[gnu::always_inline]] inline void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
+    template <int Opcode> void execute();
+    void dispatch(int opcode); // counts the step and executes it
+    void illegalOpcode();
+    // The error with the record at IP, as every executor reports it.
+    void reportError(std::string_view message);
+
+    int fetchOperand1() const { return cellValue(ipAddress() + 1); }
+    int fetchOperand2() const { return cellValue(ipAddress() + 2); }
+    bool endOfMemory(int length) { return ipAddress() + length > 0xFF && reportEndOfMemory(); }
+    bool reportEndOfMemory(); // always true
+    [[gnu::always_inline]] void setFlagsFrom(int raw)
+    {
+        // Decided on the raw result, before it is cut to a byte: 80 + 80 gives O, not Z.
+        int sr = engine_.registers[SR] & FlagI;
+        if (raw == 0) {
+            sr |= FlagZ;
+        } else if (raw > 127 || raw < -128) {
+            sr |= FlagO;
+            if (raw & 0x80)
+                sr |= FlagS;
+        } else if (raw < 0) {
+            sr |= FlagS;
+        }
+        engine_.registers[SR] = static_cast<std::int16_t>(sr);
+        display_.flagsSet();
+    }
+    void push(int value);
+    bool popCheck();
+    int pop();
+    bool keyboardWait(); // false: no key can come
+
+    Machine& machine_;
+    MachineDisplay display_;
+    Engine engine_;
+    bool running_ = false;
+    bool savedRunning_ = false;
+    StopReason lastStop_ = StopReason::None;
+    std::array<std::uint8_t, 256> stopFlags_{};
+};
+
+} // namespace bytebench
