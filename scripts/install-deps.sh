@@ -15,7 +15,7 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth openbox x11-utils xdotool
+  xvfb xauth openbox x11-utils xdotool dbus-x11 at-spi2-core python3-pyatspi
   python3 python3-jsonschema dpkg-dev
   emscripten nodejs
 )

@@ -1,7 +1,8 @@
 #include "peripherals/DeviceText.h"
 
-#include <charconv>
 #include <vector>
+
+#include "machine/NumberText.h"
 
 namespace bytebench {
 
@@ -77,9 +78,7 @@ std::string sevenSegmentSummary(const SevenSegment& digits)
 
 std::string heaterSummary(const Heater& heater)
 {
-    char reading[32];
-    auto end = std::to_chars(reading, reading + sizeof reading, heater.temperature, std::chars_format::fixed, 2).ptr;
-    return std::string(heater.heaterOn ? "Heater on, " : "Heater off, ") + std::string(reading, end) +
+    return std::string(heater.heaterOn ? "Heater on, " : "Heater off, ") + fixedText(heater.temperature, 2) +
            " \u00B0C, thermostat " + (heater.thermostatOn() ? "closed" : "open");
 }
 

@@ -16,12 +16,15 @@
 
 #include "exercise/LiveChecks.h"
 #include "machine/Machine.h"
+#include "workbench/Accessibility.h"
 #include "workbench/ConfigurationPage.h"
 #include "workbench/Contrast.h"
 #include "workbench/CoreText.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/StatusLine.h"
+#include "workbench/TopPanel.h"
 #include "workbench/WindowPlacement.h"
 
 namespace bytebench {
@@ -54,9 +57,11 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     title_->setWordWrap(true);
     description_ = new QPlainTextEdit(body);
     description_->setReadOnly(true);
+    description_->setAccessibleName(QStringLiteral("Exercise task"));
     description_->setMaximumHeight(160);
     checkList_ = new QListWidget(body);
     checkList_->setWordWrap(true);
+    checkList_->setAccessibleName(QStringLiteral("Checks"));
     checkButton_ = new QPushButton(QStringLiteral("Chec&k"), body);
     checkButton_->setEnabled(false);
     summary_ = new QLabel(body);
@@ -89,6 +94,8 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     connect(check, &QAction::triggered, this, &ExercisePanel::checkProgram);
     connect(checkButton_, &QPushButton::clicked, this, &ExercisePanel::checkProgram);
     connect(checkList_, &QListWidget::itemClicked, this, &ExercisePanel::itemClicked);
+    // Enter on a failed check goes to its line too, for the keyboard.
+    connect(checkList_, &QListWidget::itemActivated, this, &ExercisePanel::itemClicked);
 
     // The window grows by exactly the room the docked panel takes, so the window's own
     // part keeps its width, and gives that room back when the panel closes or floats.
@@ -232,6 +239,7 @@ bool ExercisePanel::openExercise(const QString& path, Starter starter)
         summary_->setText(fromCoreText(error.text()));
         const QColor red = errorColour(summary_->palette().color(summary_->backgroundRole()));
         summary_->setStyleSheet(QStringLiteral("color: %1").arg(red.name()));
+        window_.topPanel()->statusLine()->announcer()->announce(summary_->text());
         return false;
     }
     summary_->setStyleSheet(QString());
@@ -327,6 +335,7 @@ void ExercisePanel::showChecked()
                           .arg(checked_->checks.size())
                           .arg(fromCoreText(checked_->stop))
                           .arg(checked_->steps));
+    window_.topPanel()->statusLine()->announcer()->announce(summary_->text());
 }
 
 void ExercisePanel::paintItem(QListWidgetItem* item, const CheckResult& result, int sourcePos, int sourceLen)
@@ -348,6 +357,11 @@ void ExercisePanel::paintItem(QListWidgetItem* item, const CheckResult& result, 
                 QStringLiteral(")");
     item->setText(text);
     item->setToolTip(tip);
+    // The colour says the verdict to the eye; a screen reader reads it in words.
+    const char* verdict = result.verdict == Verdict::Passed   ? "Passed: "
+                          : result.verdict == Verdict::Failed ? "Failed: "
+                                                              : "Not decided yet: ";
+    item->setData(Qt::AccessibleTextRole, QString::fromLatin1(verdict) + QString(text).replace(u'\n', u' '));
     item->setData(SourcePos, sourceLen > 0 && result.verdict == Verdict::Failed ? sourcePos : -1);
     item->setData(SourceLen, sourceLen);
 }

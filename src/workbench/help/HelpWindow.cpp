@@ -53,8 +53,13 @@ HelpWindow::HelpWindow(QWidget* parent)
     searchField_->setPlaceholderText(QStringLiteral("Search the help"));
     searchField_->setClearButtonEnabled(true);
     searchField_->setObjectName(QStringLiteral("helpSearch"));
+    searchField_->setAccessibleName(QStringLiteral("Search the help"));
     contents_->setHeaderHidden(true);
     contents_->setObjectName(QStringLiteral("helpContents"));
+    contents_->setAccessibleName(QStringLiteral("Help contents"));
+    browser_->setAccessibleName(QStringLiteral("Help page"));
+    // A caret the keys move, so that a screen reader can read the page line by line.
+    browser_->setTextInteractionFlags(browser_->textInteractionFlags() | Qt::TextSelectableByKeyboard);
     buildContents();
 
     auto* side = new QWidget;
@@ -70,6 +75,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     splitter->setSizes({290, 610});
 
     auto* toolBar = new QToolBar;
+    toolBar->setAccessibleName(QStringLiteral("Help navigation"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     backAction_ = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Back"));
     backAction_->setShortcut(QKeySequence::Back);
