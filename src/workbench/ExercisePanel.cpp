@@ -132,8 +132,8 @@ ExercisePanel::~ExercisePanel()
         cancel_->store(true);
         worker_->wait();
     }
-    // The window lets go of its machine before its children, this panel among them,
-    // are deleted, so the live checks are never called after this.
+    // The window's machine goes before its children, this panel among them, are
+    // deleted, so the live checks are never called after this.
 }
 
 int ExercisePanel::separatorWidth() const
@@ -269,13 +269,13 @@ bool ExercisePanel::openExercise(const QString& path, Starter starter)
 
 void ExercisePanel::startLiveChecks()
 {
-    // The live checks sit between the machine and the window from now on.
+    // The live checks watch the machine from now on, in place of any before them.
     Machine& machine = window_.machine();
-    machine.setFrontend(&window_);
-    live_ = std::make_unique<exercise::LiveChecks>(static_cast<Frontend&>(window_), *exercise_);
+    if (live_)
+        live_->unwatch(machine);
+    live_ = std::make_unique<exercise::LiveChecks>(*exercise_);
     live_->watch(machine);
     live_->changed = [this] { scheduleLiveUpdate(); };
-    machine.setFrontend(live_.get());
 }
 
 void ExercisePanel::clearResults()
