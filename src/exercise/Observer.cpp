@@ -81,26 +81,25 @@ void Observer::sendHeldReading()
     sink_.event(held_);
 }
 
-void Observer::portWritten(const Machine&, int port, std::uint8_t value)
+void Observer::sendPort(EventKind kind, int port, std::uint8_t value)
 {
     if (!active_)
         return;
     Event e;
-    e.kind = EventKind::PortWrite;
+    e.kind = kind;
     e.port = static_cast<std::uint8_t>(port);
     e.value = value;
     send(std::move(e));
 }
 
+void Observer::portWritten(const Machine&, int port, std::uint8_t value)
+{
+    sendPort(EventKind::PortWrite, port, value);
+}
+
 void Observer::portRead(const Machine&, int port, std::uint8_t value)
 {
-    if (!active_)
-        return;
-    Event e;
-    e.kind = EventKind::PortRead;
-    e.port = static_cast<std::uint8_t>(port);
-    e.value = value;
-    send(std::move(e));
+    sendPort(EventKind::PortRead, port, value);
 }
 
 void Observer::keyRead(const Machine&, int key)

@@ -33,6 +33,7 @@ public:
     }
     // Sends an event stamped with the current moment.
     void send(Event e);
+    void sendPort(EventKind kind, int port, std::uint8_t value); // a port write or read
 
     // A heater's course in few events: within one step, a reading that neither switches
     // the heater nor moves the thermostat across 22 degrees is held back, and sent only

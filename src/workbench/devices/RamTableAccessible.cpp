@@ -36,9 +36,11 @@ QRect globalRect(const RamViewWindow& view, int i, int j)
     return QRect(view.mapToGlobal(view.gridPoint(i, j)), QSize(view.cellWidth(), view.cellHeight()));
 }
 
-class RamHeaderAccessible : public QAccessibleInterface {
+// What a header and a cell of the table share: a read-only leaf of the table, with no
+// object of its own.
+class RamTablePart : public QAccessibleInterface {
 public:
-    RamHeaderAccessible(RamTableAccessible* table, int index) : table_(table), index_(index) {}
+    explicit RamTablePart(RamTableAccessible* table) : table_(table) {}
     bool isValid() const override { return table_->isValid(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return table_->window(); }
@@ -47,19 +49,7 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t != QAccessible::Name)
-            return QString();
-        return index_ < 16 ? table_->columnDescription(index_) : table_->rowDescription(index_ - 16);
-    }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        const RamViewWindow& view = *table_->view();
-        return index_ < 16 ? globalRect(view, index_ + 1, 0) : globalRect(view, 0, index_ - 15);
-    }
-    QAccessible::Role role() const override { return index_ < 16 ? QAccessible::ColumnHeader : QAccessible::RowHeader; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
@@ -67,22 +57,33 @@ public:
         return s;
     }
 
-private:
+protected:
     RamTableAccessible* table_;
+};
+
+class RamHeaderAccessible : public RamTablePart {
+public:
+    RamHeaderAccessible(RamTableAccessible* table, int index) : RamTablePart(table), index_(index) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QString();
+        return index_ < 16 ? table_->columnDescription(index_) : table_->rowDescription(index_ - 16);
+    }
+    QRect rect() const override
+    {
+        const RamViewWindow& view = *table_->view();
+        return index_ < 16 ? globalRect(view, index_ + 1, 0) : globalRect(view, 0, index_ - 15);
+    }
+    QAccessible::Role role() const override { return index_ < 16 ? QAccessible::ColumnHeader : QAccessible::RowHeader; }
+
+private:
     int index_;
 };
 
-class RamCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class RamCellAccessible : public RamTablePart, public QAccessibleTableCellInterface {
 public:
-    RamCellAccessible(RamTableAccessible* table, int address) : table_(table), address_(address) {}
-    bool isValid() const override { return table_->isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return table_->window(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return table_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    RamCellAccessible(RamTableAccessible* table, int address) : RamTablePart(table), address_(address) {}
     QString text(QAccessible::Text t) const override
     {
         const RamViewWindow& view = *table_->view();
@@ -102,15 +103,8 @@ public:
         }
         return QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return globalRect(*table_->view(), columnIndex() + 1, rowIndex() + 1); }
     QAccessible::Role role() const override { return QAccessible::Cell; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.readOnly = true;
-        return s;
-    }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
@@ -126,7 +120,6 @@ public:
     QAccessibleInterface* table() const override { return table_; }
 
 private:
-    RamTableAccessible* table_;
     int address_;
 };
 
