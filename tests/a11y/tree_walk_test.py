@@ -13,6 +13,8 @@ from atspi_session import (ROOT, Listener, Workbench, describe, fail, keys, pump
 
 # The View menu's windows. With "Show only one peripheral at a time" on, each replaces
 # the last, so each is read as soon as it opens.
+# The debugger's tool bar, a row of its own under the menu bar: its buttons in order.
+DEBUG_BUTTONS = ["Break", "Over", "Out", "To cursor", "Watches", "Back", "Forward", "Last stop"]
 VIEW_WINDOWS = ["VDU", "Traffic Lights", "Seven Segment Displays", "Heater and Thermostat", "Maze",
                 "Stepper Motor", "Ram"]
 
@@ -32,6 +34,12 @@ def main():
         main = wb.main_window()
         if not any(o.getRole() == pyatspi.ROLE_STATUS_BAR for o in walk(main)):
             problems["main window"] = ["no status bar: a reader cannot find the status line"]
+        toolbar = wb.find(main, pyatspi.ROLE_TOOL_BAR, "Debug")
+        buttons = [o for o in walk(toolbar) if o.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(o)]
+        if [b.name for b in buttons] != DEBUG_BUTTONS:
+            problems["Debug tool bar"] = ["buttons read %r" % [b.name for b in buttons]]
+        elif not all(b.description for b in buttons):
+            problems["Debug tool bar"] = ["buttons without their tips: %r" % [b.name for b in buttons if not b.description]]
         wb.press(wb.find(main, pyatspi.ROLE_PUSH_BUTTON, "Assemble"))
         pump(1.0)
         # What the yellow face and the flag legend show, in words: MOV AL,30 writes AL.
