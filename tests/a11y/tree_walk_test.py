@@ -69,7 +69,26 @@ def main():
                 check("View > %s: %s" % (name, describe(window)), window)
 
         wb.menu("Help", "Contents")
-        check("help", wb.window_named("Bytebench Help"))
+        help_window = wb.window_named("Bytebench Help")
+        check("help", help_window)
+        # Tab chooses the page's next link without moving the focus: the link is said.
+        page = [o for o in walk(help_window) if o.name == "Help page" and showing(o)]
+        if not page:
+            problems["help"] = ["no help page"]
+        else:
+            for _ in range(25):  # the window manager raises the window a while later
+                page[0].queryComponent().grabFocus()
+                pump(0.2)
+                if (pyatspi.STATE_FOCUSED in page[0].getState().getStates()
+                        and pyatspi.STATE_ACTIVE in help_window.getState().getStates()):
+                    break
+            heard = Listener("object:state-changed:showing")
+            keys("Tab")
+            pump(0.5)
+            links = [n for n in heard.notifications() if ", link" in n]
+            heard.close()
+            if len(links) != 1:
+                problems["help link"] = ["Tab to a link not said once: %r" % links]
 
         wb.menu("Debug", "Watches...", modal=True)
         watches = wb.window_named("Watches")
