@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include "workbench/ListFileView.h"
 #include "workbench/StatusLine.h"
 
 namespace bytebench {
@@ -85,6 +86,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new StatusLineInterface(widget);
     if (className == QLatin1String("bytebench::Announcer"))
         return new AnnouncerInterface(widget);
+    if (className == QLatin1String("bytebench::ListFileView"))
+        return ListFileView::makeAccessibleInterface(widget);
     return nullptr;
 }
 

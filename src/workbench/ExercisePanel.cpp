@@ -7,9 +7,11 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,6 +42,34 @@ const QColor kFailed(240, 170, 170);
 // At most this often the list follows a running program.
 constexpr int kLiveRefreshMs = 50;
 
+// The current check's focus frame, drawn in the row's own text colour: the style's
+// translucent frame in the highlight colour is all but lost on the verdict colours
+// (1.1 to 1.6:1), where the row's text reads at 4.5:1 or more. Drawn only when the style
+// would draw its own, after a move by the keyboard.
+class CheckRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem row(option);
+        row.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, row, index);
+        if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_KeyboardFocusChange))
+            return;
+        QColor ink = option.palette.color(QPalette::Text);
+        if (option.state & QStyle::State_Selected)
+            ink = option.palette.color(QPalette::HighlightedText);
+        else if (const QBrush foreground = index.data(Qt::ForegroundRole).value<QBrush>();
+                 foreground.style() != Qt::NoBrush)
+            ink = foreground.color();
+        painter->save();
+        painter->setPen(QPen(ink, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
+};
+
 enum Role { SourcePos = Qt::UserRole, SourceLen };
 
 } // namespace
@@ -62,6 +92,7 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     checkList_ = new QListWidget(body);
     checkList_->setWordWrap(true);
     checkList_->setAccessibleName(QStringLiteral("Checks"));
+    checkList_->setItemDelegate(new CheckRowDelegate(checkList_));
     checkButton_ = new QPushButton(QStringLiteral("Chec&k"), body);
     checkButton_->setEnabled(false);
     summary_ = new QLabel(body);

@@ -13,6 +13,8 @@ from atspi_session import (ROOT, Listener, Workbench, describe, fail, keys, pump
 
 # The View menu's windows. With "Show only one peripheral at a time" on, each replaces
 # the last, so each is read as soon as it opens.
+# The debugger's tool bar, a row of its own under the menu bar: its buttons in order.
+DEBUG_BUTTONS = ["Break", "Over", "Out", "To cursor", "Watches", "Back", "Forward", "Last stop"]
 VIEW_WINDOWS = ["VDU", "Traffic Lights", "Seven Segment Displays", "Heater and Thermostat", "Maze",
                 "Stepper Motor", "Ram"]
 
@@ -32,6 +34,12 @@ def main():
         main = wb.main_window()
         if not any(o.getRole() == pyatspi.ROLE_STATUS_BAR for o in walk(main)):
             problems["main window"] = ["no status bar: a reader cannot find the status line"]
+        toolbar = wb.find(main, pyatspi.ROLE_TOOL_BAR, "Debug")
+        buttons = [o for o in walk(toolbar) if o.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(o)]
+        if [b.name for b in buttons] != DEBUG_BUTTONS:
+            problems["Debug tool bar"] = ["buttons read %r" % [b.name for b in buttons]]
+        elif not all(b.description for b in buttons):
+            problems["Debug tool bar"] = ["buttons without their tips: %r" % [b.name for b in buttons if not b.description]]
         wb.press(wb.find(main, pyatspi.ROLE_PUSH_BUTTON, "Assemble"))
         pump(1.0)
         # What the yellow face and the flag legend show, in words: MOV AL,30 writes AL.
@@ -61,7 +69,26 @@ def main():
                 check("View > %s: %s" % (name, describe(window)), window)
 
         wb.menu("Help", "Contents")
-        check("help", wb.window_named("Bytebench Help"))
+        help_window = wb.window_named("Bytebench Help")
+        check("help", help_window)
+        # Tab chooses the page's next link without moving the focus: the link is said.
+        page = [o for o in walk(help_window) if o.name == "Help page" and showing(o)]
+        if not page:
+            problems["help"] = ["no help page"]
+        else:
+            for _ in range(25):  # the window manager raises the window a while later
+                page[0].queryComponent().grabFocus()
+                pump(0.2)
+                if (pyatspi.STATE_FOCUSED in page[0].getState().getStates()
+                        and pyatspi.STATE_ACTIVE in help_window.getState().getStates()):
+                    break
+            heard = Listener("object:state-changed:showing")
+            keys("Tab")
+            pump(0.5)
+            links = [n for n in heard.notifications() if ", link" in n]
+            heard.close()
+            if len(links) != 1:
+                problems["help link"] = ["Tab to a link not said once: %r" % links]
 
         wb.menu("Debug", "Watches...", modal=True)
         watches = wb.window_named("Watches")

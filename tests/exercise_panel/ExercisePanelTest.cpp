@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -18,6 +21,7 @@
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
 #include "workbench/ConfigurationPage.h"
+#include "workbench/Contrast.h"
 #include "workbench/ExercisePanel.h"
 #include "workbench/IniFile.h"
 #include "workbench/SourceDocument.h"
@@ -109,6 +113,34 @@ class ExercisePanelTest : public QObject {
     }
 
 private slots:
+    void theCurrentChecksFocusFrameReadsOnItsVerdict()
+    {
+        // A row drawn as the current one after a move by the keyboard: its frame, one pixel
+        // in from the row's edge, against the row's colour.
+        Workbench bench;
+        QAbstractItemDelegate* delegate = panel(bench)->checkList()->itemDelegate();
+        QListWidget rows;
+        for (bool passed : {true, false}) {
+            auto* item = new QListWidgetItem(QStringLiteral("A check"), &rows);
+            item->setBackground(ExercisePanel::verdictBackground(passed));
+            item->setForeground(ExercisePanel::verdictText());
+        }
+        for (int i = 0; i < rows.count(); ++i) {
+            const QColor background = rows.item(i)->background().color();
+            QImage image(160, 24, QImage::Format_ARGB32);
+            image.fill(background);
+            QStyleOptionViewItem option;
+            option.initFrom(&rows);
+            option.rect = image.rect();
+            option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+            QPainter painter(&image);
+            delegate->paint(&painter, option, rows.model()->index(i, 0));
+            painter.end();
+            const double frame = contrastRatio(image.pixelColor(1, image.height() / 2), background);
+            QVERIFY2(frame >= kGraphicsContrast, qPrintable(QString::number(frame)));
+        }
+    }
+
     void menusKeepTheirPlacesAndThePanelStartsClosed()
     {
         Workbench bench;

@@ -1,11 +1,13 @@
 // Context help: the F1 word table, topic IDs and context numbers, and the help book's
 // pages (every topic present, no dead link, the program's messages quoted exactly).
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -272,6 +274,29 @@ private slots:
              ++it)
             visible += (*it)->childCount() == 0 ? 1 : 0;
         QCOMPARE(visible, int(found.size()));
+    }
+
+    void tabSaysTheLinkItChose()
+    {
+        HelpWindow window;
+        window.showTopic(QStringLiteral("MOV"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTextBrowser* page = window.browser();
+        page->setFocus();
+        QTRY_VERIFY(page->hasFocus());
+        QStringList said;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(page, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QVERIFY(page->textCursor().hasSelection());
+            QCOMPARE(window.lastSaid(), page->textCursor().selectedText().simplified() + QStringLiteral(", link"));
+            said.append(window.lastSaid());
+        }
+        QTest::keyClick(page, Qt::Key_Backtab);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.lastSaid(), said.first());
     }
 
     // Not a check: with BYTEBENCH_SNAPSHOTS set to a folder, writes the help window at the

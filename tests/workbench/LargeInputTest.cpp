@@ -1,6 +1,7 @@
 // Large and error-laden inputs through the real window: a command shows its result
 // once, at its end, the list view always holds the machine's list, and Open refuses a
 // line too long for the editor.
+#include <QAccessible>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -166,6 +167,101 @@ private slots:
         wb.type(QStringLiteral("MOV AL,Q\nEND"));
         wb.click(PanelButton::Assemble);
         QCOMPARE(w.memoList()->toPlainText(), coreList(wb.machine()));
+    }
+
+    void listViewCaretMovesWithTheKeys()
+    {
+        Workbench wb;
+        MainWindow& w = wb.window();
+        wb.type(QStringLiteral("\tMOV\tAL,1\t; a comment\n;\n\tMOV\tBL,2\t; another\n\tEND"));
+        wb.click(PanelButton::Assemble);
+        wb.key(Qt::Key_I, Qt::AltModifier);
+        ListFileView* view = w.memoList();
+        QVERIFY(view->hasFocus());
+        int shortLine = -1; // the ";" the comment line leaves, between two longer lines
+        for (int i = 1; i + 1 < view->lineCount() && shortLine < 0; ++i)
+            if (view->lineText(i).size() < 3 && view->lineText(i - 1).size() > 8 && view->lineText(i + 1).size() > 8)
+                shortLine = i;
+        QVERIFY2(shortLine > 0, qPrintable(view->toPlainText()));
+        auto caret = [view] { return std::pair(view->caretLine(), view->caretColumn()); };
+
+        // Up and Down keep to the column across a shorter line; Left and Right cross lines.
+        view->setSelectionOffsets(view->offsetOf(shortLine - 1, 6), view->offsetOf(shortLine - 1, 6));
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(caret(), std::pair(shortLine, static_cast<int>(view->lineText(shortLine).size())));
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(caret(), std::pair(shortLine + 1, 6));
+        QTest::keyClick(view, Qt::Key_Home);
+        QTest::keyClick(view, Qt::Key_Left);
+        QCOMPARE(caret(), std::pair(shortLine, static_cast<int>(view->lineText(shortLine).size())));
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(caret(), std::pair(shortLine + 1, 0));
+
+        // Shift selects; Copy takes the selection.
+        QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(view->selectedText(), view->lineText(shortLine + 1));
+        view->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), view->lineText(shortLine + 1));
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(caret(),
+                 std::pair(view->lineCount() - 1, static_cast<int>(view->lineText(view->lineCount() - 1).size())));
+        QVERIFY(view->selectedText().isEmpty());
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QCOMPARE(view->caretLine(), 0);
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(caret(), std::pair(0, 0));
+    }
+
+    void listViewReadsAsTextWhileTheListGrows()
+    {
+        // A reader's offsets over the whole text stay right as run-time errors add lines
+        // and as a line is rewritten.
+        Workbench wb;
+        MainWindow& w = wb.window();
+        wb.type(QStringLiteral("Start:\n\tPOP AL\t; underflows\n\tJMP Start\nEND"));
+        wb.click(PanelButton::Assemble);
+        ListFileView* view = w.memoList();
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(reader);
+        QAccessibleTextInterface* text = reader->textInterface();
+        QVERIFY(text);
+        QCOMPARE(reader->role(), QAccessible::EditableText);
+        QVERIFY(reader->state().readOnly);
+        auto readsWhole = [&] {
+            const QString whole = view->toPlainText();
+            QCOMPARE(text->characterCount(), whole.size());
+            QCOMPARE(text->text(0, -1), whole);
+            // The last line by its boundaries, from its last character and from the end.
+            const int last = view->lineCount() - 1;
+            const int start = static_cast<int>(whole.lastIndexOf(u'\n')) + 1;
+            for (int offset : {static_cast<int>(whole.size()) - 1, static_cast<int>(whole.size())}) {
+                int from = -1, to = -1;
+                QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &from, &to), view->lineText(last));
+                QCOMPARE(std::pair(from, to), std::pair(start, static_cast<int>(whole.size())));
+            }
+            int from = -1, to = -1;
+            QCOMPARE(text->textBeforeOffset(start, QAccessible::LineBoundary, &from, &to),
+                     view->lineText(last - 1) + u'\n');
+            QCOMPARE(to, start);
+        };
+        readsWhole();
+        wb.click(PanelButton::Step);
+        wb.click(PanelButton::Step);
+        readsWhole();
+        wb.type(QStringLiteral("MOV AL,Q\nEND"));
+        wb.click(PanelButton::Assemble);
+        readsWhole();
+
+        // The reader's caret and selection are the view's.
+        text->setSelection(0, 2, 9);
+        QCOMPARE(view->selectedText(), view->toPlainText().mid(2, 7));
+        int from = -1, to = -1;
+        text->selection(0, &from, &to);
+        QCOMPARE(std::pair(from, to), std::pair(2, 9));
+        const int last = view->lineCount() - 1;
+        text->setCursorPosition(view->offsetOf(last, 2));
+        QCOMPARE(std::pair(view->caretLine(), view->caretColumn()), std::pair(last, 2));
+        QCOMPARE(text->selectionCount(), 0);
     }
 
     void openRefusesALineTooLongForTheEditor_data()

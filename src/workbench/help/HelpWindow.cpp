@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "workbench/Accessibility.h"
 #include "workbench/help/HelpStyle.h"
 #include "workbench/help/HelpTopics.h"
 
@@ -37,7 +39,8 @@ QString readResource(const QString& path)
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), browser_(new QTextBrowser), contents_(new QTreeWidget), searchField_(new QLineEdit)
+    : QWidget(parent, Qt::Window), browser_(new QTextBrowser), contents_(new QTreeWidget), searchField_(new QLineEdit),
+      announcer_(new Announcer(this))
 {
     initHelpResources();
     setWindowTitle(QStringLiteral("Bytebench Help"));
@@ -203,7 +206,32 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
         if (!browser_->source().isEmpty())
             browser_->reload();
     }
+    // Tab and Shift+Tab select the next link in the page without moving the focus, so a
+    // reader hears nothing of it: the link is said once the browser has chosen it.
+    if (watched == browser_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            QMetaObject::invokeMethod(this, &HelpWindow::sayChosenLink, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void HelpWindow::sayChosenLink()
+{
+    const QTextCursor chosen = browser_->textCursor();
+    if (!browser_->hasFocus() || !chosen.hasSelection())
+        return;
+    QTextCursor first(browser_->document());
+    first.setPosition(chosen.selectionStart() + 1);
+    if (!first.charFormat().isAnchor())
+        return;
+    announcer_->announce(chosen.selectedText().simplified() + QStringLiteral(", link"));
+}
+
+QString HelpWindow::lastSaid() const
+{
+    return announcer_->lastMessage();
 }
 
 const QString& HelpWindow::topicText(const QString& topicId) const

@@ -16,6 +16,8 @@ class QUrl;
 
 namespace bytebench {
 
+class Announcer;
+
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,8 @@ public slots:
     // F1 in the main window with the source editor's selected text (empty: nothing
     // selected): the topic of helpTopicForSelection.
     void showForSelection(const QString& selection);
+    // What the window last told a screen reader (the link Tab chose).
+    QString lastSaid() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,10 +53,12 @@ private:
     void filterContents(const QString& term);
     void sourceChanged(const QUrl& url);
     const QString& topicText(const QString& topicId) const;
+    void sayChosenLink();
 
     QTextBrowser* browser_;
     QTreeWidget* contents_;
     QLineEdit* searchField_;
+    Announcer* announcer_;
     QAction* backAction_;
     QAction* forwardAction_;
     QString currentTopic_;
