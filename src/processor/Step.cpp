@@ -138,6 +138,12 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
             // displayCurrentInstruction, with the display itself put off to the end.
             ip = engine_.ip();
             opcode = engine_.values[ip] & 0xFF;
+            if (!lookCloser_[ip]) { // a sourced instruction of the common kind
+                display_.putOffShowing(ip);
+                if (!running_ || (engine_.registers[SR] & stopOnFlags) || --left == 0)
+                    break;
+                continue;
+            }
             if (engine_.sourced[ip]) {
                 if (opcode == 0 && ip == display_.lastShownIP()) {
                     display_.settleDisplay();
