@@ -132,8 +132,9 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
             machine_.ports().showPeripheral(PeripheralWindow::RamView);
         // With I clear, a step that sets it ends the run: a timer tick may act from now on.
         const int stopOnFlags = (engine_.registers[SR] & FlagI) ? 0 : FlagI;
+        display_.dimRegisters();
         for (std::uint64_t left = maxSteps;;) {
-            display_.dimRegisters();
+            display_.dimRegistersLitSince();
             dispatch(opcode);
             // displayCurrentInstruction, with the display itself put off to the end.
             ip = engine_.ip();
