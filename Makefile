@@ -3,10 +3,12 @@
 # start the workbench or run every test. `make run` installs and builds only what running
 # needs; `make test` the rest.
 BUILD ?= build
+# The WebAssembly build of the core and the CLI (`make web`), run under node.
+WEB_BUILD ?= build-web
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-run configure build test run bench fuzz package clean
+.PHONY: all deps deps-run configure build web test run bench fuzz package clean
 
 all: build
 
@@ -22,8 +24,20 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+# The core, the exercise library and bytebench-cli compiled to wasm with Debian's
+# emscripten. Its tests (the core and exercise suites, and the wasm CLI against the native
+# one in $(BUILD)) run under node from its own folder. Debian's emscripten runs its JS
+# tools with node and finds their modules only through NODE_PATH.
+web: deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DBYTEBENCH_NATIVE_CLI=$(abspath $(BUILD))/src/cli/bytebench-cli $(WEB_CMAKE_FLAGS) > /dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The wasm tests first, so that the native suite's summary is the last line; both always
+# run, and either failing fails the target.
+test: build web
+	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS); web=$$?; \
+		cd $(abspath $(BUILD)) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) && exit $$web
 
 # The workbench and the headless runner only. A build folder made here leaves the tests
 # and benchmarks out (GoogleTest and Google Benchmark come with `make test`, which turns
@@ -44,4 +58,4 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(WEB_BUILD)

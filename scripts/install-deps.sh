@@ -3,8 +3,9 @@
 # safe to run again and again):
 #   scripts/install-deps.sh run    what building and running the two programs needs
 #                                  (`make run`)
-#   scripts/install-deps.sh        that and what the tests, benchmarks, fuzzing and
-#                                  packaging need (`make test`, `make bench`, `make fuzz`)
+#   scripts/install-deps.sh        that and what the tests, benchmarks, fuzzing, packaging
+#                                  and the wasm build need (`make test`, `make bench`,
+#                                  `make fuzz`, `make web`)
 set -euo pipefail
 
 RUN_PACKAGES=(
@@ -14,8 +15,9 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth openbox x11-utils xdotool
-  python3 python3-jsonschema dpkg-dev
+  xvfb xauth openbox x11-utils xdotool dbus-x11 at-spi2-core python3-pyatspi
+  python3 python3-jsonschema dpkg-dev locales
+  emscripten nodejs
 )
 
 case "${1:-all}" in

@@ -3,11 +3,13 @@
 #include <QIcon>
 
 #include "workbench/MainWindow.h"
+#include "workbench/NumberLocale.h"
 #include "workbench/QtInternalSettings.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    bytebench::keepCoreNumbersPlain();
     QApplication::setApplicationName(QStringLiteral("Bytebench"));
     QApplication::setApplicationVersion(QStringLiteral(BYTEBENCH_VERSION));
     // No display name: on X11 Qt would add it to every window title. The desktop

@@ -69,7 +69,6 @@ private:
 // run with --events: the same run, every event written to options.events as JSON Lines
 // (through a temporary file renamed over it at the end). False when the file cannot be
 // written; the file is then as it was.
-bool runWithEvents(Machine& machine, CliFrontend& frontend, const CliOptions& options, std::FILE* trace,
-                   RunOutcome& outcome);
+bool runWithEvents(Machine& machine, const CliOptions& options, std::FILE* trace, RunOutcome& outcome);
 
 } // namespace bytebench::cli

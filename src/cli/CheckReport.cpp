@@ -1,6 +1,5 @@
 // The check command's three reports: the table, JSON Lines and JUnit XML, each written a
 // submission at a time.
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 
@@ -8,6 +7,7 @@
 #include "cli/Json.h"
 #include "cli/Output.h"
 #include "exercise/Marking.h"
+#include "machine/NumberText.h"
 
 namespace bytebench::cli {
 
@@ -236,13 +236,6 @@ std::string summaryText(const Exercise& ex, const SubmissionResult& r)
            exercise::pointsText(ex.maxPoints()) + " points.";
 }
 
-std::string shortest(double value)
-{
-    char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, result.ptr);
-}
-
 } // namespace
 
 std::string gradescopeJson(const Exercise& ex, const SubmissionResult& r)
@@ -281,7 +274,7 @@ std::string prairieLearnJson(const Exercise& ex, const SubmissionResult& r)
     JsonWriter json;
     json.beginObject();
     json.key("gradable").boolean(r.checksRun());
-    json.key("score").numberText(shortest(score));
+    json.key("score").numberText(shortestText(score));
     json.key("message").string(summaryText(ex, r));
     json.key("tests").beginArray();
     for (std::size_t i = 0; i < r.checks.size(); ++i) {

@@ -90,7 +90,7 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
     RunOutcome outcome;
     if (options.events.empty()) {
         outcome = runInVirtualTime(machine, options, trace);
-    } else if (!runWithEvents(machine, frontend, options, trace, outcome)) {
+    } else if (!runWithEvents(machine, options, trace, outcome)) {
         err.line("Cannot write file " + terminalText(options.events));
         if (options.json)
             printJsonError(out, "Cannot write file " + options.events);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine/MachineObserver.h"
+
 namespace bytebench {
 class Machine;
 struct DebugEvent;
@@ -50,6 +52,16 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
 // One --trace line: N IP=hh OP=hh AL=hh BL=hh CL=hh DL=hh SP=hh SR=hh, the registers as
 // the step left them.
 void printTraceLine(std::FILE* out, std::uint64_t step, int ip, int opcode, const Machine& machine);
+// --trace: a line for each executed step, counted from 1 from when it is attached.
+class TraceLines final : public MachineObserver {
+public:
+    explicit TraceLines(std::FILE* out);
+    void stepped(const Machine& machine, int ip, int opcode, StopReason stop) override;
+
+private:
+    std::FILE* out_;
+    std::uint64_t steps_ = 0;
+};
 
 // Whether the Assemble that just ran (by itself or inside Run) succeeded.
 bool assemblySucceeded(const Machine& machine);

@@ -1,9 +1,7 @@
 // run --events FILE: the run of the run command, observed, every event a JSON line.
-#include <cinttypes>
 #include <cstdio>
 
 #include "cli/CheckCommand.h"
-#include "cli/CliFrontend.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
 #include "cli/Output.h"
@@ -26,25 +24,20 @@ private:
 
 } // namespace
 
-bool runWithEvents(Machine& machine, CliFrontend& frontend, const CliOptions& options, std::FILE* trace,
-                   RunOutcome& outcome)
+bool runWithEvents(Machine& machine, const CliOptions& options, std::FILE* trace, RunOutcome& outcome)
 {
     ReportFile log;
     if (!log.open(options.events))
         return false;
     JsonLines lines(log.out());
-    exercise::Observer observer(&frontend, lines);
-    machine.setFrontend(&observer);
+    exercise::Observer observer(lines);
+    TraceLines traceLines(trace);
+    const ScopedObserver traced(machine.observers(), trace ? &traceLines : nullptr);
     exercise::RunLimits limits;
     limits.clockMs = options.clockMs;
     limits.hwTimerMs = options.hwTimerMs;
     limits.maxSteps = options.maxSteps;
-    if (trace)
-        limits.afterStep = [trace, &machine](std::uint64_t step, int ip, int opcode) {
-            printTraceLine(trace, step, ip, opcode, machine);
-        };
     const exercise::RunResult run = exercise::runObserved(machine, observer, limits);
-    machine.setFrontend(&frontend);
     outcome.stop = run.stop;
     outcome.steps = run.steps;
     outcome.timeMs = run.timeMs;

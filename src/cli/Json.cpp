@@ -1,6 +1,6 @@
 #include "cli/Json.h"
 
-#include <charconv>
+#include "machine/NumberText.h"
 
 namespace bytebench::cli {
 
@@ -100,9 +100,7 @@ JsonWriter& JsonWriter::number(std::uint64_t value)
 JsonWriter& JsonWriter::fixed(double value, int decimals)
 {
     beforeValue();
-    char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-    out_.append(digits, result.ptr);
+    out_ += fixedText(value, decimals);
     return *this;
 }
 

@@ -9,24 +9,12 @@
 
 namespace bytebench::cli {
 
-namespace {
+TraceLines::TraceLines(std::FILE* out) : out_(out) {}
 
-// --trace: one line per executed step. It watches the steps only.
-class Trace final : public RunWatch {
-public:
-    Trace(std::FILE* out, const Machine& machine) : out_(out), machine_(machine) {}
-    bool watchesTicks() const override { return false; }
-    void afterStep(std::uint64_t step, int ip, int opcode) override
-    {
-        printTraceLine(out_, step, ip, opcode, machine_);
-    }
-
-private:
-    std::FILE* out_;
-    const Machine& machine_;
-};
-
-} // namespace
+void TraceLines::stepped(const Machine& machine, int ip, int opcode, StopReason)
+{
+    printTraceLine(out_, ++steps_, ip, opcode, machine);
+}
 
 void printTraceLine(std::FILE* out, std::uint64_t step, int ip, int opcode, const Machine& m)
 {
@@ -44,8 +32,9 @@ RunOutcome runInVirtualTime(Machine& machine, const CliOptions& options, std::FI
     outcome.assembled = assemblySucceeded(machine);
     VirtualRunLimits limits;
     limits.maxSteps = options.maxSteps;
-    Trace lines(trace, machine);
-    const VirtualRunResult run = runVirtualTime(machine, limits, trace ? &lines : nullptr);
+    TraceLines lines(trace);
+    const ScopedObserver attached(machine.observers(), trace ? &lines : nullptr);
+    const VirtualRunResult run = runVirtualTime(machine, limits);
     outcome.steps = run.steps;
     outcome.timeMs = run.timeMs;
     outcome.stop = run.stopName();

@@ -55,7 +55,8 @@ SnakeTrail::Shown SnakeTrail::showAt(std::uint64_t step)
     const bool onBase = first == moves_.begin();
     if (!onBase)
         --first;
-    return {onBase, std::span<const Move>(first, moves_.end())};
+    const std::size_t from = static_cast<std::size_t>(first - moves_.begin());
+    return {onBase, std::span<const Move>(moves_.data() + from, moves_.size() - from)};
 }
 
 } // namespace bytebench

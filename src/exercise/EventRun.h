@@ -4,7 +4,6 @@
 // program does goes unseen.
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +20,6 @@ struct RunLimits {
     int hwTimerMs = 5000;
     std::uint64_t maxSteps = 1000000;
     std::uint64_t maxTimeMs = 0; // 0: none
-    // Called after each executed step with its number (from 1), address and opcode.
-    std::function<void(std::uint64_t, int, int)> afterStep;
     // Every heater reading an event of its own, instead of the compact course of
     // Observer::setCompactHeater (the checks decide the same either way).
     bool everyHeaterReading = false;
@@ -39,12 +36,13 @@ struct RunResult {
     int lastIp = -1; // address of the last instruction executed
 };
 
-// Presses Run on the machine, whose front end is `observer`, and lets virtual time pass
+// Presses Run on the machine, with `observer` attached to it, and lets virtual time pass
 // until the program stops or a limit is reached. Counted from 0 at Run, the CPU clock
 // ticks every clockMs, the hardware timer every hwTimerMs and the heater model every
 // second and the status-clear timer every second; at equal times heater, status clear,
-// hardware timer, CPU clock (machine/Timeline.h). Ends with a Stop event. The heater's readings come as a
-// compact course (Observer::setCompactHeater) unless limits say every one.
+// hardware timer, CPU clock (machine/Timeline.h). Ends with a Stop event, and with the
+// observer detached. The heater's readings come as a compact course
+// (Observer::setCompactHeater) unless limits say every one.
 
 RunResult runObserved(Machine& machine, Observer& observer, const RunLimits& limits);
 

@@ -64,7 +64,7 @@ std::string cutShort(std::string_view text, std::size_t most)
     return std::string(text.substr(0, cut)) + "...";
 }
 
-std::string quoted(std::string_view text)
+std::string quotedText(std::string_view text)
 {
     return "'" + cutShort(text, 40) + "'";
 }
@@ -363,7 +363,7 @@ public:
                 return value;
             list += (list.empty() ? "" : ", ") + std::string(a);
         }
-        fail(*node, "'" + std::string(key) + "' must be one of " + list + "; got " + quoted(value));
+        fail(*node, "'" + std::string(key) + "' must be one of " + list + "; got " + quotedText(value));
     }
     // Every key that no reader asked for is a mistake.
     void refuseOthers() const
@@ -373,7 +373,7 @@ public:
             for (const std::string& u : used_)
                 known = known || u == key.str();
             if (!known)
-                fail(node, "unknown key " + quoted(key.str()) + " in " + what_);
+                fail(node, "unknown key " + quotedText(key.str()) + " in " + what_);
         }
     }
     const toml::table& raw() const { return table_; }
@@ -437,7 +437,7 @@ int registerCode(const toml::node& node)
     for (int i = 0; i < kRegisterCount; ++i)
         if (name == kRegisterNames[i])
             return i;
-    fail(node, "'register' must be one of AL, BL, CL, DL, IP, SP, SR; got " + quoted(name));
+    fail(node, "'register' must be one of AL, BL, CL, DL, IP, SP, SR; got " + quotedText(name));
 }
 
 void readStops(Table& t, CheckRule& c)
@@ -452,7 +452,7 @@ void readStops(Table& t, CheckRule& c)
                 c.stops.push_back(reason);
                 return;
             }
-        fail(n, "unknown stop reason " + quoted(reason) +
+        fail(n, "unknown stop reason " + quotedText(reason) +
                     " (halt, error, divide-by-zero, escape, snake-edge, keys-exhausted, step-limit, time-limit)");
     };
     if (is.is_array()) {
@@ -603,7 +603,7 @@ CheckRule readCheck(const toml::table& table, int index)
             found = true;
         }
     if (!found)
-        fail(kindNode, "unknown check kind " + quoted(kind) +
+        fail(kindNode, "unknown check kind " + quotedText(kind) +
                            " (stop, register, flag, ram, port, vdu, heater, snake, stepper, seven_segment, "
                            "interrupts)");
     c.message = Table::stringOf(t.required("message"), "message", kMaxCheckMessageLength);

@@ -1,10 +1,10 @@
 #pragma once
 // The checks of an exercise, decided live on a machine that a person drives (the
-// workbench): a front end placed between the machine and the one that shows it. Every
-// CPU reset (Run, CPU Reset, Assemble) starts the checks afresh; a halt or an error ends
-// them. Events are read from the machine's own reports at the end of each step, so this
-// needs nothing from the loop that steps the machine; what it cannot see exactly (the
-// order of an OUT and its device's change within one step) no check depends on.
+// workbench): an observer on the machine (machine/MachineObserver.h), attached just
+// before the event stream (exercise/Observer.h) that feeds the checks, so that it can
+// tell the stream the moment of each thing the machine does. Every CPU reset (Run, CPU
+// Reset, Assemble) starts the checks afresh; a stop (a halt, an error, a debugger's stop)
+// ends them, and so does putting the machine back at a recorded moment.
 //
 // Time is virtual, as in the headless run that Check marks: the n-th step after the
 // reset happens at n x the exercise's clock_ms, whatever the wall clock did. What comes
@@ -21,47 +21,60 @@
 
 namespace bytebench::exercise {
 
+// Hands every event to each check.
 class CheckFan : public EventSink {
 public:
+    void reset(const std::vector<CheckRule>& rules);
+    const std::vector<Check>& checks() const { return checks_; }
+    std::vector<Check>& checks() { return checks_; }
+
     void started(const Machine& machine) override;
     void event(const Event& e) override;
 
-protected:
+private:
     std::vector<Check> checks_;
 };
 
-class LiveChecks : private CheckFan, public Observer {
+class LiveChecks : public MachineObserver {
 public:
-    LiveChecks(Frontend& inner, const Exercise& exercise);
+    explicit LiveChecks(const Exercise& exercise);
 
-    // The machine this front end is attached to; the checks start with its next reset.
-    void watch(const Machine& machine);
+    // Attaches the checks to the machine's observers, or takes them off; attached, they
+    // start with the machine's next reset. The machine must not outlive them attached.
+    void watch(Machine& machine);
+    void unwatch(Machine& machine);
 
-    const std::vector<Check>& checks() const { return checks_; }
+    const std::vector<Check>& checks() const { return fan_.checks(); }
     bool running() const { return live_; }
     // Called after anything that may have changed a check's verdict.
     std::function<void()> changed;
 
-    void refreshViews() override;
-    void machineChanged(const Changes& changes) override;
-    void deviceChanged(Device d) override;
+    void cpuReset(const Machine& machine) override;
+    void stepping(const Machine& machine, int ip) override;
+    void stepped(const Machine& machine, int ip, int opcode, StopReason stop) override;
+    void stopped(const Machine& machine, StopReason reason) override;
+    void interrupt(const Machine& machine, InterruptSource source, int vector) override;
+    void deviceChanged(const Machine& machine, Device d) override;
+    void restored(const Machine& machine) override;
 
 private:
-    void restart();
-    // The machine was put back at a recorded moment (Step Back and the like).
-    void restored();
-    void finish(std::string_view stop, std::uint64_t timeMs);
-    std::uint64_t steps() const;
+    void restart(const Machine& machine);
+    void finish(const Machine& machine, StopReason stop, std::uint64_t timeMs);
+    void notify()
+    {
+        if (changed)
+            changed();
+    }
     // The virtual moment of the n-th step after the reset.
     std::uint64_t momentOf(std::uint64_t step) const { return step * clockMs_; }
 
     Exercise exercise_;
     std::uint64_t clockMs_;
-    const Machine* machine_ = nullptr;
+    CheckFan fan_;
+    Observer events_{fan_};
     bool live_ = false;
-    bool stepEnded_ = false; // a step has ended; its report comes next
-    std::uint64_t baseSteps_ = 0, seenSteps_ = 0;
-    int nextIp_ = 0; // where the next step will execute, as of the last report
+    std::uint64_t steps_ = 0; // executed since the reset
+    int lastIp_ = -1;         // the address of the last instruction executed
 };
 
 } // namespace bytebench::exercise

@@ -127,8 +127,8 @@ SubmissionResult markSource(const Exercise& exercise, const std::string& file, s
     const std::string text = toCrLf(source);
     CheckSet set(exercise, extra);
     AssemblyErrors errors(file, text, exercise.keys);
-    Observer observer(&errors, set, text); // the text, for the errors' lines and columns
-    Machine machine(&observer);
+    Observer observer(set, text); // the text, for the errors' lines and columns
+    Machine machine(&errors);
 
     RunLimits limits;
     limits.clockMs = exercise.clockMs;

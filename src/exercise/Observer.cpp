@@ -17,20 +17,17 @@ bool thermostatOnAt(double temperature)
 
 } // namespace
 
-Observer::Observer(Frontend* inner, EventSink& sink, std::string text, std::string keys)
-    : RelayFrontend(inner), sink_(sink), text_(std::move(text)), keys_(std::move(keys))
-{
-}
+Observer::Observer(EventSink& sink, std::string text) : sink_(sink), text_(std::move(text)) {}
 
-void Observer::setActive(bool active)
+void Observer::setActive(const Machine& machine, bool active)
 {
     sendHeldReading();
     active_ = active;
-    if (active && machine_) {
-        heaterOn_ = machine_->ports().heater().heaterOn;
-        temperature_ = machine_->ports().heater().temperature;
-        stepperPattern_ = machine_->ports().stepper().oldPattern;
-        sink_.started(*machine_);
+    if (active) {
+        heaterOn_ = machine.ports().heater().heaterOn;
+        temperature_ = machine.ports().heater().temperature;
+        stepperPattern_ = machine.ports().stepper().oldPattern;
+        sink_.started(machine);
     }
 }
 
@@ -84,49 +81,81 @@ void Observer::sendHeldReading()
     sink_.event(held_);
 }
 
-std::string Observer::sourceText()
+void Observer::sendPort(EventKind kind, int port, std::uint8_t value)
 {
-    return next() ? RelayFrontend::sourceText() : text_;
+    if (!active_)
+        return;
+    Event e;
+    e.kind = kind;
+    e.port = static_cast<std::uint8_t>(port);
+    e.value = value;
+    send(std::move(e));
 }
 
-void Observer::machineChanged(const Changes& changes)
+void Observer::portWritten(const Machine&, int port, std::uint8_t value)
 {
-    // The screen is cells C0..FF: the last quarter of the written-cells mask.
-    if (active_ && machine_ && changes.cells[3]) {
-        for (int bit = 0; bit < 64; ++bit) {
-            if ((changes.cells[3] >> bit) & 1U) {
-                Event e;
-                e.kind = EventKind::Vdu;
-                e.port = static_cast<std::uint8_t>(0xC0 + bit);
-                e.value = static_cast<std::uint8_t>(machine_->cellValue(0xC0 + bit));
-                send(std::move(e));
-            }
-        }
-    }
-    RelayFrontend::machineChanged(changes);
+    sendPort(EventKind::PortWrite, port, value);
 }
 
-void Observer::deviceChanged(Device d)
+void Observer::portRead(const Machine&, int port, std::uint8_t value)
 {
-    RelayFrontend::deviceChanged(d);
-    if (!active_ || !machine_)
+    sendPort(EventKind::PortRead, port, value);
+}
+
+void Observer::keyRead(const Machine&, int key)
+{
+    if (key == kNoKey)
+        return;
+    Event e;
+    e.kind = EventKind::Key;
+    e.value = static_cast<std::uint8_t>(key);
+    send(std::move(e));
+}
+
+void Observer::interrupt(const Machine& machine, InterruptSource source, int vector)
+{
+    if (!active_)
+        return;
+    Event e;
+    e.kind = EventKind::Interrupt;
+    e.a = source == InterruptSource::Timer ? 1 : 0;
+    e.port = static_cast<std::uint8_t>(vector);
+    e.value = static_cast<std::uint8_t>(machine.cellValue(vector)); // the handler, before the push
+    send(std::move(e));
+}
+
+// The screen is cells C0..FF.
+void Observer::cellWritten(const Machine& machine, int address)
+{
+    if (!active_ || address < 0xC0)
+        return;
+    Event e;
+    e.kind = EventKind::Vdu;
+    e.port = static_cast<std::uint8_t>(address);
+    e.value = static_cast<std::uint8_t>(machine.cellValue(address));
+    send(std::move(e));
+}
+
+void Observer::deviceChanged(const Machine& machine, Device d)
+{
+    if (!active_)
         return;
     Event e;
     e.kind = EventKind::Device;
     switch (d) {
     case Device::TrafficLights:
         e.device = DeviceId::TrafficLights;
-        e.value = machine_->ports().trafficLights().lastByte;
+        e.value = machine.ports().trafficLights().lastByte;
         e.a = e.value;
         break;
     case Device::SevenSegment:
         e.device = DeviceId::SevenSegment;
-        e.value = machine_->ports().sevenSegment().lastByte;
-        e.a = machine_->ports().sevenSegment().leftDigitPattern;
-        e.b = machine_->ports().sevenSegment().rightDigitPattern;
+        e.value = machine.ports().sevenSegment().lastByte;
+        e.a = machine.ports().sevenSegment().leftDigitPattern;
+        e.b = machine.ports().sevenSegment().rightDigitPattern;
         break;
     case Device::Heater: {
-        const Heater& h = machine_->ports().heater();
+        const Heater& h = machine.ports().heater();
         // Every tick reports; only a change of the reading or the switch is an event.
         if (h.heaterOn == heaterOn_ && h.temperature == temperature_)
             return;
@@ -138,14 +167,14 @@ void Observer::deviceChanged(Device d)
     }
     case Device::Snake:
         e.device = DeviceId::Snake;
-        e.value = machine_->ports().snake().lastByte;
-        e.a = machine_->ports().snake().x;
-        e.b = machine_->ports().snake().y;
+        e.value = machine.ports().snake().lastByte;
+        e.a = machine.ports().snake().x;
+        e.b = machine.ports().snake().y;
         break;
     case Device::Stepper: {
         // The rotor repeats every 40 degrees and moves at most 15 at a time, so the
         // shorter way round between the two patterns' angles is the way it turned.
-        const Stepper& s = machine_->ports().stepper();
+        const Stepper& s = machine.ports().stepper();
         int delta = Stepper::rotorDegrees(s.oldPattern) - Stepper::rotorDegrees(stepperPattern_);
         if (delta > 20)
             delta -= 40;
@@ -163,34 +192,17 @@ void Observer::deviceChanged(Device d)
     send(std::move(e));
 }
 
-void Observer::errorReported(const std::string& message, const TokNode* token)
+void Observer::errorReported(const Machine&, std::string_view message, const TokNode* token)
 {
-    RelayFrontend::errorReported(message, token);
     Event e;
     e.kind = EventKind::Error;
-    e.text = message;
+    e.text = std::string(message);
     if (token && token->sourceLen > 0 && !text_.empty()) {
         const LineLocator::Place place = errorPlaces_.locate(text_, token->sourcePos);
         e.a = place.line;
         e.b = place.column;
     }
     send(std::move(e));
-}
-
-int Observer::readKey()
-{
-    int key = kNoKey;
-    if (next())
-        key = RelayFrontend::readKey();
-    else if (nextKey_ < keys_.size())
-        key = static_cast<unsigned char>(keys_[nextKey_++]);
-    if (key != kNoKey) {
-        Event e;
-        e.kind = EventKind::Key;
-        e.value = static_cast<std::uint8_t>(key);
-        send(std::move(e));
-    }
-    return key;
 }
 
 } // namespace bytebench::exercise

@@ -1,30 +1,28 @@
 #pragma once
-// A relay between the machine and the front end that shows it (or nobody) that turns
-// what the machine reports about its devices, its screen cells, its errors and the keys
-// it reads into events. The run loop tells it which step and moment it is in.
+// Turns what the machine does into events: an observer on the machine
+// (machine/MachineObserver.h) that hands each port access, key, interrupt, device
+// change, screen write and error report to an event sink, stamped with the moment it
+// happened in. Whoever drives the run tells it the moment (the step, the virtual time
+// and the instruction's address); it watches nothing else.
 #include <cstdint>
 #include <string>
 
 #include "exercise/Event.h"
-#include "machine/RelayFrontend.h"
+#include "machine/MachineObserver.h"
 #include "machine/SourceText.h"
-
-namespace bytebench {
-class Machine;
-}
 
 namespace bytebench::exercise {
 
-class Observer : public RelayFrontend {
+class Observer : public MachineObserver {
 public:
-    // inner: the front end that shows the machine; null for none. Without one, the
-    // source text and the keys come from here. The text also places error reports at
-    // their line and column (none without it).
-    Observer(Frontend* inner, EventSink& sink, std::string text = {}, std::string keys = {});
+    // text: the source, CR LF, to place error reports at their line and column (none
+    // without it).
+    explicit Observer(EventSink& sink, std::string text = {});
 
-    void attach(const Machine& machine) { machine_ = &machine; }
-    // From now on screen writes are events (not the cells that assembly fills).
-    void setActive(bool active);
+    // From now on the machine's devices, ports, interrupts and screen writes are events
+    // (not the cells that assembly fills); the sink starts on the machine as it is.
+    // Errors and keys are events at any time.
+    void setActive(const Machine& machine, bool active);
     void setMoment(std::uint64_t step, std::uint64_t timeMs, int ip)
     {
         if (step != step_)
@@ -35,6 +33,7 @@ public:
     }
     // Sends an event stamped with the current moment.
     void send(Event e);
+    void sendPort(EventKind kind, int port, std::uint8_t value); // a port write or read
 
     // A heater's course in few events: within one step, a reading that neither switches
     // the heater nor moves the thermostat across 22 degrees is held back, and sent only
@@ -46,25 +45,24 @@ public:
     // every reading. Off (every reading an event) unless set.
     void setCompactHeater(bool compact) { compactHeater_ = compact; }
 
-    // Without a front end to show the machine, the source text and the keys are its own.
-    std::string sourceText() override;
-    int readKey() override;
-    // What it watches, relayed too.
-    void machineChanged(const Changes& changes) override;
-    void deviceChanged(Device d) override;
-    void errorReported(const std::string& message, const TokNode* token) override;
+    bool hearsSteps() const override { return false; }
+    void portWritten(const Machine& machine, int port, std::uint8_t value) override;
+    void portRead(const Machine& machine, int port, std::uint8_t value) override;
+    void keyRead(const Machine& machine, int key) override;
+    void interrupt(const Machine& machine, InterruptSource source, int vector) override;
+    void deviceChanged(const Machine& machine, Device d) override;
+    void cellWritten(const Machine& machine, int address) override;
+    void errorReported(const Machine& machine, std::string_view message, const TokNode* token) override;
 
 private:
     void heaterReading(Event e);
     void sendHeldReading();
 
     EventSink& sink_;
-    std::string text_, keys_;
+    std::string text_;
     // Where the last error's line was found: errors come in source order, so the count of
     // lines goes on from there instead of starting at the top for each.
     LineLocator errorPlaces_; // where in text_ each error report's token is
-    std::size_t nextKey_ = 0;
-    const Machine* machine_ = nullptr;
     bool active_ = false;
     std::uint64_t step_ = 0, timeMs_ = 0;
     int ip_ = -1;

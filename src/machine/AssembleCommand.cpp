@@ -50,6 +50,7 @@ void Machine::assemble()
         recorder_->cleared();
     if (debugger_)
         debugger_->assembled();
+    observers_.cpuReset(*this);
 }
 
 } // namespace bytebench

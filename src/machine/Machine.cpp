@@ -59,6 +59,7 @@ void Machine::writeMemory(int address, int raw)
         ports_.showPeripheral(PeripheralWindow::Vdu);
     if (debugger_)
         debugger_->cellWritten(address);
+    observers_.cellWritten(*this, address);
 }
 
 void Machine::syncCells()

@@ -28,6 +28,7 @@
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
 #include "machine/ListFile.h"
+#include "machine/MachineObserver.h"
 #include "machine/RunState.h"
 #include "machine/TokNode.h"
 #include "peripherals/PortBus.h"
@@ -43,6 +44,8 @@ public:
 
     void setFrontend(Frontend* frontend);
     Frontend& frontend() { return *frontend_; }
+    // Whoever watches the run (machine/MachineObserver.h).
+    ObserverList& observers() { return observers_; }
 
     // ---- State (read side) -------------------------------------------------------
     int reg(int code) const { return processor_.reg(code); }
@@ -107,7 +110,8 @@ public:
     // after a step that leaves IP on a cell without source text: such a step does not
     // restart the status line's countdown (unless it reported an error, which also ends
     // the run), so the status timer may act between ticks.
-    // Returns the steps executed; 0 also when the machine is not running.
+    // Returns the steps executed; 0 also when the machine is not running, and while an
+    // observer is attached (it hears every step, one step() at a time).
     std::uint64_t runSilently(std::uint64_t maxSteps) { return processor_.runSilently(maxSteps); }
     void run() { processor_.run(); }                 // Run / F9
     void continueRun() { processor_.continueRun(); } // Continue
@@ -148,11 +152,9 @@ public:
     // end that everything changed: all registers, cells, the status line and selection
     // (machineChanged), every device (deviceChanged), the list file (listCleared, then
     // listLineAppended for every line) and the views (refreshViews). A streamed list file
-    // (ListFile::setStreamed) only takes back the lines it still holds.
+    // (ListFile::setStreamed) only takes back the lines it still holds. The observers then
+    // hear restored().
     void restoreRunState(const RunState& in);
-    // True while restoreRunState reports the restored state to the front end: a front end
-    // that reads a run from the reports (an exercise's live checks) knows these are no step.
-    bool restoring() const { return restoring_; }
     // None attached (null): the machine runs as if this did not exist.
     void setRunRecorder(RunRecorder* recorder) { recorder_ = recorder; }
     // Inside a step or command: the keyboard wait of IN 00 (whose front end may run an
@@ -160,7 +162,7 @@ public:
     bool busy() const { return processor_.display().busy(); }
     RunRecorder* runRecorder() const { return recorder_; }
     // A replay that must show nothing: detachForReplay swaps in `silent` as the front
-    // end and takes the debugger and the recorder off, and lets steps run the assembly
+    // end and takes the debugger, the recorder and the observers off, and lets steps run the assembly
     // in memory even when the source has been edited since; reattach puts all back, with
     // the window visibility, the editor's mode and the running flag as they were before.
     struct Attachments {
@@ -172,6 +174,7 @@ public:
         bool running = false;
         bool savedRunning = false;
         bool needsAssembly = false;
+        ObserverList observers;
     };
     Attachments detachForReplay(Frontend& silent);
     void reattach(const Attachments& saved);
@@ -197,7 +200,7 @@ private:
 
     DebugHooks* debugger_ = nullptr;
     RunRecorder* recorder_ = nullptr;
-    bool restoring_ = false;
+    ObserverList observers_;
 };
 
 // The display's members that read the machine, inline for the step.

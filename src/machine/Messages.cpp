@@ -12,6 +12,7 @@ void Machine::reportError(std::string_view message, const TokNode* token)
     listFile_.handOverFinalLines();
     display().showStatus(std::string(message), StatusStyle::Error);
     frontend_->errorReported(std::string(message), token);
+    observers_.errorReported(*this, message, token);
     frontend_->showSourcePage();
     if (token)
         display().selectSource(token->sourcePos, token->sourceLen);

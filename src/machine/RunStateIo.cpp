@@ -65,7 +65,6 @@ void Machine::restoreRunState(const RunState& in)
     if (debugger_)
         debugger_->runEnded();
 
-    restoring_ = true;
     display().markAllChanged();
     display().flushChanges();
     ports_.reportAllDevices();
@@ -73,7 +72,7 @@ void Machine::restoreRunState(const RunState& in)
     for (std::size_t i = 0; i < listFile_.lines().size(); ++i)
         frontend_->listLineAppended(static_cast<int>(i));
     refreshViews();
-    restoring_ = false;
+    observers_.restored(*this);
 }
 
 Machine::Attachments Machine::detachForReplay(Frontend& silent)
@@ -85,7 +84,8 @@ Machine::Attachments Machine::detachForReplay(Frontend& silent)
                       display().editorReadOnly(),
                       processor_.running(),
                       processor_.savedRunning(),
-                      needsAssembly_};
+                      needsAssembly_,
+                      std::exchange(observers_, ObserverList{})};
     frontend_ = &silent;
     debugger_ = nullptr;
     recorder_ = nullptr;
@@ -98,6 +98,7 @@ void Machine::reattach(const Attachments& saved)
     frontend_ = saved.frontend;
     debugger_ = saved.debugger;
     recorder_ = saved.recorder;
+    observers_ = saved.observers;
     ports_.restoreVisibility(saved.visible);
     display().restoreEditorReadOnly(saved.editorReadOnly);
     processor_.restoreRunning(saved.running, saved.savedRunning);

@@ -1,7 +1,8 @@
 #include "peripherals/Devices.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "machine/NumberText.h"
 
 namespace bytebench {
 
@@ -33,9 +34,7 @@ int Heater::columnHeight() const
 
 std::string Heater::temperatureText() const
 {
-    char digits[32];
-    auto result = std::to_chars(digits, digits + sizeof digits, temperature, std::chars_format::fixed, 2);
-    return "   " + std::string(digits, result.ptr) + " C   ";
+    return "   " + fixedText(temperature, 2) + " C   ";
 }
 
 bool Snake::output(std::uint8_t al)

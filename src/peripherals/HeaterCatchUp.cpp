@@ -1,6 +1,6 @@
 #include "peripherals/HeaterCatchUp.h"
 
-#include <bit>
+#include "machine/NumberText.h"
 
 namespace bytebench {
 
@@ -37,7 +37,7 @@ Heater HeaterCatchUp::advance(const Heater& state, std::uint64_t ticks)
 
 HeaterCatchUp::Run& HeaterCatchUp::runFrom(double start, bool heaterOn)
 {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(start);
+    const std::uint64_t bits = doubleBits(start);
     for (Run& run : runs_)
         if (run.startBits == bits && run.heaterOn == heaterOn)
             return run;
@@ -59,7 +59,7 @@ void HeaterCatchUp::extend(Run& run, std::uint64_t ticks)
 {
     while (!run.settled && run.values.size() <= ticks) {
         const double next = tickedOnce(run.values.back(), run.heaterOn);
-        if (std::bit_cast<std::uint64_t>(next) == std::bit_cast<std::uint64_t>(run.values.back()))
+        if (doubleBits(next) == doubleBits(run.values.back()))
             run.settled = true;
         else
             run.values.push_back(next);

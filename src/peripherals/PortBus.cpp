@@ -7,33 +7,40 @@ namespace bytebench {
 void PortBus::output(int port, std::uint8_t al)
 {
     Frontend& frontend = machine_.frontend();
+    ObserverList& observers = machine_.observers();
+    observers.portWritten(machine_, port, al);
     switch (port) {
     case 0x01:
         showPeripheral(PeripheralWindow::TrafficLights);
         trafficLights_.output(al);
         frontend.deviceChanged(Device::TrafficLights);
+        observers.deviceChanged(machine_, Device::TrafficLights);
         break;
     case 0x02:
         showPeripheral(PeripheralWindow::SevenSegment);
         sevenSegment_.output(al);
         frontend.deviceChanged(Device::SevenSegment);
+        observers.deviceChanged(machine_, Device::SevenSegment);
         break;
     case 0x03:
         showPeripheral(PeripheralWindow::Heater);
         heater_.output(al);
         frontend.deviceChanged(Device::Heater);
+        observers.deviceChanged(machine_, Device::Heater);
         break;
     case 0x04:
         showPeripheral(PeripheralWindow::Maze);
         if (snake_.output(al))
             machine_.processor().stopAtSnakeEdge(); // stopped at the edge, without a message
         frontend.deviceChanged(Device::Snake);
+        observers.deviceChanged(machine_, Device::Snake);
         break;
     case 0x05:
         showPeripheral(PeripheralWindow::Stepper);
         if (stepper_.output(al))
             frontend.beep();
         frontend.deviceChanged(Device::Stepper);
+        observers.deviceChanged(machine_, Device::Stepper);
         break;
     default: break;
     }
@@ -44,6 +51,7 @@ int PortBus::readKey()
     const int key = machine_.frontend().readKey();
     if (RunRecorder* recorder = machine_.runRecorder())
         recorder->keyRead(key);
+    machine_.observers().keyRead(machine_, key);
     return key;
 }
 
@@ -53,6 +61,7 @@ void PortBus::heaterTick()
         recorder->heaterTick();
     heater_.tick();
     machine_.frontend().deviceChanged(Device::Heater);
+    machine_.observers().deviceChanged(machine_, Device::Heater);
 }
 
 void PortBus::setHeaterTicked(const Heater& state)
@@ -61,6 +70,7 @@ void PortBus::setHeaterTicked(const Heater& state)
         recorder->heaterSet(state);
     heater_ = state;
     machine_.frontend().deviceChanged(Device::Heater);
+    machine_.observers().deviceChanged(machine_, Device::Heater);
 }
 
 void PortBus::setClockInterval(int ms)
@@ -93,6 +103,7 @@ void PortBus::hardwareTimerTick()
         return;
     if (RunRecorder* recorder = m.runRecorder())
         recorder->timerInterrupt();
+    m.observers().interrupt(m, InterruptSource::Timer, 0x02);
     m.writeMemory(m.processor().spAddress(), m.reg(IP));
     m.processor().writeRegister(IP, m.cellValue(0x02) & 0xFF, false);
     if (m.processor().spAddress() != 0)
@@ -101,6 +112,8 @@ void PortBus::hardwareTimerTick()
         m.reportError("Stack overflow.", m.currentToken());
     m.display().showCurrentInstruction();
     m.display().flushChanges();
+    if (!m.running()) // the push overflowed the stack
+        m.observers().stopped(m, m.lastStop());
 }
 
 void PortBus::showPeripheral(PeripheralWindow w)

@@ -40,6 +40,8 @@ void Processor::executeStackOperand(int opcode, int operand)
     switch (opcode) {
     case 0xCA: // CALL a
     case 0xCC: // INT v
+        if (opcode == 0xCC)
+            machine_.observers().interrupt(machine_, InterruptSource::Software, operand);
         machine_.writeMemory(spAddress(), ipAddress() + 2);
         writeRegister(IP, opcode == 0xCA ? operand : cellValue(operand) & 0xFF, false);
         if (spAddress() != 0)

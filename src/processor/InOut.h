@@ -21,6 +21,8 @@ void Processor::executeInOut(int opcode)
         } else if (port == 0x03) {
             writeRegister(AL, machine_.ports().thermostatOn() ? 1 : 0, false);
         }
+        if (port != 0x00) // the keyboard wait tells of IN 00's read, when a key came
+            machine_.observers().portRead(machine_, port, static_cast<std::uint8_t>(engine_.registers[AL]));
     } else {
         machine_.ports().output(port, al);
     }

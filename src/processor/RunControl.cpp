@@ -36,6 +36,7 @@ void Processor::run()
         machine_.assemble();
     enterRunMode();
     display_.flushChanges();
+    machine_.observers().cpuReset(machine_);
 }
 
 void Processor::continueRun()
@@ -65,6 +66,7 @@ void Processor::cpuReset()
     display_.showCurrentInstruction();
     machine_.refreshViews();
     display_.flushChanges();
+    machine_.observers().cpuReset(machine_);
 }
 
 bool Processor::tickWillStep()
@@ -94,6 +96,8 @@ void Processor::debugStop(StopReason reason, const std::string& message)
         machine_.refreshViews();
     }
     display_.flushChanges();
+    if (reason != StopReason::None) // None: a Step command's end, a pause like Stop
+        machine_.observers().stopped(machine_, reason);
 }
 
 bool Processor::keyboardWait()
@@ -112,6 +116,7 @@ bool Processor::keyboardWait()
     } else {
         writeRegister(AL, key & 0xFF, false);
         running_ = savedRunning_;
+        machine_.observers().portRead(machine_, 0x00, static_cast<std::uint8_t>(key));
     }
     return true;
 }

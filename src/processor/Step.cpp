@@ -1,6 +1,7 @@
 // The execution cycle: the one dispatch over all opcodes, the step, the silent run of
 // many steps, and the stack and error helpers the executors share.
 #include <algorithm>
+#include <utility>
 
 #include "machine/InstructionTable.h"
 #include "processor/Arithmetic.h"
@@ -85,6 +86,17 @@ void Processor::step()
     else if (RunRecorder* idle = machine_.runRecorder())
         idle->edited(); // no step, but the register labels go dark
     int opcode = -1;    // none executed
+    const int ip = engine_.ip();
+    // Observers hear of this step's own stop: lastStop() keeps an earlier one unless the
+    // step stops too.
+    ObserverList& observers = machine_.observers();
+    const bool heard = !observers.empty();
+    StopReason earlier = StopReason::None;
+    if (heard) [[unlikely]] {
+        earlier = std::exchange(lastStop_, StopReason::None);
+        if (machine_.mayRun())
+            observers.stepping(machine_, ip);
+    }
     {
         MachineDisplay::ChangeScope scope(display_);
         display_.setEditorReadOnly(true);
@@ -92,13 +104,20 @@ void Processor::step()
         if (!machine_.ports().peripheralVisible(PeripheralWindow::RamView))
             machine_.ports().showPeripheral(PeripheralWindow::RamView);
         if (machine_.mayRun()) {
-            opcode = engine_.cell(engine_.ip()) & 0xFF;
+            opcode = engine_.cell(ip) & 0xFF;
             dispatch(opcode);
             display_.displayCurrentInstruction();
             machine_.refreshViews();
         }
     }
     display_.flushChanges();
+    if (heard) [[unlikely]] {
+        const StopReason stop = std::exchange(lastStop_, lastStop_ == StopReason::None ? earlier : lastStop_);
+        if (opcode >= 0 && stopInfo(stop).tickExecuted)
+            observers.stepped(machine_, ip, opcode, stop);
+        else if (opcode >= 0)
+            observers.stopped(machine_, stop); // an IN 00 that got no key
+    }
     if (machine_.debugHooks() && opcode >= 0)
         machine_.debugHooks()->stepped(opcode);
     if (recorder) {
@@ -121,6 +140,8 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
         return 0;
     // A debugger's stops are met by clock ticks, one at a time.
     if (machine_.debugHooks() && (stopFlags_[ip] || machine_.debugHooks()->needsEveryStep()))
+        return 0;
+    if (!machine_.observers().empty()) // they hear every step
         return 0;
     if (machine_.runRecorder())
         maxSteps = std::min(maxSteps, machine_.runRecorder()->beforeSteps()); // a checkpoint may fall due

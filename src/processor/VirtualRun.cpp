@@ -4,8 +4,10 @@
 #include "processor/VirtualRun.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "debugger/Rewind.h"
+#include "machine/InstructionTable.h"
 #include "machine/Machine.h"
 #include "machine/StatusCatchUp.h"
 #include "machine/Timeline.h"
@@ -18,8 +20,8 @@ namespace {
 using Moment = Timeline::Moment;
 
 // How the heater's ticks are taken. Each is called before every tick of another timer
-// (before), before a step on port 03 (beforePort03), after an OUT 03 (switched) and at the
-// end of the run (end); batchSteps caps a silent batch.
+// (before), before a step on port 03 (beforePort03), after every executed step
+// (afterStep) and at the end of the run (end); batchSteps caps a silent batch.
 //
 // In bulk, unrecorded: nobody sees the ticks but the program, and it meets the model only
 // on port 03, so they are counted, not run, and applied in one batch just before an IN 03
@@ -41,7 +43,7 @@ public:
             apply(timeline, moment, other);
     }
     void beforePort03(Timeline& timeline, Moment now) { apply(timeline, now, Timer::Clock); }
-    void switched(Timeline&, Moment) {}
+    void afterStep(Timeline&, Moment) {}
     void end(Timeline& timeline, Moment now) { apply(timeline, now, Timer::Clock); }
     std::uint64_t batchSteps(const Timeline& timeline) const
     {
@@ -73,12 +75,17 @@ private:
 };
 
 // Watched: every tick one by one, the watch told first. A tick that changes nothing is
-// followed by ticks that change nothing until the program switches the heater: those
-// are passed over.
-class WatchedHeater {
+// followed by ticks that change nothing until the program switches the heater (an OUT 03,
+// which it hears of as an observer of the machine): those are passed over.
+class WatchedHeater final : public MachineObserver {
 public:
     static constexpr bool kDriven = false;
-    WatchedHeater(Machine& machine, RunWatch* watch) : machine_(machine), watch_(*watch) {}
+    WatchedHeater(Machine& machine, RunWatch* watch)
+        : machine_(machine), watch_(*watch), attached_(machine.observers(), this)
+    {
+    }
+    bool hearsSteps() const override { return false; }
+    void portWritten(const Machine&, int port, std::uint8_t) override { switched_ = switched_ || port == 0x03; }
     void before(Timeline& timeline, Moment moment, Timer other, std::uint64_t steps)
     {
         if (idle_) {
@@ -97,9 +104,9 @@ public:
         }
     }
     void beforePort03(Timeline&, Moment) {}
-    void switched(Timeline& timeline, Moment now)
+    void afterStep(Timeline& timeline, Moment now)
     {
-        if (!idle_)
+        if (!std::exchange(switched_, false) || !idle_)
             return;
         idle_ = false; // the ticks passed over did nothing; the next one counts
         timeline.takeBefore(Timer::Heater, now, Timer::Clock);
@@ -110,7 +117,9 @@ public:
 private:
     Machine& machine_;
     RunWatch& watch_;
+    const ScopedObserver attached_;
     bool idle_ = false;
+    bool switched_ = false; // an OUT 03 in the step under way
 };
 
 // Each step of a silent batch shows its instruction on the status line and restarts the
@@ -163,7 +172,7 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
     std::uint64_t now = 0;
     int lastIp = -1;
 
-    const auto goesOn = [&machine, &heater] {
+    const auto goesOn = [&] {
         if constexpr (Ticks::kDriven)
             return heater.goesOn();
         return machine.running();
@@ -209,7 +218,7 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
             heater.before(timeline, tick, Timer::Clock, executed());
         }
         if constexpr (!Watched && !Ticks::kDriven) {
-            if (clockMs <= kLongestBatchedClockMs) {
+            if (clockMs <= kLongestBatchedClockMs && machine.observers().empty()) { // else no batch runs
                 catchUpStatus(machine, timeline, tick, Timer::Clock);
                 const std::uint64_t ran = runUntilNextEvent(machine, maxSteps - executed(), timeline, heater);
                 if (ran > 0) {
@@ -238,10 +247,10 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
             continue;
         }
         catchUpStatus(machine, timeline, now, Timer::Clock);
+        // The heater's ticks owed must be in before an IN or OUT on port 03 meets the model.
         const int ip = machine.ipAddress();
-        const int opcode = machine.cellValue(ip) & 0xFF;
-        const bool port03 = (opcode == 0xF0 || opcode == 0xF1) && ip <= 0xFD && (machine.cellValue(ip + 1) & 0xFF) == 3;
-        if (port03)
+        const Group group = kGroups[static_cast<std::size_t>(machine.cellValue(ip) & 0xFF)];
+        if (group == Group::InOut && ip <= 0xFD && (machine.cellValue(ip + 1) & 0xFF) == 3)
             heater.beforePort03(timeline, now);
         if constexpr (Watched) {
             if (!machine.tickWillStep())
@@ -254,10 +263,7 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
         if (!stopInfo(machine.lastStop()).tickExecuted)
             break; // a breakpoint, or an IN that waits for a key that never comes
         lastIp = ip;
-        if (port03 && opcode == 0xF1)
-            heater.switched(timeline, now);
-        if constexpr (Watched)
-            watch->afterStep(executed(), ip, opcode);
+        heater.afterStep(timeline, now);
     }
     heater.end(timeline, now);
 
@@ -287,9 +293,6 @@ VirtualRunResult runVirtualTime(Machine& machine, const VirtualRunLimits& limits
     if (!watch)
         return recorded ? runFromStart<HeaterInBulk<true>, false>(machine, limits, watch)
                         : runFromStart<HeaterInBulk<false>, false>(machine, limits, watch);
-    if (!watch->watchesTicks())
-        return recorded ? runFromStart<HeaterInBulk<true>, true>(machine, limits, watch)
-                        : runFromStart<HeaterInBulk<false>, true>(machine, limits, watch);
     return runFromStart<WatchedHeater, true>(machine, limits, watch);
 }
 
@@ -310,7 +313,7 @@ public:
     }
     bool broke() const { return machine_.stepCount() != steps_ + 1; } // it could not step
     void beforePort03(Timeline&, Moment) {}
-    void switched(Timeline&, Moment) {}
+    void afterStep(Timeline&, Moment) {}
     void end(Timeline&, Moment) {}
 
 private:
@@ -355,7 +358,7 @@ public:
     // restarted its count or took ticks meanwhile goes on from there.
     bool broke() const { return scheduler_.clockTicks_ != tick_; }
     void beforePort03(Timeline&, Moment) {}
-    void switched(Timeline&, Moment) {}
+    void afterStep(Timeline&, Moment) {}
     void end(Timeline&, Moment) {}
 
 private:

@@ -18,7 +18,9 @@
 // pass unseen while the I flag is clear, and the status line's countdown is caught up
 // before the next tick that can see it (catchUpStatus). A recorder attached to the
 // machine (Step Back, run --back) gets every heater tick at its own step. A RunWatch
-// sees every step, and every tick unless it watches the steps only.
+// sees every step and every tick. An observer attached to the machine
+// (machine/MachineObserver.h) hears every step, and the heater's ticks as the plain run
+// takes them.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -71,21 +73,18 @@ struct VirtualRunResult {
     }
 };
 
-// Whoever watches a run tick by tick (the event log and marking, a trace). Each call
-// comes just before what it names acts, afterStep just after; steps are counted from 1.
+// Whoever needs the moment of each tick of a run (the event log and marking): what the
+// machine does at that moment its observers hear. Each call comes just before what it
+// names acts; steps are counted from 1.
 class RunWatch {
 public:
     virtual ~RunWatch() = default;
-    // False: only the steps are watched (beforeStep, afterStep), and the heater's ticks
-    // may be taken in bulk where nothing sees them.
-    virtual bool watchesTicks() const { return true; }
     // A heater tick, after `steps` steps (a tick that would change nothing is left out,
     // and so are those after it until the next OUT 03).
     virtual void heaterTick(std::uint64_t /*steps*/, std::uint64_t /*timeMs*/) {}
     // The hardware timer interrupts, after `steps` steps.
     virtual void interrupt(std::uint64_t /*steps*/, std::uint64_t /*timeMs*/) {}
     virtual void beforeStep(std::uint64_t /*step*/, std::uint64_t /*timeMs*/, int /*ip*/) {}
-    virtual void afterStep(std::uint64_t /*step*/, int /*ip*/, int /*opcode*/) {}
 };
 
 VirtualRunResult runVirtualTime(Machine& machine, const VirtualRunLimits& limits, RunWatch* watch = nullptr);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "machine/InstructionTable.h"
+#include "workbench/Contrast.h"
 
 namespace bytebench {
 
@@ -103,9 +104,11 @@ QList<AsmSpan> asmSpans(QStringView line)
     return spans;
 }
 
-QTextCharFormat asmTokenFormat(AsmToken token, bool darkBase)
+QTextCharFormat asmTokenFormat(AsmToken token, const QColor& background)
 {
-    // Light base: deep colours; dark base: the same hues, lighter.
+    // Light base: deep colours; dark base: the same hues, lighter. Either is made
+    // lighter or darker still where the background would leave it hard to read.
+    const bool darkBase = background.lightness() < 128;
     struct Pick {
         QColor light, dark;
         bool italic;
@@ -120,7 +123,7 @@ QTextCharFormat asmTokenFormat(AsmToken token, bool darkBase)
     };
     const Pick& pick = picks[static_cast<int>(token)];
     QTextCharFormat f;
-    f.setForeground(darkBase ? pick.dark : pick.light);
+    f.setForeground(readableOn(darkBase ? pick.dark : pick.light, background));
     f.setFontItalic(pick.italic);
     return f;
 }

@@ -24,8 +24,9 @@ struct AsmSpan {
 // quote or comment never runs on into the next line, as in the assembler.
 QList<AsmSpan> asmSpans(QStringView line);
 
-// The format of a token: its colour for a light or a dark base, comments in italics.
-QTextCharFormat asmTokenFormat(AsmToken token, bool darkBase);
+// The format of a token on a background: its colour for a light or a dark base, made
+// readable on that background (Contrast.h), comments in italics.
+QTextCharFormat asmTokenFormat(AsmToken token, const QColor& background);
 // Whether a palette's base reads as dark.
 bool isDarkBase(const QPalette& palette);
 

@@ -16,11 +16,15 @@
 
 #include "exercise/LiveChecks.h"
 #include "machine/Machine.h"
+#include "workbench/Accessibility.h"
 #include "workbench/ConfigurationPage.h"
+#include "workbench/Contrast.h"
 #include "workbench/CoreText.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/StatusLine.h"
+#include "workbench/TopPanel.h"
 #include "workbench/WindowPlacement.h"
 
 namespace bytebench {
@@ -53,9 +57,11 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     title_->setWordWrap(true);
     description_ = new QPlainTextEdit(body);
     description_->setReadOnly(true);
+    description_->setAccessibleName(QStringLiteral("Exercise task"));
     description_->setMaximumHeight(160);
     checkList_ = new QListWidget(body);
     checkList_->setWordWrap(true);
+    checkList_->setAccessibleName(QStringLiteral("Checks"));
     checkButton_ = new QPushButton(QStringLiteral("Chec&k"), body);
     checkButton_->setEnabled(false);
     summary_ = new QLabel(body);
@@ -88,6 +94,8 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     connect(check, &QAction::triggered, this, &ExercisePanel::checkProgram);
     connect(checkButton_, &QPushButton::clicked, this, &ExercisePanel::checkProgram);
     connect(checkList_, &QListWidget::itemClicked, this, &ExercisePanel::itemClicked);
+    // Enter on a failed check goes to its line too, for the keyboard.
+    connect(checkList_, &QListWidget::itemActivated, this, &ExercisePanel::itemClicked);
 
     // The window grows by exactly the room the docked panel takes, so the window's own
     // part keeps its width, and gives that room back when the panel closes or floats.
@@ -124,8 +132,8 @@ ExercisePanel::~ExercisePanel()
         cancel_->store(true);
         worker_->wait();
     }
-    // The window lets go of its machine before its children, this panel among them,
-    // are deleted, so the live checks are never called after this.
+    // The window's machine goes before its children, this panel among them, are
+    // deleted, so the live checks are never called after this.
 }
 
 int ExercisePanel::separatorWidth() const
@@ -229,7 +237,9 @@ bool ExercisePanel::openExercise(const QString& path, Starter starter)
     show();
     if (!loaded) {
         summary_->setText(fromCoreText(error.text()));
-        summary_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0)"));
+        const QColor red = errorColour(summary_->palette().color(summary_->backgroundRole()));
+        summary_->setStyleSheet(QStringLiteral("color: %1").arg(red.name()));
+        window_.topPanel()->statusLine()->announcer()->announce(summary_->text());
         return false;
     }
     summary_->setStyleSheet(QString());
@@ -259,13 +269,13 @@ bool ExercisePanel::openExercise(const QString& path, Starter starter)
 
 void ExercisePanel::startLiveChecks()
 {
-    // The live checks sit between the machine and the window from now on.
+    // The live checks watch the machine from now on, in place of any before them.
     Machine& machine = window_.machine();
-    machine.setFrontend(&window_);
-    live_ = std::make_unique<exercise::LiveChecks>(static_cast<Frontend&>(window_), *exercise_);
+    if (live_)
+        live_->unwatch(machine);
+    live_ = std::make_unique<exercise::LiveChecks>(*exercise_);
     live_->watch(machine);
     live_->changed = [this] { scheduleLiveUpdate(); };
-    machine.setFrontend(live_.get());
 }
 
 void ExercisePanel::clearResults()
@@ -325,6 +335,7 @@ void ExercisePanel::showChecked()
                           .arg(checked_->checks.size())
                           .arg(fromCoreText(checked_->stop))
                           .arg(checked_->steps));
+    window_.topPanel()->statusLine()->announcer()->announce(summary_->text());
 }
 
 void ExercisePanel::paintItem(QListWidgetItem* item, const CheckResult& result, int sourcePos, int sourceLen)
@@ -333,8 +344,11 @@ void ExercisePanel::paintItem(QListWidgetItem* item, const CheckResult& result, 
     QString tip = fromCoreText(rule.message);
     if (result.verdict == Verdict::Pending) {
         item->setBackground(QBrush());
+        item->setForeground(QBrush());
     } else {
-        item->setBackground(result.verdict == Verdict::Passed ? kPassed : kFailed);
+        // The light verdict colours carry dark text in every palette.
+        item->setBackground(verdictBackground(result.verdict == Verdict::Passed));
+        item->setForeground(verdictText());
         tip += QStringLiteral("\n") + fromCoreText(result.detail);
     }
     QString text = fromCoreText(exercise::checkTitle(rule));
@@ -343,6 +357,11 @@ void ExercisePanel::paintItem(QListWidgetItem* item, const CheckResult& result, 
                 QStringLiteral(")");
     item->setText(text);
     item->setToolTip(tip);
+    // The colour says the verdict to the eye; a screen reader reads it in words.
+    const char* verdict = result.verdict == Verdict::Passed   ? "Passed: "
+                          : result.verdict == Verdict::Failed ? "Failed: "
+                                                              : "Not decided yet: ";
+    item->setData(Qt::AccessibleTextRole, QString::fromLatin1(verdict) + QString(text).replace(u'\n', u' '));
     item->setData(SourcePos, sourceLen > 0 && result.verdict == Verdict::Failed ? sourcePos : -1);
     item->setData(SourceLen, sourceLen);
 }
@@ -407,6 +426,16 @@ void ExercisePanel::checkEnded()
     marking_.reset();
     cancel_.reset();
     emit checkFinished();
+}
+
+QColor ExercisePanel::verdictBackground(bool passed)
+{
+    return passed ? kPassed : kFailed;
+}
+
+QColor ExercisePanel::errorColour(const QColor& background)
+{
+    return readableOn(QColor(200, 0, 0), background);
 }
 
 } // namespace bytebench

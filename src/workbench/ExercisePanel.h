@@ -40,6 +40,12 @@ public:
     explicit ExercisePanel(MainWindow& window);
     ~ExercisePanel() override;
 
+    // A decided check's row: dark text on light green or red, in every palette.
+    static QColor verdictBackground(bool passed);
+    static QColor verdictText() { return Qt::black; }
+    // The text of a file that is no exercise, red that reads on `background`.
+    static QColor errorColour(const QColor& background);
+
     // The file dialog of Open Exercise; tests replace it. Returns "" when cancelled.
     void setFileChooser(std::function<QString()> chooser) { chooseFile_ = std::move(chooser); }
 

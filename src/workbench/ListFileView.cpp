@@ -48,7 +48,7 @@ ListFileView::ListFileView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     fontChanged();
-    dark_ = isDarkBase(palette());
+    base_ = palette().color(QPalette::Base);
 }
 
 QString ListFileView::lineText(int index) const
@@ -197,7 +197,7 @@ void ListFileView::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         fontChanged();
     } else if (event->type() == QEvent::PaletteChange) {
-        dark_ = isDarkBase(palette());
+        base_ = palette().color(QPalette::Base);
         viewport()->update();
     }
 }
@@ -229,7 +229,7 @@ void ListFileView::paintLine(QPainter& painter, int index, int top) const
     QColor tokenColours[kAsmTokenCount];
     bool tokenItalic[kAsmTokenCount];
     for (int t = 0; t < kAsmTokenCount; ++t) {
-        const QTextCharFormat f = asmTokenFormat(static_cast<AsmToken>(t), dark_);
+        const QTextCharFormat f = asmTokenFormat(static_cast<AsmToken>(t), base_);
         tokenColours[t] = f.foreground().color();
         tokenItalic[t] = f.fontItalic();
     }

@@ -71,7 +71,7 @@ private:
     int cellWidth_ = 8;
     int lineHeight_ = 16;
     int ascent_ = 12;
-    bool dark_ = false;
+    QColor base_; // the background the token colours are chosen for
 };
 
 } // namespace bytebench

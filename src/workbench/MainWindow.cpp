@@ -1,4 +1,5 @@
 #include "workbench/MainWindow.h"
+#include "workbench/Accessibility.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -63,6 +64,7 @@ QString MainWindow::defaultSettingsPath()
 MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     : QMainWindow(parent), dialogs_(options.dialogs), arguments_(options.arguments), clock_(options.clock)
 {
+    installAccessibility();
     if (!dialogs_) {
         ownDialogs_ = std::make_unique<QtDialogs>();
         dialogs_ = ownDialogs_.get();
@@ -168,9 +170,11 @@ void MainWindow::createPanels()
     tabbedNotebook_ = new QTabWidget(central);
     tabbedNotebook_->setDocumentMode(false);
     memoSource_ = new SourceEditor;
+    memoSource_->setAccessibleName(QStringLiteral("Source code"));
     memoSource_->setFont(fixedPitchFont());
     memoSource_->setLocked(false);
     memoList_ = new ListFileView;
+    memoList_->setAccessibleName(QStringLiteral("List file"));
     memoList_->setFont(fixedPitchFont());
     memoList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

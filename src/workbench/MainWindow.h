@@ -235,6 +235,8 @@ private:
     void showWholeState();
     bool deferDisplay() const;
     void showDeferred();
+    // After a run: the editor reads its text again, and a stop with no message is spoken.
+    void tellReadersRunEnded(bool messageShown);
     void flushList();
     // MainWindowEdit.cpp: the last text looked for, and a search from the caret.
     void findText(bool backward);
@@ -297,6 +299,7 @@ private:
     bool restoring_ = false;        // the machine is being wound back or forward
     bool viewsDeferred_ = false;
     Changes deferred_;
+    bool readersHeardRun_ = false; // the last frame shown was of a run
     QTimer* frameTimer_ = nullptr;
     // The list view is filled in one go when a command's changes are shown: it holds
     // the first listShown_ lines of the machine's list, or is to be replaced whole.

@@ -143,6 +143,7 @@ void MainWindow::buttonStopClick()
 {
     machine_->stop();
     rewindActionsChanged();
+    tellReadersRunEnded(false);
     emit stopCommanded();
 }
 void MainWindow::buttonContinuousClick()

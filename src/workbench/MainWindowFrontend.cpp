@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "machine/Machine.h"
+#include "workbench/Accessibility.h"
 #include "workbench/ClockReadout.h"
 #include "workbench/CoreText.h"
 #include "workbench/Dialogs.h"
@@ -121,22 +122,46 @@ void MainWindow::showDeferred()
 {
     const Changes changes = deferred_;
     deferred_ = Changes{};
+    const bool running = machine_->running();
+    if (running && !readersHeardRun_) {
+        readersHeardRun_ = true;
+        setEditorQuiet(memoSource_, true);
+    }
     flushList();
     for (int code = 0; code < kRegisterCount; ++code) {
         if (changes.registers & (1U << code))
             topPanel_->registers()->showRegister(*machine_, code);
     }
-    if (changes.status)
+    if (changes.status) {
         topPanel_->statusLine()->showMessage(fromCoreText(machine_->display().statusCaption()),
                                              machine_->display().statusStyle());
+        // Spoken when the machine is still: a run's every step would drown the reader; its
+        // stop (a halt, a breakpoint, an error) is heard once.
+        if (!running)
+            topPanel_->statusLine()->announceCaption();
+    }
     if (changes.selection) {
         memoSource_->selectCoreRange(machine_->display().selectionStart(), machine_->display().selectionLength());
     }
+    if (!running)
+        tellReadersRunEnded(changes.status);
     if (viewsDeferred_) {
         viewsDeferred_ = false;
         refreshViews();
     }
     rewindActionsChanged();
+}
+
+void MainWindow::tellReadersRunEnded(bool messageShown)
+{
+    if (!readersHeardRun_ || machine_->running())
+        return;
+    readersHeardRun_ = false;
+    setEditorQuiet(memoSource_, false);
+    // A run stopped without a message of its own (Stop, Esc): the reader hears where.
+    if (!messageShown)
+        topPanel_->statusLine()->announcer()->announce(
+            QStringLiteral("Stopped at line %1").arg(memoSource_->textCursor().blockNumber() + 1));
 }
 
 void MainWindow::showRestored(const std::function<bool()>& move)

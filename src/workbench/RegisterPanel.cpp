@@ -98,8 +98,23 @@ QColor RegisterPanel::faceColour()
 void RegisterPanel::showRegister(const Machine& machine, int code)
 {
     const auto i = static_cast<std::size_t>(code);
-    labels_[i]->setText(QString::fromStdString(machine.display().registerCaption(code)));
+    const QString caption = QString::fromStdString(machine.display().registerCaption(code));
+    labels_[i]->setText(caption);
     const int lit = machine.display().registerHighlighted(code) ? 1 : 0;
+    // The yellow face and the flag legend's columns, in words for a screen reader.
+    QString spoken = caption.simplified();
+    if (code == SR) {
+        const int sr = machine.reg(SR);
+        const auto flag = [sr](const char* name, int bit) {
+            return QStringLiteral(", %1 %2").arg(QLatin1String(name),
+                                                 (sr & bit) ? QStringLiteral("set") : QStringLiteral("clear"));
+        };
+        spoken += flag("I", FlagI) + flag("S", FlagS) + flag("O", FlagO) + flag("Z", FlagZ);
+    }
+    if (lit)
+        spoken += QStringLiteral(", written by the last step");
+    if (labels_[i]->accessibleName() != spoken)
+        labels_[i]->setAccessibleName(spoken);
     if (lit != lit_[i]) {
         QPalette p = labels_[i]->palette();
         p.setColor(QPalette::Window, lit ? highlightColour() : faceColour());

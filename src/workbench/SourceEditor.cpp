@@ -31,8 +31,8 @@ void SourceEditor::changeEvent(QEvent* event)
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(u' '));
-    if (event->type() == QEvent::PaletteChange && coloured_ && isDarkBase(palette()) != darkColours_)
-        forgetColours(); // the same hues, lighter on a dark base
+    if (event->type() == QEvent::PaletteChange && coloured_ && palette().color(QPalette::Base) != colouredOn_)
+        forgetColours(); // the colours follow the base, the locked one included
 }
 
 bool SourceEditor::canInsertFromMimeData(const QMimeData* source) const

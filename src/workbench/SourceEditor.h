@@ -115,7 +115,7 @@ private:
     bool pictureQueued_ = false;
     int textPaints_ = 0;
     bool coloured_ = false;
-    bool darkColours_ = false;
+    QColor colouredOn_; // the base the token colours were chosen for
     bool loading_ = false;
     bool userModified_ = false;
     mutable bool cacheValid_ = false;

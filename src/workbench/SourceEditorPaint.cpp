@@ -95,7 +95,7 @@ void SourceEditor::setColoured(bool coloured)
 
 void SourceEditor::forgetColours()
 {
-    darkColours_ = isDarkBase(palette());
+    colouredOn_ = palette().color(QPalette::Base);
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
         if (block.userState() != -1) {
             block.setUserState(-1);
@@ -112,7 +112,7 @@ void SourceEditor::colourShownBlocks()
         return;
     QTextCharFormat formats[kAsmTokenCount];
     for (int t = 0; t < kAsmTokenCount; ++t)
-        formats[t] = asmTokenFormat(static_cast<AsmToken>(t), darkColours_);
+        formats[t] = asmTokenFormat(static_cast<AsmToken>(t), colouredOn_);
     const qreal bottom = viewport()->height();
     int from = -1, to = -1;
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {

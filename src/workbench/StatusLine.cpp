@@ -1,6 +1,9 @@
 #include "workbench/StatusLine.h"
 
+#include <QAccessible>
 #include <QApplication>
+
+#include "workbench/Accessibility.h"
 
 namespace bytebench {
 
@@ -23,6 +26,8 @@ StatusLine::StatusLine(QWidget* parent) : QLabel(parent)
     // A long caption must not widen the window: the core already cuts it to 76 characters.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     applyColours(StatusStyle::Idle);
+    announcer_ = new Announcer(this);
+    renewReaderInterface(this);
 }
 
 void StatusLine::applyColours(StatusStyle style)
@@ -62,7 +67,17 @@ void StatusLine::showMessage(const QString& caption, StatusStyle style)
 {
     if (style != style_)
         applyColours(style);
+    if (caption == text())
+        return;
     setText(caption);
+    // Readers that watch the status bar hear of the new caption as its name.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void StatusLine::announceCaption()
+{
+    announcer_->announce(text());
 }
 
 } // namespace bytebench

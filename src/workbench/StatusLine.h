@@ -7,6 +7,8 @@
 
 namespace bytebench {
 
+class Announcer;
+
 class StatusLine : public QLabel {
     Q_OBJECT
 public:
@@ -15,6 +17,9 @@ public:
     // The caption as the core composed it (leading blank included).
     void showMessage(const QString& caption, StatusStyle style);
     StatusStyle style() const { return style_; }
+    // Speaks the caption shown to a screen reader, once (the caption itself is unchanged).
+    void announceCaption();
+    Announcer* announcer() const { return announcer_; }
 
     static QColor backgroundOf(StatusStyle style);
     static QColor textColourOf(StatusStyle style);
@@ -22,6 +27,7 @@ public:
 private:
     void applyColours(StatusStyle style);
     StatusStyle style_ = StatusStyle::Idle;
+    Announcer* announcer_ = nullptr;
 };
 
 } // namespace bytebench

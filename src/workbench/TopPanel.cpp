@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "workbench/Accessibility.h"
 #include "workbench/RegisterPanel.h"
 #include "workbench/StatusLine.h"
 #include "workbench/ToolIcons.h"
@@ -20,18 +21,20 @@ struct ToolEntry {
     PanelButton id;
     ToolPicture picture;
     const char* hint;
+    const char* name; // what a screen reader calls the picture
 };
 
 constexpr ToolEntry kTools[] = {
-    {PanelButton::FileOpen, ToolPicture::FileOpen, "FILE OPEN   CTRL+O"},
-    {PanelButton::FileSave, ToolPicture::FileSave, "FILE SAVE   CTRL+S"},
-    {PanelButton::FileNew, ToolPicture::FileNew, "FILE NEW"},
-    {PanelButton::ShowVdu, ToolPicture::Vdu, "SHOW VDU SCREEN"},
-    {PanelButton::ShowTrafficLights, ToolPicture::TrafficLights, "SHOW TRAFFIC LIGHTS"},
-    {PanelButton::ShowSevenSegment, ToolPicture::SevenSegment, "SHOW SEVEN SEGMENT DISPLAYS"},
-    {PanelButton::ShowHeater, ToolPicture::Heater, "SHOW HEATER AND THERMOSTAT"},
-    {PanelButton::ShowMaze, ToolPicture::Maze, "SHOW MAZE"},
-    {PanelButton::ShowStepper, ToolPicture::Stepper, "SHOW STEPPER MOTOR"},
+    {PanelButton::FileOpen, ToolPicture::FileOpen, "FILE OPEN   CTRL+O", "File Open"},
+    {PanelButton::FileSave, ToolPicture::FileSave, "FILE SAVE   CTRL+S", "File Save"},
+    {PanelButton::FileNew, ToolPicture::FileNew, "FILE NEW", "File New"},
+    {PanelButton::ShowVdu, ToolPicture::Vdu, "SHOW VDU SCREEN", "Show VDU Screen"},
+    {PanelButton::ShowTrafficLights, ToolPicture::TrafficLights, "SHOW TRAFFIC LIGHTS", "Show Traffic Lights"},
+    {PanelButton::ShowSevenSegment, ToolPicture::SevenSegment, "SHOW SEVEN SEGMENT DISPLAYS",
+     "Show Seven Segment Displays"},
+    {PanelButton::ShowHeater, ToolPicture::Heater, "SHOW HEATER AND THERMOSTAT", "Show Heater and Thermostat"},
+    {PanelButton::ShowMaze, ToolPicture::Maze, "SHOW MAZE", "Show Maze"},
+    {PanelButton::ShowStepper, ToolPicture::Stepper, "SHOW STEPPER MOTOR", "Show Stepper Motor"},
 };
 
 struct CommandEntry {
@@ -119,6 +122,7 @@ QWidget* TopPanel::makeToolGrid()
         tool->setIconSize(QSize(20, 20));
         tool->setFixedSize(kRowHeight, kRowHeight);
         tool->setToolTip(QString::fromLatin1(entry.hint));
+        tool->setAccessibleName(QString::fromLatin1(entry.name));
         tool->setFocusPolicy(Qt::NoFocus);
         grid->addWidget(tool, i / 3, i % 3);
         buttons_[static_cast<std::size_t>(entry.id)] = tool;
@@ -197,7 +201,9 @@ void TopPanel::makeTabButtons()
         {PanelButton::RamHex, "&X"}, {PanelButton::RamAscii, "&Y"}, {PanelButton::RamSource, "&Z"}};
     int x = 0;
     for (const auto& [id, caption] : tabs) {
-        auto* button = new QPushButton(QString::fromLatin1(caption), this);
+        // Nothing to see: a reader must not list them among the buttons.
+        auto* button = new KeyOnlyButton(QString::fromLatin1(caption), this);
+        renewReaderInterface(button);
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
         button->setGeometry(x, 0, 1, 0);

@@ -19,8 +19,9 @@ public:
 std::vector<std::string> eventsOf(const std::string& source, const std::string& keys, std::uint64_t maxSteps)
 {
     Lines sink;
-    Observer observer(nullptr, sink, toCrLf(source), keys);
-    Machine machine(&observer);
+    Script script(toCrLf(source), keys);
+    Observer observer(sink, toCrLf(source));
+    Machine machine(&script);
     RunLimits limits;
     limits.maxSteps = maxSteps;
     runObserved(machine, observer, limits);

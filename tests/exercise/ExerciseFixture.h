@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exercise/Marking.h"
+#include "machine/Frontend.h"
 
 namespace bytebench::exercise::test {
 
@@ -21,6 +22,19 @@ inline Exercise oneCheck(const std::string& check, const std::string& head = "[l
 {
     return exerciseFrom("title = \"t\"\n" + head + "[[check]]\nmessage = \"m\"\n" + check);
 }
+
+// A front end that has the source text and answers the keyboard with the keys given,
+// then with none.
+class Script : public Frontend {
+public:
+    Script(std::string text, std::string keys = {}) : text_(std::move(text)), keys_(std::move(keys)) {}
+    std::string sourceText() override { return text_; }
+    int readKey() override { return next_ < keys_.size() ? static_cast<unsigned char>(keys_[next_++]) : kNoKey; }
+
+private:
+    std::string text_, keys_;
+    std::size_t next_ = 0;
+};
 
 // Source lines joined with line breaks, as a student's file holds them.
 inline std::string program(std::initializer_list<const char*> lines)

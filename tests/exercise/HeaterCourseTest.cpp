@@ -44,8 +44,9 @@ public:
 std::unique_ptr<Marked> mark(const Exercise& exercise, const std::string& source, bool everyReading)
 {
     auto marked = std::make_unique<Marked>(exercise);
-    Observer observer(nullptr, *marked, toCrLf(source), exercise.keys);
-    Machine machine(&observer);
+    Script script(toCrLf(source), exercise.keys);
+    Observer observer(*marked, toCrLf(source));
+    Machine machine(&script);
     RunLimits limits;
     limits.clockMs = exercise.clockMs;
     limits.hwTimerMs = exercise.hwTimerMs;

@@ -51,17 +51,13 @@ std::vector<Verdict> verdicts(const std::vector<Check>& checks)
     return v;
 }
 
-// A machine driven as the workbench drives it, with the live checks between it and the
-// editor.
+// A machine driven as the workbench drives it, with the live checks watching it.
 struct LiveRig {
     const Exercise ex;
     Editor editor;
     LiveChecks live;
-    Machine machine{&live};
-    explicit LiveRig(const Exercise& exercise = exerciseFrom(kChecks)) : ex(exercise), live(editor, ex)
-    {
-        live.watch(machine);
-    }
+    Machine machine{&editor};
+    explicit LiveRig(const Exercise& exercise = exerciseFrom(kChecks)) : ex(exercise), live(ex) { live.watch(machine); }
 };
 
 // The verdicts the headless marking gives the program.
@@ -144,6 +140,36 @@ TEST(LiveChecks, SteppingBackEndsTheCheckedRunWithoutVerdicts)
     EXPECT_EQ(verdicts(live.checks()), markedVerdicts(rig.ex, source));
 }
 
+// A reset starts the checks afresh whatever stopped the run before it: they are decided
+// by the run that follows, here stepped by hand, as Check decides them.
+TEST(LiveChecks, AResetAfterAHaltChecksTheRunThatFollows)
+{
+    const std::string source = program({"\tMOV\tAL,4F", "\tMOV\t[C0],AL", "\tMOV\tAL,4B", "\tMOV\t[C1],AL",
+                                        "\tMOV\tAL,30", "\tOUT\t01", "\tMOV\tAL,50", "\tOUT\t01", "\tHALT", "\tEND"});
+    for (const bool assemble : {false, true}) {
+        SCOPED_TRACE(assemble ? "Assemble" : "CPU Reset");
+        LiveRig rig;
+        Machine& machine = rig.machine;
+        rig.editor.text = toCrLf(source);
+        machine.sourceEdited();
+        machine.run();
+        while (machine.running())
+            machine.clockTick();
+        ASSERT_EQ(machine.lastStop(), StopReason::Halt);
+
+        if (assemble)
+            machine.assemble();
+        else
+            machine.cpuReset();
+        EXPECT_TRUE(rig.live.running());
+        EXPECT_EQ(verdicts(rig.live.checks()), std::vector<Verdict>(4, Verdict::Pending));
+        for (int i = 0; i < 20 && rig.live.running(); ++i)
+            machine.step();
+        EXPECT_FALSE(rig.live.running());
+        EXPECT_EQ(verdicts(rig.live.checks()), markedVerdicts(rig.ex, source));
+    }
+}
+
 std::string fileText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -180,6 +206,50 @@ is = "halt"
 message = "Halt."
 )";
 
+const char* const kTimerAndHalt = R"(title = "Timer"
+[[check]]
+kind = "interrupts"
+source = "timer"
+min = 3
+message = "Three."
+[[check]]
+kind = "stop"
+is = "halt"
+message = "Halt."
+)";
+
+// The timer's handler is the loop itself, five steps round, as long as the timer's
+// period: every interrupt but the first comes with IP already on the handler.
+std::string timerOnItsHandler()
+{
+    return program({"\tJMP\tStart", "\tDB\t10", "Start:", "\tSTI", "\tJMP\tWait", "\tORG\t10", "Wait:", "\tINC\tBL",
+                    "\tCMP\tBL,05", "\tJZ\tDone", "\tNOP", "\tJMP\tWait", "Done:", "\tHALT", "\tEND"});
+}
+
+const char* const kScreenAndHalt = R"(title = "Screen"
+[[check]]
+kind = "vdu"
+text = "OK"
+when = "ever"
+message = "Show OK."
+[[check]]
+kind = "stop"
+is = "halt"
+message = "Halt."
+)";
+
+const char* const kStopAndAl = R"(title = "Stop"
+[[check]]
+kind = "stop"
+is = "halt"
+message = "Halt."
+[[check]]
+kind = "register"
+register = "AL"
+equals = 0
+message = "AL."
+)";
+
 struct SameAsMarked {
     const char* name;
     std::string exercise; // TOML text
@@ -201,6 +271,12 @@ TEST(LiveChecks, TimeIsVirtualAndEachCheckIsDecidedAsCheckDecidesIt)
         // Heating for ever: too warm after the first minute, at a heater reading.
         {"heater", fileText(dir + "exercises/thermostat.toml"),
          program({"\tMOV\tAL,80", "\tOUT\t03", "L:", "\tJMP\tL", "\tEND"}), 700},
+        // Each interrupt counts, also one that finds IP on the handler already.
+        {"timer on its handler", kTimerAndHalt, timerOnItsHandler(), 1000},
+        // The screen the assembly fills is not a screen the program wrote.
+        {"screen assembled", kScreenAndHalt, program({"\tHALT", "\tORG\tC0", "\tDB\t\"OK\"", "\tEND"}), 1000},
+        // A run-time error stops the run at the instruction that made it.
+        {"error", kStopAndAl, program({"\tPOP\tAL", "\tEND"}), 1000},
     };
     for (const SameAsMarked& c : cases) {
         SCOPED_TRACE(c.name);

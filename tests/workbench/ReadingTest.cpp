@@ -102,14 +102,15 @@ private slots:
             const QList<QTextLayout::FormatRange> formats = coloured.document()->firstBlock().layout()->formats();
             return formats.isEmpty() ? QColor() : formats.first().format.foreground().color();
         };
-        QTRY_COMPARE(firstColour(), asmTokenFormat(AsmToken::Label, false).foreground().color());
+        QTRY_COMPARE(firstColour(),
+                     asmTokenFormat(AsmToken::Label, coloured.palette().color(QPalette::Base)).foreground().color());
         // Colouring everything again (a palette turning dark) is no edit either.
         coloured.loadBytes(file);
         QSignalSpy again(&coloured, &SourceEditor::sourceChanged);
         QPalette dark = coloured.palette();
         dark.setColor(QPalette::Base, Qt::black);
         coloured.setPalette(dark);
-        QTRY_COMPARE(firstColour(), asmTokenFormat(AsmToken::Label, true).foreground().color());
+        QTRY_COMPARE(firstColour(), asmTokenFormat(AsmToken::Label, QColor(Qt::black)).foreground().color());
         QCOMPARE(again.count(), 0);
         QVERIFY(!coloured.userModified());
     }

@@ -10,10 +10,13 @@
 
 #include "debugger/SourceLines.h"
 #include "machine/Machine.h"
+#include "workbench/Accessibility.h"
 #include "workbench/IniFile.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/StatusLine.h"
+#include "workbench/TopPanel.h"
 #include "workbench/debug/LineGutter.h"
 #include "workbench/debug/RewindController.h"
 #include "workbench/debug/WatchDialog.h"
@@ -111,14 +114,20 @@ void DebugController::toggleBreakpoint(int blockNumber)
     QTextBlock block = window_.memoSource()->document()->findBlockByNumber(blockNumber);
     if (!block.isValid())
         return;
+    const int line = blockNumber + 1;
+    QString said;
     if (LineGutter::marked(block)) {
         block.setUserData(nullptr);
+        said = QStringLiteral("Breakpoint cleared on line %1").arg(line);
     } else {
         if (!isInstructionLine(block.text().toLatin1().toStdString()))
             return;
         block.setUserData(new BreakpointMark);
+        said = QStringLiteral("Breakpoint set on line %1").arg(line);
     }
     syncBreakpoints();
+    // The red dot says nothing to a screen reader.
+    window_.topPanel()->statusLine()->announcer()->announce(said);
 }
 
 std::set<int> DebugController::markedLines() const

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "workbench/Contrast.h"
 #include "workbench/SourceEditor.h"
 
 namespace bytebench {
@@ -59,6 +60,11 @@ bool LineGutter::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QColor LineGutter::breakpointColour(const QPalette& palette)
+{
+    return readableOn(QColor(0xD0, 0x10, 0x10), palette.color(QPalette::Button), kGraphicsContrast);
+}
+
 void LineGutter::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -79,7 +85,7 @@ void LineGutter::paintEvent(QPaintEvent*)
         if (marked(block)) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0xD0, 0x10, 0x10));
+            painter.setBrush(breakpointColour(palette()));
             painter.drawEllipse(QRect(3, line.top() + (line.height() - dot) / 2, dot, dot));
         }
         painter.setPen(palette().color(QPalette::ButtonText));

@@ -19,6 +19,8 @@ public:
     explicit LineGutter(SourceEditor& editor);
 
     static bool marked(const QTextBlock& block);
+    // The breakpoint dot: red, kept at 3:1 or more on the gutter's button face.
+    static QColor breakpointColour(const QPalette& palette);
     // Fits the width to the line count and the font, and the height to the editor.
     void relayout();
 

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "workbench/Accessibility.h"
+
 namespace bytebench {
 
 namespace {
@@ -42,6 +44,7 @@ WatchDialog::WatchDialog(QWidget* parent) : QDialog(parent)
     out_->setChecked(true);
     in_->setChecked(true);
     problem_ = new QLabel(this);
+    announcer_ = new Announcer(this);
     form->addRow(QStringLiteral("Stop after a write to &cells:"), cells_);
     form->addRow(QStringLiteral("Stop after a port &access:"), ports_);
     auto* directions = new QHBoxLayout;
@@ -93,9 +96,13 @@ void WatchDialog::check()
     std::vector<int> ports;
     const bool cellsOk = parseCells(cells_->text(), &cells);
     const bool portsOk = parsePorts(ports_->text(), &ports);
-    problem_->setText(!cellsOk   ? QStringLiteral("Cells: hex addresses such as C0 or C0-CF.")
-                      : !portsOk ? QStringLiteral("Ports: hex numbers 0 to F.")
-                                 : QString());
+    const QString problem = !cellsOk   ? QStringLiteral("Cells: hex addresses such as C0 or C0-CF.")
+                            : !portsOk ? QStringLiteral("Ports: hex numbers 0 to F.")
+                                       : QString();
+    // Spoken when it appears or changes, not at every key typed while it stays.
+    if (problem != problem_->text() && !problem.isEmpty())
+        announcer_->announce(problem);
+    problem_->setText(problem);
     ok_->setEnabled(cellsOk && portsOk);
 }
 

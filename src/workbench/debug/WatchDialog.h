@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace bytebench {
 
+class Announcer;
+
 class WatchDialog : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ private:
     QCheckBox* out_ = nullptr;
     QCheckBox* in_ = nullptr;
     QLabel* problem_ = nullptr;
+    Announcer* announcer_ = nullptr; // speaks the problem
     QPushButton* ok_ = nullptr;
 };
 

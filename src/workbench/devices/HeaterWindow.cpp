@@ -5,6 +5,7 @@
 
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
+#include "peripherals/DeviceText.h"
 
 namespace bytebench {
 
@@ -137,6 +138,7 @@ void HeaterWindow::deviceChanged()
         drawnTemperature_ = heater.temperature;
         update();
     }
+    stateSummaryChanged();
 }
 
 void HeaterWindow::redraw()
@@ -164,6 +166,11 @@ void HeaterWindow::drawThermometer()
     p.fillRect(kColumnX - 1, kColumnBase - h + 1, 2, h, QColor(255, 0, 0));
     p.setFont(temperatureFont());
     draw::textAt(p, kTextX, kTextY, QString::fromStdString(heater.temperatureText()), Qt::black, Qt::white);
+}
+
+QString HeaterWindow::stateSummary() const
+{
+    return QString::fromStdString(heaterSummary(machine_.ports().heater()));
 }
 
 } // namespace bytebench

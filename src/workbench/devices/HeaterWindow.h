@@ -11,6 +11,7 @@ public:
     explicit HeaterWindow(Machine& machine, QWidget* parent = nullptr);
     void redraw() override;
     void deviceChanged(); // after an OUT 03 or a model tick
+    QString stateSummary() const override;
 
     // The thermometer column is two pixels wide, x 169..170: the rows from kColumnBase
     // up, three per degree, turn red; 40 degrees reaches the row under kColumnTop.

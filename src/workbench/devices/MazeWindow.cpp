@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "machine/Machine.h"
+#include "peripherals/DeviceText.h"
 
 namespace bytebench {
 
@@ -106,6 +107,7 @@ void MazeWindow::deviceChanged()
     for (const SnakeTrail::Move& old : trail_.record(move))
         paintMove(base_, old);
     update();
+    stateSummaryChanged();
 }
 
 void MazeWindow::redraw()
@@ -116,6 +118,12 @@ void MazeWindow::redraw()
     for (const SnakeTrail::Move& move : shown.moves)
         paintMove(picture_, move);
     update();
+    stateSummaryChanged();
+}
+
+QString MazeWindow::stateSummary() const
+{
+    return QString::fromStdString(snakeSummary(machine_.ports().snake()));
 }
 
 } // namespace bytebench

@@ -14,6 +14,7 @@ class MazeWindow : public DevicePictureWindow {
 public:
     explicit MazeWindow(Machine& machine, QWidget* parent = nullptr);
     void deviceChanged(); // after an OUT 04
+    QString stateSummary() const override;
     // The picture as it stood after the moves up to the machine's step count.
     void redraw() override;
     SnakeTrail& trail() { return trail_; }

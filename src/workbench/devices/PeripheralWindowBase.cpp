@@ -1,7 +1,10 @@
 #include "workbench/devices/PeripheralWindowBase.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
+
+#include "workbench/devices/DeviceAccessibility.h"
 
 namespace bytebench {
 
@@ -13,6 +16,27 @@ PeripheralWindowBase::PeripheralWindowBase(Machine& machine, PeripheralWindow id
     // The main window keeps the keyboard: a window brought up by a program or a menu
     // comes to the front without taking the focus.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    installPeripheralAccessibility();
+}
+
+void PeripheralWindowBase::stateSummaryChanged()
+{
+    if (!QAccessible::isActive())
+        return;
+    QString summary = stateSummary();
+    if (summary == toldSummary_)
+        return;
+    toldSummary_ = std::move(summary);
+    QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
+    if (!self)
+        return;
+    QAccessibleEvent description(self, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+    // The summary line is the window's last child.
+    if (QAccessibleInterface* line = self->child(self->childCount() - 1)) {
+        QAccessibleEvent name(line, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
+    }
 }
 
 void PeripheralWindowBase::closeEvent(QCloseEvent* event)

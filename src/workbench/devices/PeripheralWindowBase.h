@@ -21,6 +21,10 @@ public:
     PeripheralWindow windowId() const { return id_; }
     int helpContext() const { return helpContext_; }
     const QString& helpTopic() const { return helpTopic_; }
+    const Machine& machine() const { return machine_; }
+    // The device's state in one line, read from the core's values, for assistive
+    // technology (DeviceAccessibility.h).
+    virtual QString stateSummary() const { return {}; }
 
 signals:
     void closedByUser(bytebench::PeripheralWindow window);
@@ -30,6 +34,9 @@ signals:
 protected:
     // A window with no context number: F1 opens this topic instead.
     void setHelpTopic(const QString& topicId) { helpTopic_ = topicId; }
+    // After the device changed: a new summary is sent to assistive technology, when
+    // one listens and the text did change.
+    void stateSummaryChanged();
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -39,6 +46,7 @@ private:
     PeripheralWindow id_;
     int helpContext_;
     QString helpTopic_;
+    QString toldSummary_;
 };
 
 } // namespace bytebench

@@ -33,8 +33,15 @@ void RamGrid::setTextPixels(int pixels)
 
 QString RamGrid::cellText(const Machine& machine, int address) const
 {
+    return textOfCell(machine, tab_, address);
+}
+
+QString RamGrid::textOfCell(const Machine& machine, int tab, int address)
+{
     const TokNode* cell = machine.cell(address);
-    switch (tab_) {
+    if (!cell)
+        return QString();
+    switch (tab) {
     case Hexadecimal: {
         static const auto kHexTexts = [] {
             std::array<QString, 256> texts;

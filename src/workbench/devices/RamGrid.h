@@ -25,6 +25,8 @@ public:
     static QFont font(bool bold, int pixels = kUsualPixels);
     void setTextPixels(int pixels);
     int textPixels() const { return pixels_; }
+    // What cell `address` shows on `tab`; empty for a cell that holds nothing.
+    static QString textOfCell(const Machine& machine, int tab, int address);
 
 private:
     enum Mark : std::uint8_t { None, Empty, AtIP, AtSP };

@@ -67,6 +67,16 @@ void RamViewWindow::refresh()
 {
     // The grid only: the tab bar has nothing new to show after a step.
     update(0, kPanelHeight, width(), height() - kPanelHeight);
+    // No change is sent: IP moves with every step, and a reader asks the table anew.
+}
+
+QString RamViewWindow::stateSummary() const
+{
+    auto hex = [](int value) { return QString::number(value, 16).toUpper().rightJustified(2, QChar('0')); };
+    static const char* const kTabs[] = {"Hexadecimal", "ASCII", "Source"};
+    const int tab = currentTab();
+    return QString(kTabs[tab >= 0 && tab < 3 ? tab : 0]) + ", IP at " + hex(machine_.ipAddress()) + ", SP at " +
+           hex(machine_.processor().spAddress());
 }
 
 int RamViewWindow::currentTab() const

@@ -17,6 +17,9 @@ class RamViewWindow : public PeripheralWindowBase {
 public:
     explicit RamViewWindow(Machine& machine, QWidget* parent = nullptr);
     void refresh();
+    // The tab and where IP and SP point, for assistive technology; the cells
+    // themselves are the table of RamTableAccessible.
+    QString stateSummary() const override;
     int currentTab() const;
     // The hidden X/Y/Z buttons of the main window: tab, placement, caption, redraw.
     void selectTab(int tab);

@@ -7,6 +7,7 @@
 
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
+#include "peripherals/DeviceText.h"
 
 namespace bytebench {
 
@@ -138,6 +139,7 @@ void SevenSegmentWindow::deviceChanged()
 {
     showSevenSegment();
     update();
+    stateSummaryChanged();
 }
 
 void SevenSegmentWindow::redraw()
@@ -158,6 +160,11 @@ void SevenSegmentWindow::showSevenSegment()
             for (const Line& line : segmentLines(bit))
                 drawLine(p, line, dx);
         }
+}
+
+QString SevenSegmentWindow::stateSummary() const
+{
+    return QString::fromStdString(sevenSegmentSummary(machine_.ports().sevenSegment()));
 }
 
 } // namespace bytebench

@@ -12,6 +12,7 @@ public:
     explicit SevenSegmentWindow(Machine& machine, QWidget* parent = nullptr);
     void redraw() override;
     void deviceChanged(); // after an OUT 02
+    QString stateSummary() const override;
 
     // One-pixel line of a segment from (x1, y1) towards (x2, y2), the end point not
     // drawn. Left digit; the right digit is the same 84 pixels further right.

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "machine/Machine.h"
+#include "peripherals/DeviceText.h"
 
 namespace bytebench {
 
@@ -80,6 +81,7 @@ void StepperWindow::redraw()
         stepMotor();
     }
     update();
+    stateSummaryChanged();
 }
 
 void StepperWindow::deviceChanged()
@@ -87,6 +89,7 @@ void StepperWindow::deviceChanged()
     drawRotor(machine_.ports().stepper().erasedPattern, kTeal);
     stepMotor();
     update();
+    stateSummaryChanged();
 }
 
 void StepperWindow::stepMotor()
@@ -131,6 +134,11 @@ void StepperWindow::drawBitLine(int bits)
         draw::textAt(p, bitX(k), kBitLineY, on ? "1" : "0", on ? QColor(255, 255, 0) : QColor(Qt::black),
                      on ? kCoilOn : kCoilOff);
     }
+}
+
+QString StepperWindow::stateSummary() const
+{
+    return QString::fromStdString(stepperSummary(machine_.ports().stepper()));
 }
 
 } // namespace bytebench

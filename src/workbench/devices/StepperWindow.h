@@ -12,6 +12,7 @@ public:
     explicit StepperWindow(Machine& machine, QWidget* parent = nullptr);
     void redraw() override;
     void deviceChanged(); // after an OUT 05
+    QString stateSummary() const override;
 
     static constexpr int centreX = 100, centreY = 100, dialRadius = 66;
     // The point at `degrees` (clockwise on screen) and `radius` from the centre.

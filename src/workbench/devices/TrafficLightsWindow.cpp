@@ -5,6 +5,7 @@
 
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
+#include "peripherals/DeviceText.h"
 
 namespace bytebench {
 
@@ -104,6 +105,7 @@ void TrafficLightsWindow::deviceChanged()
 {
     showLights();
     update();
+    stateSummaryChanged();
 }
 
 void TrafficLightsWindow::redraw()
@@ -122,6 +124,11 @@ void TrafficLightsWindow::showLights()
         p.setBrush(lights.lampOn(lamp.bit) ? lamp.colour : QColor(Qt::black));
         draw::boxEllipse(p, lamp.left, lamp.top, lamp.right, lamp.bottom);
     }
+}
+
+QString TrafficLightsWindow::stateSummary() const
+{
+    return QString::fromStdString(trafficLightsSummary(machine_.ports().trafficLights()));
 }
 
 } // namespace bytebench

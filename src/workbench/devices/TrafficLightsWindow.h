@@ -10,6 +10,7 @@ public:
     explicit TrafficLightsWindow(Machine& machine, QWidget* parent = nullptr);
     void redraw() override;
     void deviceChanged(); // after an OUT 01
+    QString stateSummary() const override;
 
 private:
     void drawBackground();

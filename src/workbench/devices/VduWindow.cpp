@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStaticText>
+#include <QStringList>
 
 #include "machine/Machine.h"
+#include "peripherals/DeviceText.h"
 
 namespace bytebench {
 
@@ -41,6 +43,28 @@ void VduWindow::refresh()
 {
     blankNextPaint_ = false;
     update();
+    stateSummaryChanged();
+}
+
+QString VduWindow::lineText(int row) const
+{
+    VduRow codes;
+    for (int c = 0; c < 16; ++c) {
+        const TokNode* cell = machine_.cell(0xC0 + 16 * row + c);
+        codes[static_cast<std::size_t>(c)] = cell ? cell->byte() : -1;
+    }
+    return QString::fromStdString(vduLineText(codes));
+}
+
+QString VduWindow::stateSummary() const
+{
+    QStringList lines;
+    for (int row = 0; row < 4; ++row) {
+        const QString line = lineText(row).trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.isEmpty() ? QStringLiteral("Screen blank") : lines.join(" / ");
 }
 
 void VduWindow::clearScreen()

@@ -14,6 +14,10 @@ class VduWindow : public PeripheralWindowBase {
 public:
     explicit VduWindow(Machine& machine, QWidget* parent = nullptr);
     void refresh(); // repaint after a step or a reset
+    // Row 0..3 of the screen as text (DeviceText.h), and the non-blank rows in one
+    // summary, "Screen blank" when there are none.
+    QString lineText(int row) const;
+    QString stateSummary() const override;
 
     int cellWidth() const { return cellWidth_; }
     int cellHeight() const { return cellHeight_; }

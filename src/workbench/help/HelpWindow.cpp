@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "workbench/help/HelpStyle.h"
 #include "workbench/help/HelpTopics.h"
 
 namespace bytebench {
@@ -44,14 +45,21 @@ HelpWindow::HelpWindow(QWidget* parent)
 
     browser_->setOpenExternalLinks(false);
     browser_->setOpenLinks(true);
-    browser_->document()->setDefaultStyleSheet(readResource(QStringLiteral(":/help/help.css")));
+    css_ = readResource(QStringLiteral(":/help/help.css"));
+    applyStyle();
+    browser_->installEventFilter(this);
     browser_->document()->setDocumentMargin(14);
 
     searchField_->setPlaceholderText(QStringLiteral("Search the help"));
     searchField_->setClearButtonEnabled(true);
     searchField_->setObjectName(QStringLiteral("helpSearch"));
+    searchField_->setAccessibleName(QStringLiteral("Search the help"));
     contents_->setHeaderHidden(true);
     contents_->setObjectName(QStringLiteral("helpContents"));
+    contents_->setAccessibleName(QStringLiteral("Help contents"));
+    browser_->setAccessibleName(QStringLiteral("Help page"));
+    // A caret the keys move, so that a screen reader can read the page line by line.
+    browser_->setTextInteractionFlags(browser_->textInteractionFlags() | Qt::TextSelectableByKeyboard);
     buildContents();
 
     auto* side = new QWidget;
@@ -67,6 +75,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     splitter->setSizes({290, 610});
 
     auto* toolBar = new QToolBar;
+    toolBar->setAccessibleName(QStringLiteral("Help navigation"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     backAction_ = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Back"));
     backAction_->setShortcut(QKeySequence::Back);
@@ -179,6 +188,22 @@ void HelpWindow::openFromContents(QTreeWidgetItem* item)
     const QString id = item ? item->data(0, kTopicRole).toString() : QString();
     if (!id.isEmpty() && id != currentTopic_)
         showTopic(id);
+}
+
+void HelpWindow::applyStyle()
+{
+    browser_->document()->setDefaultStyleSheet(helpStyleSheet(css_, browser_->palette(), browser_->font()));
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The page on show is laid out again in the browser's new colours or size.
+    if (watched == browser_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)) {
+        applyStyle();
+        if (!browser_->source().isEmpty())
+            browser_->reload();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 const QString& HelpWindow::topicText(const QString& topicId) const

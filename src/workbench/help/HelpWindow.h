@@ -39,7 +39,11 @@ public slots:
     // selected): the topic of helpTopicForSelection.
     void showForSelection(const QString& selection);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void applyStyle();
     void buildContents();
     void openFromContents(QTreeWidgetItem* item);
     void filterContents(const QString& term);
@@ -52,6 +56,7 @@ private:
     QAction* backAction_;
     QAction* forwardAction_;
     QString currentTopic_;
+    QString css_; // help.css with its placeholders (HelpStyle.h)
     mutable QHash<QString, QString> plainTextCache_;
 };
 

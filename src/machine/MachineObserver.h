@@ -1,0 +1,204 @@
+#pragma once
+// Whoever watches what the machine does (the event stream and the checks fed by it, the
+// trace, the workbench's live checks) is an observer on the machine's list
+// (Machine::observers()). The machine calls each hook where it does the thing named, to
+// every observer in the order they were attached. A hook gets the machine read-only and
+// returns nothing, so an observer cannot change the run, what another observer hears or
+// what the front end is told; the front end hears all of its own calls whatever is
+// attached. Every hook has a do-nothing default.
+//
+// With an observer attached the machine executes its steps one at a time (runSilently
+// runs none), so every step is heard. With none attached a hook costs the test of an
+// empty list.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "machine/Frontend.h"
+#include "machine/StopReason.h"
+
+namespace bytebench {
+
+class Machine;
+struct TokNode;
+
+enum class InterruptSource : std::uint8_t { Software, Timer };
+
+class MachineObserver {
+public:
+    virtual ~MachineObserver() = default;
+
+    // False: stepping() and stepped() are not wanted, and are not called (asked once, on
+    // attaching), so that a run watched for its ports and devices only pays nothing more
+    // per step.
+    virtual bool hearsSteps() const { return true; }
+
+    // Run, CPU Reset or Assemble reset the CPU. Called when the command has ended, on the
+    // machine as it left it (assembled, and running after Run).
+    virtual void cpuReset(const Machine& /*machine*/) {}
+    // A step is about to execute the instruction at ip.
+    virtual void stepping(const Machine& /*machine*/, int /*ip*/) {}
+    // A step executed the instruction at ip (opcode as fetched), everything it did
+    // already heard. stop: how the step ended the run or the Step command; None when it
+    // did not. An IN 00 that got no key executes nothing: stopped() reports it.
+    virtual void stepped(const Machine& /*machine*/, int /*ip*/, int /*opcode*/, StopReason /*stop*/) {}
+    // The run stopped other than by an executed step: a debugger's stop before or after
+    // a step, the timer's interrupt overflowing the stack, an IN 00 that got no key.
+    virtual void stopped(const Machine& /*machine*/, StopReason /*reason*/) {}
+
+    // OUT to a port 00..0F: the byte, before the device on the port takes it.
+    virtual void portWritten(const Machine& /*machine*/, int /*port*/, std::uint8_t /*value*/) {}
+    // IN from a port 00..0F: AL as the read left it. None for an IN 00 that got Esc or no key.
+    virtual void portRead(const Machine& /*machine*/, int /*port*/, std::uint8_t /*value*/) {}
+    // The keyboard wait of IN 00 got its answer: a character code (Esc is kEscKey) or kNoKey.
+    virtual void keyRead(const Machine& /*machine*/, int /*key*/) {}
+    // INT or the hardware timer, just before IP is pushed and the handler whose address
+    // the vector cell holds is jumped to (the timer's vector is cell 02).
+    virtual void interrupt(const Machine& /*machine*/, InterruptSource /*source*/, int /*vector*/) {}
+    // A device model changed: by a port write, or a heater tick between steps.
+    virtual void deviceChanged(const Machine& /*machine*/, Device /*device*/) {}
+    // The program wrote the cell: a step, or the timer interrupt's push. The cells an
+    // assembly fills or a restore puts back are not written by the program.
+    virtual void cellWritten(const Machine& /*machine*/, int /*address*/) {}
+    // Every error report, as the front end gets it; token is null when it concerns none.
+    virtual void errorReported(const Machine& /*machine*/, std::string_view /*message*/, const TokNode* /*token*/) {}
+    // The machine was put back at a recorded moment (Step Back and the like): no step led
+    // to the state it now shows.
+    virtual void restored(const Machine& /*machine*/) {}
+};
+
+// The machine's observers, in the order attached. Attaching or detaching from inside a
+// hook takes effect from the next hook on.
+class ObserverList {
+public:
+    void attach(MachineObserver* observer)
+    {
+        for (MachineObserver* o : list_)
+            if (o == observer)
+                return;
+        list_.push_back(observer);
+        if (observer->hearsSteps())
+            steppers_.push_back(observer);
+    }
+    void detach(MachineObserver* observer)
+    {
+        for (std::vector<MachineObserver*>* list : {&list_, &steppers_})
+            for (MachineObserver*& o : *list)
+                if (o == observer)
+                    o = nullptr;
+        holes_ = true;
+        if (depth_ == 0)
+            compact();
+    }
+    bool empty() const { return list_.empty(); }
+
+    void cpuReset(const Machine& m)
+    {
+        if (!list_.empty()) [[unlikely]]
+            each(list_, [&](MachineObserver& o) { o.cpuReset(m); });
+    }
+    void stepping(const Machine& m, int ip)
+    {
+        if (!steppers_.empty()) [[unlikely]]
+            each(steppers_, [&](MachineObserver& o) { o.stepping(m, ip); });
+    }
+    void stepped(const Machine& m, int ip, int opcode, StopReason stop)
+    {
+        if (!steppers_.empty()) [[unlikely]]
+            each(steppers_, [&](MachineObserver& o) { o.stepped(m, ip, opcode, stop); });
+    }
+    void stopped(const Machine& m, StopReason reason)
+    {
+        if (!list_.empty()) [[unlikely]]
+            each(list_, [&](MachineObserver& o) { o.stopped(m, reason); });
+    }
+    void portWritten(const Machine& m, int port, std::uint8_t value)
+    {
+        if (!list_.empty()) [[unlikely]]
+            each(list_, [&](MachineObserver& o) { o.portWritten(m, port, value); });
+    }
+    void portRead(const Machine& m, int port, std::uint8_t value)
+    {
+        if (!list_.empty()) [[unlikely]]
+            each(list_, [&](MachineObserver& o) { o.portRead(m, port, value); });
+    }
+    void keyRead(const Machine& m, int key)
+    {
+        if (!list_.empty()) [[unlikely]]
+            each(list_, [&](MachineObserver& o) { o.keyRead(m, key); });
+    }
+    void interrupt(const Machine& m, InterruptSource source, int vector)
+    {
+        if (!list_.empty()) [[unlikely]]
+            each(list_, [&](MachineObserver& o) { o.interrupt(m, source, vector); });
+    }
+    void deviceChanged(const Machine& m, Device device)
+    {
+        if (!list_.empty()) [[unlikely]]
+            each(list_, [&](MachineObserver& o) { o.deviceChanged(m, device); });
+    }
+    void cellWritten(const Machine& m, int address)
+    {
+        if (!list_.empty()) [[unlikely]]
+            each(list_, [&](MachineObserver& o) { o.cellWritten(m, address); });
+    }
+    void errorReported(const Machine& m, std::string_view message, const TokNode* token)
+    {
+        if (!list_.empty()) [[unlikely]]
+            each(list_, [&](MachineObserver& o) { o.errorReported(m, message, token); });
+    }
+    void restored(const Machine& m)
+    {
+        if (!list_.empty()) [[unlikely]]
+            each(list_, [&](MachineObserver& o) { o.restored(m); });
+    }
+
+private:
+    // Out of line: the hooks sit on the step's path, where only the empty test belongs.
+    template <class Hook> [[gnu::noinline]] void each(const std::vector<MachineObserver*>& list, const Hook& hook)
+    {
+        ++depth_;
+        const std::size_t n = list.size(); // those attached meanwhile hear the next hook
+        for (std::size_t i = 0; i < n; ++i)
+            if (MachineObserver* o = list[i])
+                hook(*o);
+        if (--depth_ == 0 && holes_)
+            compact();
+    }
+    void compact()
+    {
+        std::erase(list_, nullptr);
+        std::erase(steppers_, nullptr);
+        holes_ = false;
+    }
+
+    std::vector<MachineObserver*> list_;
+    std::vector<MachineObserver*> steppers_; // those of list_ that hear every step
+    int depth_ = 0;
+    bool holes_ = false; // detached inside a hook, not yet taken out
+};
+
+// Attached for the lifetime of this object.
+class ScopedObserver {
+public:
+    ScopedObserver(ObserverList& list, MachineObserver* observer) : list_(list), observer_(observer)
+    {
+        if (observer_)
+            list_.attach(observer_);
+    }
+    ~ScopedObserver()
+    {
+        if (observer_)
+            list_.detach(observer_);
+    }
+    ScopedObserver(const ScopedObserver&) = delete;
+    ScopedObserver& operator=(const ScopedObserver&) = delete;
+
+private:
+    ObserverList& list_;
+    MachineObserver* observer_;
+};
+
+} // namespace bytebench
