@@ -51,6 +51,9 @@ public:
         pending_.registers |= highlighted_;
         highlighted_ = 0;
     }
+    // The same between two steps of one change scope after a dimRegisters(): the labels
+    // lit since were marked changed as they were lit, so only their lighting goes.
+    [[gnu::always_inline]] void dimRegistersLitSince() { highlighted_ = 0; }
 
     // ---- Status line ----------------------------------------------------------------------
     // The caption as shown (leading blank, 76-character rule).

@@ -31,6 +31,7 @@ void Machine::freeAllNodes()
     ram_.fill(nullptr);
     processor_.engine().values.fill(0);
     processor_.engine().sourced.fill(false);
+    processor_.cellsChanged();
     assembler_.forgetRecords(); // they point into the records freed below
     nodes_.clear();
     display().markAllCells();
@@ -52,6 +53,7 @@ void Machine::writeMemory(int address, int raw)
     node->sourceLen = 0;
     processor_.engine().values[address] = static_cast<std::int8_t>(node->value);
     processor_.engine().sourced[address] = false;
+    processor_.cellChanged(address);
     display().markCell(address);
     if (address >= 0xC0)
         ports_.showPeripheral(PeripheralWindow::Vdu);
@@ -67,6 +69,7 @@ void Machine::syncCells()
         processor_.engine().values[address] = static_cast<std::int8_t>(node ? node->value : 0);
         processor_.engine().sourced[address] = node && node->sourceLen != 0;
     }
+    processor_.cellsChanged();
 }
 
 void Machine::newSource()

@@ -26,7 +26,7 @@ struct RunState;
 
 class Processor {
 public:
-    explicit Processor(Machine& machine) : machine_(machine), display_(machine) {}
+    explicit Processor(Machine& machine) : machine_(machine), display_(machine) { lookCloser_.fill(1); }
     Processor(const Processor&) = delete;
     Processor& operator=(const Processor&) = delete;
 
@@ -92,8 +92,29 @@ public:
     }
     // Nonzero: a clock tick asks the debugger before executing the instruction there,
     // and a silent run stops before it.
-    void setStopFlag(int address, std::uint8_t flags) { stopFlags_[address & 0xFF] = flags; }
+    void setStopFlag(int address, std::uint8_t flags)
+    {
+        stopFlags_[address & 0xFF] = flags;
+        cellChanged(address);
+    }
     std::uint8_t stopFlag(int address) const { return stopFlags_[address & 0xFF]; }
+
+    // Whoever changes the engine's copy of a cell (its byte, whether it has source) tells
+    // the processor here, so that the silent run's table of the addresses to look closer
+    // at stays right.
+    void cellChanged(int address)
+    {
+        address &= 0xFF;
+        const int opcode = engine_.values[static_cast<std::size_t>(address)] & 0xFF;
+        lookCloser_[static_cast<std::size_t>(address)] = !engine_.sourced[static_cast<std::size_t>(address)] ||
+                                                         stopFlags_[static_cast<std::size_t>(address)] || opcode == 0 ||
+                                                         (opcode & 0xFE) == 0xF0;
+    }
+    void cellsChanged()
+    {
+        for (int address = 0; address < 256; ++address)
+            cellChanged(address);
+    }
 
     // ---- Run state ---------------------------------------------------------------------------
     // Registers, step count and last stop.
@@ -127,9 +148,11 @@ private:
     // The error with the record at IP, as every executor reports it.
     void reportError(std::string_view message);
 
-    int fetchOperand1() const { return cellValue(ipAddress() + 1); }
-    int fetchOperand2() const { return cellValue(ipAddress() + 2); }
-    bool endOfMemory(int length) { return ipAddress() + length > 0xFF && reportEndOfMemory(); }
+    // Always inline, like writeRegister: in the one dispatch a call of these costs more
+    // than their bodies, and the compiler does not inline them there by itself.
+    [[gnu::always_inline]] int fetchOperand1() const { return engine_.cell(ipAddress() + 1); }
+    [[gnu::always_inline]] int fetchOperand2() const { return engine_.cell(ipAddress() + 2); }
+    [[gnu::always_inline]] bool endOfMemory(int length) { return ipAddress() + length > 0xFF && reportEndOfMemory(); }
     bool reportEndOfMemory(); // always true
     [[gnu::always_inline]] void setFlagsFrom(int raw)
     {
@@ -159,6 +182,10 @@ private:
     bool savedRunning_ = false;
     StopReason lastStop_ = StopReason::None;
     std::array<std::uint8_t, 256> stopFlags_{};
+    // Nonzero where a silent run cannot take the next step as the common case: a cell
+    // without source text, a debugger's stop, a HALT (the halted display), an IN or OUT
+    // (perhaps the driver's). Zero says all of those tests would pass, in one load.
+    std::array<std::uint8_t, 256> lookCloser_{};
 };
 
 } // namespace bytebench

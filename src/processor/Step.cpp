@@ -153,12 +153,19 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
             machine_.ports().showPeripheral(PeripheralWindow::RamView);
         // With I clear, a step that sets it ends the run: a timer tick may act from now on.
         const int stopOnFlags = (engine_.registers[SR] & FlagI) ? 0 : FlagI;
+        display_.dimRegisters();
         for (std::uint64_t left = maxSteps;;) {
-            display_.dimRegisters();
+            display_.dimRegistersLitSince();
             dispatch(opcode);
             // displayCurrentInstruction, with the display itself put off to the end.
             ip = engine_.ip();
             opcode = engine_.values[ip] & 0xFF;
+            if (!lookCloser_[ip]) { // a sourced instruction of the common kind
+                display_.putOffShowing(ip);
+                if (!running_ || (engine_.registers[SR] & stopOnFlags) || --left == 0)
+                    break;
+                continue;
+            }
             if (engine_.sourced[ip]) {
                 if (opcode == 0 && ip == display_.lastShownIP()) {
                     display_.settleDisplay();

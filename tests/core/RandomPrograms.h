@@ -15,7 +15,22 @@ class ProgramGenerator {
 public:
     explicit ProgramGenerator(unsigned seed) : rng_(seed) {}
 
-    std::string program()
+    std::string program() { return body("L") + "\tEND\r\n"; }
+
+    // A program whose hardware-timer interrupts come to a handler of its own: the vector
+    // at 02 points at 80, the program sets I first and runs random statements in a loop;
+    // the handler runs a few random statements between PUSHF and POPF, then IRET.
+    std::string interruptedProgram()
+    {
+        std::string text = "\tJMP\tStart\r\n\tDB\t80\r\nStart:\r\n\tSTI\r\n" + body("L");
+        text += "\tORG\t80\r\n\tPUSHF\r\n";
+        for (int n = pick(0, 3); n > 0; --n)
+            text += "\t" + statement({}) + "\r\n";
+        return text + "\tPOPF\r\n\tIRET\r\n\tEND\r\n";
+    }
+
+    // Random statements with labels named from `prefix`, and no END.
+    std::string body(const std::string& prefix)
     {
         const int count = pick(12, 34);
         std::vector<std::string> labels;
@@ -23,18 +38,17 @@ public:
         for (int i = 0; i < count; ++i) {
             labelled[i] = pick(0, 5) == 0;
             if (labelled[i])
-                labels.push_back("L" + std::to_string(labels.size()));
+                labels.push_back(prefix + std::to_string(labels.size()));
         }
         std::string text;
         int label = 0;
         for (int i = 0; i < count; ++i) {
             if (labelled[i])
-                text += "L" + std::to_string(label++) + ":\r\n";
+                text += prefix + std::to_string(label++) + ":\r\n";
             text += "\t" + statement(labels) + "\r\n";
         }
         if (!labels.empty() && pick(0, 3) != 0)
             text += "\tJMP\t" + labels.front() + "\r\n";
-        text += "\tEND\r\n";
         return text;
     }
 

@@ -2,14 +2,19 @@
 // in silent runs between the same timer events must leave the same machine behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "RandomPrograms.h"
 #include "TestSupport.h"
+#include "cli/TickByTick.h"
+#include "debugger/Debugger.h"
 #include "machine/ByteText.h"
+#include "processor/VirtualRun.h"
 
 namespace bytebench::test {
 namespace {
@@ -114,6 +119,98 @@ TEST(SilentRun, LeavesWhatSingleStepsLeaveOnRandomPrograms)
         ++compared;
     }
     EXPECT_EQ(compared, 250);
+}
+
+// What a debugger watches in one of the random runs; the same on both sides.
+struct Watches {
+    std::set<int> breakpointLines;
+    std::vector<CellWatch> cells;
+    std::vector<PortWatch> ports;
+};
+
+struct Ending {
+    std::uint64_t steps = 0;
+    std::uint64_t timeMs = 0;
+    std::string state;
+};
+
+// One run of the source with the debugger's watches, stopped after at most maxSteps
+// steps: through the run loop, which takes its silent batches between the timers'
+// events, or with every tick of every timer one at a time.
+Ending runOnce(const std::string& source, const std::deque<int>& keys, const Watches& watches, int clockMs,
+               int hwTimerMs, std::uint64_t maxSteps, bool fast)
+{
+    Rig rig;
+    rig.assemble(source);
+    rig.fe.keys = keys;
+    Debugger debugger(rig.m);
+    debugger.setBreakpoints(watches.breakpointLines);
+    debugger.setCellWatches(watches.cells);
+    debugger.setPortWatches(watches.ports);
+    Ending ending;
+    if (fast) {
+        rig.m.ports().setClockInterval(clockMs);
+        rig.m.ports().setHardwareTimerInterval(hwTimerMs);
+        rig.m.run();
+        VirtualRunLimits limits;
+        limits.maxSteps = maxSteps;
+        const VirtualRunResult result = runVirtualTime(rig.m, limits);
+        ending.steps = result.steps;
+        ending.timeMs = result.timeMs;
+    } else {
+        const TickByTickResult result =
+            runTickByTick(rig.m, static_cast<std::uint64_t>(clockMs), static_cast<std::uint64_t>(hwTimerMs), maxSteps);
+        ending.steps = result.steps;
+        ending.timeMs = result.timeMs;
+    }
+    // A silent batch tells the front end of its device changes once, at its end, after a
+    // window it showed on the way: which calls came counts, not how often or in what order.
+    std::vector<std::string>& events = rig.fe.events;
+    std::sort(events.begin(), events.end());
+    events.erase(std::unique(events.begin(), events.end()), events.end());
+    ending.state = snapshot(rig.m, rig.fe);
+    return ending;
+}
+
+// The run loop's fast path against the clock ticked once a step: random programs (code
+// that writes over itself, the hardware timer interrupting, breakpoints, cell and port
+// watches), stopped by a step limit at every boundary of the run, leave the same machine
+// behind, so the states at each step are the same trace both ways.
+TEST(SilentRun, RunLoopLeavesWhatEveryTickLeavesAtEveryStepLimit)
+{
+    int compared = 0;
+    for (unsigned seed = 1; compared < 150 && seed < 4000; ++seed) {
+        ProgramGenerator gen(seed + 7000);
+        const std::string source = seed % 2 ? gen.interruptedProgram() : gen.program();
+        const std::deque<int> keys = gen.keys();
+        Watches watches;
+        for (int n = gen.pick(0, 2); n > 0; --n)
+            watches.breakpointLines.insert(gen.pick(1, 40));
+        if (gen.pick(0, 2) == 0) {
+            // Mostly the stack's top cells or the cells the programs' MOVs reach.
+            const int first = gen.pick(0, 1) ? gen.pick(0xB8, 0xBF) : gen.pick(0, 0x6F);
+            watches.cells.push_back({first, std::min(255, first + gen.pick(0, 3))});
+        }
+        if (gen.pick(0, 3) == 0)
+            watches.ports.push_back({gen.pick(0, 6), gen.pick(0, 1) == 0, true});
+        const int clockMs = gen.pick(0, 1) ? 1000 : gen.pick(1, 900);
+        const int hwTimerMs = gen.pick(0, 1) ? gen.pick(1, 6000) : gen.pick(1, 60) * 1000;
+        {
+            Rig probe;
+            if (!probe.assemble(source))
+                continue; // a jump too far: not a program
+        }
+        const Ending whole = runOnce(source, keys, watches, clockMs, hwTimerMs, 400, false);
+        for (std::uint64_t limit = 0; limit <= whole.steps + 1; ++limit) {
+            const Ending expected = runOnce(source, keys, watches, clockMs, hwTimerMs, limit, false);
+            const Ending actual = runOnce(source, keys, watches, clockMs, hwTimerMs, limit, true);
+            ASSERT_EQ(expected.steps, actual.steps) << "seed " << seed << ", limit " << limit << "\n" << source;
+            ASSERT_EQ(expected.timeMs, actual.timeMs) << "seed " << seed << ", limit " << limit << "\n" << source;
+            ASSERT_EQ(expected.state, actual.state) << "seed " << seed << ", limit " << limit << "\n" << source;
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, 150);
 }
 
 // Hand-made edges, under every short schedule: an instruction that overwrites itself
