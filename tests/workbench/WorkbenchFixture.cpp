@@ -14,6 +14,19 @@
 
 namespace bytebench::test {
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 Dialogs::Answer ScriptedDialogs::ask(QWidget*, Kind, const QString& text)
 {
     asked << text;

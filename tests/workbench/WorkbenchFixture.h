@@ -1,6 +1,7 @@
 #pragma once
 // A real main window for a test: its own settings file in a temporary folder, dialogs
 // that answer from a script, shown and active so its keys and shortcuts work.
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -77,6 +78,10 @@ private:
     ScriptedDialogs dialogs_;
     std::unique_ptr<MainWindow> window_;
 };
+
+// A file's bytes, or "<unreadable>"; and a file written whole (the test fails when not).
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
 
 // Registered test classes, run one after another by main().
 QObject* makeRunControlTest();
