@@ -17,6 +17,7 @@
 
 #include "machine/Display.h"
 #include "machine/Engine.h"
+#include "machine/MachineObserver.h"
 #include "machine/StopReason.h"
 
 namespace bytebench {
@@ -65,6 +66,7 @@ public:
     void step(); // the Step button and one CPU clock tick while running
     // See Machine::runSilently.
     std::uint64_t runSilently(std::uint64_t maxSteps);
+    int lastSilentIp() const { return lastSilentIp_; }
     void run();         // Run / F9
     void continueRun(); // Continue
     void stop();        // Stop / Esc
@@ -106,9 +108,9 @@ public:
     {
         address &= 0xFF;
         const int opcode = engine_.values[static_cast<std::size_t>(address)] & 0xFF;
-        lookCloser_[static_cast<std::size_t>(address)] = !engine_.sourced[static_cast<std::size_t>(address)] ||
-                                                         stopFlags_[static_cast<std::size_t>(address)] || opcode == 0 ||
-                                                         (opcode & 0xFE) == 0xF0;
+        lookCloser_[static_cast<std::size_t>(address)] =
+            !engine_.sourced[static_cast<std::size_t>(address)] || stopFlags_[static_cast<std::size_t>(address)] ||
+            opcode == 0 || (opcode & 0xFE) == 0xF0 || heardOpcodes_[static_cast<std::size_t>(opcode)];
     }
     void cellsChanged()
     {
@@ -175,6 +177,14 @@ private:
     int pop();
     bool keyboardWait(); // false: no key can come
 
+    // ---- What the observers hear (Step.cpp) --------------------------------------------------
+    // The opcodes whose instructions may call a hook an attached observer hears, from
+    // what they all hear; the look-closer table follows.
+    void hearingChanged();
+    // Whether the instruction at ip, of an opcode marked in heardOpcodes_, may do what an
+    // observer hears, on the registers as they stand: it is announced to them first.
+    bool heardBefore(int opcode, int ip) const;
+
     Machine& machine_;
     MachineDisplay display_;
     Engine engine_;
@@ -186,6 +196,13 @@ private:
     // without source text, a debugger's stop, a HALT (the halted display), an IN or OUT
     // (perhaps the driver's). Zero says all of those tests would pass, in one load.
     std::array<std::uint8_t, 256> lookCloser_{};
+    // Nonzero for IN and OUT, INT, CALL, PUSH, PUSHF and the MOVs that write a cell, as
+    // far as the observers hear any of it (all zero with none attached): a silent run
+    // looks closer at them.
+    std::array<std::uint8_t, 256> heardOpcodes_{};
+    Hearing heard_{false, 0, false, {}}; // what the observers hear, as of heardVersion_
+    std::uint32_t heardVersion_ = 0;
+    int lastSilentIp_ = -1;
 };
 
 } // namespace bytebench

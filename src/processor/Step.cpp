@@ -94,8 +94,14 @@ void Processor::step()
     StopReason earlier = StopReason::None;
     if (heard) [[unlikely]] {
         earlier = std::exchange(lastStop_, StopReason::None);
-        if (machine_.mayRun())
+        if (machine_.mayRun()) {
             observers.stepping(machine_, ip);
+            if (observers.version() != heardVersion_)
+                hearingChanged();
+            const int next = engine_.cell(ip) & 0xFF;
+            if (heardOpcodes_[static_cast<std::size_t>(next)] && heardBefore(next, ip))
+                observers.heardStepping(machine_, ip);
+        }
     }
     {
         MachineDisplay::ChangeScope scope(display_);
@@ -141,10 +147,14 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
     // A debugger's stops are met by clock ticks, one at a time.
     if (machine_.debugHooks() && (stopFlags_[ip] || machine_.debugHooks()->needsEveryStep()))
         return 0;
-    if (!machine_.observers().empty()) // they hear every step
+    if (machine_.observers().hearSteps()) // one hears every step
         return 0;
+    if (machine_.observers().version() != heardVersion_)
+        hearingChanged();
     if (machine_.runRecorder())
         maxSteps = std::min(maxSteps, machine_.runRecorder()->beforeSteps()); // a checkpoint may fall due
+    if (heardOpcodes_[opcode] && heardBefore(opcode, ip))
+        machine_.observers().heardStepping(machine_, ip);
     const std::uint64_t first = engine_.steps;
     {
         MachineDisplay::ChangeScope scope(display_);
@@ -154,8 +164,10 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
         // With I clear, a step that sets it ends the run: a timer tick may act from now on.
         const int stopOnFlags = (engine_.registers[SR] & FlagI) ? 0 : FlagI;
         display_.dimRegisters();
+        int executed = ip;
         for (std::uint64_t left = maxSteps;;) {
             display_.dimRegistersLitSince();
+            executed = ip;
             dispatch(opcode);
             // displayCurrentInstruction, with the display itself put off to the end.
             ip = engine_.ip();
@@ -179,7 +191,10 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
             if (!running_ || (engine_.registers[SR] & stopOnFlags) || --left == 0 || leftToDriver(opcode, ip) ||
                 stopFlags_[ip])
                 break;
+            if (heardOpcodes_[opcode] && heardBefore(opcode, ip))
+                machine_.observers().heardStepping(machine_, ip);
         }
+        lastSilentIp_ = executed;
         display_.settleDisplay();
         machine_.refreshViews();
     }
@@ -190,6 +205,42 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
             machine_.runRecorder()->stopped();
     }
     return engine_.steps - first;
+}
+
+void Processor::hearingChanged()
+{
+    heard_ = machine_.observers().hearing();
+    heardVersion_ = machine_.observers().version();
+    heardOpcodes_.fill(0);
+    if (heard_.ports)
+        heardOpcodes_[0xF0] = heardOpcodes_[0xF1] = 1;
+    if (heard_.interrupts)
+        heardOpcodes_[0xCC] = 1;
+    if (heard_.cells.any())
+        for (const int opcode : {0xCA, 0xCC, 0xD2, 0xD4, 0xE0, 0xEA})
+            heardOpcodes_[static_cast<std::size_t>(opcode)] = 1;
+    cellsChanged();
+}
+
+bool Processor::heardBefore(int opcode, int ip) const
+{
+    switch (opcode) {
+    case 0xF0:
+    case 0xF1: return heard_.hearsPort(engine_.cell(ip + 1) & 0xFF);
+    case 0xCC:
+        if (heard_.interrupts)
+            return true;
+        [[fallthrough]]; // and its push
+    case 0xCA:
+    case 0xE0:
+    case 0xEA: return heard_.cells.test(static_cast<std::size_t>(spAddress()));
+    case 0xD2: return heard_.cells.test(static_cast<std::size_t>(engine_.cell(ip + 1) & 0xFF));
+    case 0xD4: {
+        const int r = engine_.cell(ip + 1) & 0xFF;
+        return !isValidRegister(r) || heard_.cells.test(static_cast<std::size_t>(engine_.registers[r] & 0xFF));
+    }
+    default: return false;
+    }
 }
 
 bool Processor::reportEndOfMemory()
