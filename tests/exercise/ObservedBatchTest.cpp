@@ -30,8 +30,11 @@ public:
     std::vector<Event> events;
 };
 
-// Hears every step, and so keeps the machine from running batches.
-class EveryStep : public MachineObserver {};
+// Hears every step and nothing else, and so keeps the machine from running batches.
+class EveryStep : public MachineObserver {
+public:
+    Hearing hearing() const override { return {true, 0, false, {}}; }
+};
 
 struct RunSetup {
     std::string source, keys;
