@@ -141,10 +141,11 @@ private:
     // A record is decoded when a run first reaches its address and again after a change
     // to any cell it covers (cellChanged). Only instructions whose effect is on the general
     // registers and SR alone get a record of their own (a division by zero leaves its record
-    // to dispatch()); all else is Slow and goes through dispatch(). See Records.h.
+    // to dispatch()); all else goes through dispatch(). See Records.h.
     enum class RecordKind : std::uint8_t {
         Undecoded, // decoded when reached
-        Slow,      // left to dispatch()
+        Slow,      // ends the run of records: the silent run looks closer
+        Dispatch,  // run by dispatch() as a step of the silent run
         // One instruction each.
         Inc,
         Dec,
@@ -218,10 +219,11 @@ private:
     [[gnu::always_inline]] inline void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
     template <int Opcode> void execute();
     void dispatch(int opcode); // counts the step and executes it
-    // Runs records from IP on, while each is of the common kind and fits in `budget` steps;
-    // returns the steps run (0: the record at IP is Slow or too long). firstOfRun: IP is
-    // the silent run's first instruction, which no earlier step of it displayed.
-    std::uint64_t runRecords(std::uint64_t budget, bool firstOfRun);
+    // Runs records from IP on, while none is Slow, each fits in `budget` steps and the run
+    // goes on (running, and no flag of stopOnFlags set); returns the steps run (0: the
+    // record at IP is Slow or too long). firstOfRun: IP is the silent run's first
+    // instruction, which no earlier step of it displayed.
+    std::uint64_t runRecords(std::uint64_t budget, bool firstOfRun, int stopOnFlags);
     void decodeRecord(int address);
     Record decodeInstruction(int address) const;
     void illegalOpcode();

@@ -2,8 +2,10 @@
 // Decoding the silent run's records (Processor::Record): which instructions the fast path
 // may take at an address, with the executors' checks made once, here. An instruction
 // gets a record of its own only where every check its executor makes passes and its
-// effect is on the registers alone; anything else (an error, a stop, a memory write, a
-// device, IP, SP or SR as an operand) is Slow and runs through dispatch(), exactly.
+// effect is on the general registers and SR alone. Any other instruction that a silent
+// run goes on through is a Dispatch record (dispatch() runs it, exactly as a single step
+// would); one before which the run must look closer (no source, a debugger's stop, a HALT,
+// the keyboard or the heater) is Slow and ends the run of records.
 #include "machine/InstructionTable.h"
 #include "processor/ExecutorSupport.h"
 
@@ -21,6 +23,13 @@ constexpr bool general(int code)
     return code >= 0 && code < kGeneralRegisterCount;
 }
 
+// IN 00 waits for a key and IN or OUT on port 03 meets the heater, whose ticks the
+// driver may owe: a silent run leaves both to a step() of the driver's.
+constexpr bool needsDriver(int opcode, int port)
+{
+    return port == 0x03 || (opcode == 0xF0 && port == 0x00);
+}
+
 } // namespace records
 
 inline Processor::Record Processor::decodeInstruction(int address) const
@@ -31,14 +40,21 @@ inline Processor::Record Processor::decodeInstruction(int address) const
     rec.kind = RecordKind::Slow;
     rec.steps = 1;
     rec.lastAt = static_cast<std::uint8_t>(address);
-    if (lookCloser_[static_cast<std::size_t>(address)])
-        return rec; // no source, a debugger's stop, HALT, IN or OUT
     const int opcode = engine_.cell(address) & 0xFF;
+    const int first = engine_.cell(address + 1) & 0xFF;
+    const int second = engine_.cell(address + 2) & 0xFF;
+    if (lookCloser_[static_cast<std::size_t>(address)]) {
+        // No source, a debugger's stop, a HALT: Slow. IN and OUT are steps like any other
+        // where the driver has no part in them.
+        if ((opcode & 0xFE) == 0xF0 && engine_.sourced[static_cast<std::size_t>(address)] &&
+            !stopFlags_[static_cast<std::size_t>(address)] && !records::needsDriver(opcode, first))
+            rec.kind = RecordKind::Dispatch;
+        return rec;
+    }
+    rec.kind = RecordKind::Dispatch;
     const Instruction& ins = instructionAt(static_cast<std::uint8_t>(opcode));
     if (ins.length == 0 || address + ins.length > 0xFF + (ins.group == Group::Jump ? 1 : 0))
         return rec; // undefined, or the end-of-memory error (a jump's offset may be the last cell)
-    const int first = engine_.cell(address + 1) & 0xFF;
-    const int second = engine_.cell(address + 2) & 0xFF;
     const auto fast = [&](RecordKind kind, int reg, std::uint8_t written) {
         rec.kind = kind;
         rec.r = static_cast<std::uint8_t>(reg);
@@ -52,23 +68,25 @@ inline Processor::Record Processor::decodeInstruction(int address) const
         if (!general(first) || (registerForm && !general(second)))
             return rec; // an error, or IP, SP or SR as an operand
         static constexpr RecordKind kRegisterKinds[16] = {
-            RecordKind::Add, RecordKind::Sub,  RecordKind::Mul,  RecordKind::Div,  RecordKind::Slow, RecordKind::Slow,
-            RecordKind::Mod, RecordKind::Slow, RecordKind::Slow, RecordKind::Slow, RecordKind::And,  RecordKind::Or,
-            RecordKind::Xor, RecordKind::Slow, RecordKind::Slow, RecordKind::Slow};
+            RecordKind::Add,      RecordKind::Sub,      RecordKind::Mul,      RecordKind::Div,
+            RecordKind::Dispatch, RecordKind::Dispatch, RecordKind::Mod,      RecordKind::Dispatch,
+            RecordKind::Dispatch, RecordKind::Dispatch, RecordKind::And,      RecordKind::Or,
+            RecordKind::Xor,      RecordKind::Dispatch, RecordKind::Dispatch, RecordKind::Dispatch};
         static constexpr RecordKind kNumberKinds[16] = {
-            RecordKind::AddN, RecordKind::SubN, RecordKind::MulN, RecordKind::DivN, RecordKind::Slow, RecordKind::Slow,
-            RecordKind::ModN, RecordKind::Slow, RecordKind::Slow, RecordKind::Slow, RecordKind::AndN, RecordKind::OrN,
-            RecordKind::XorN, RecordKind::Slow, RecordKind::Slow, RecordKind::Slow};
+            RecordKind::AddN,     RecordKind::SubN,     RecordKind::MulN,     RecordKind::DivN,
+            RecordKind::Dispatch, RecordKind::Dispatch, RecordKind::ModN,     RecordKind::Dispatch,
+            RecordKind::Dispatch, RecordKind::Dispatch, RecordKind::AndN,     RecordKind::OrN,
+            RecordKind::XorN,     RecordKind::Dispatch, RecordKind::Dispatch, RecordKind::Dispatch};
         const RecordKind kind = (registerForm ? kRegisterKinds : kNumberKinds)[opcode & 0x0F];
-        if (kind == RecordKind::Slow)
+        if (kind == RecordKind::Dispatch)
             return rec;
         rec.y = static_cast<std::uint8_t>(second);
         return fast(kind, first, bit(first) | bit(SR));
     }
     case Group::SingleOperand: {
         if (!general(first))
-            return rec; // CALL, INT, PUSH and POP are Slow too
-        RecordKind kind = RecordKind::Slow;
+            return rec; // CALL, INT, PUSH and POP too
+        RecordKind kind = RecordKind::Dispatch;
         switch (opcode) {
         case 0x9A: kind = RecordKind::Rol; break;
         case 0x9B: kind = RecordKind::Ror; break;
@@ -137,7 +155,7 @@ inline void Processor::decodeRecord(int address)
         const bool inc = rec.kind == RecordKind::Inc;
         const Record second = decodeInstruction(rec.next);
         Record jump = second;
-        RecordKind fused = RecordKind::Slow;
+        RecordKind fused = RecordKind::Dispatch; // none
         if (second.kind == RecordKind::Jump) {
             fused = inc ? RecordKind::IncJump : RecordKind::DecJump;
             rec.steps = 2;
@@ -153,7 +171,7 @@ inline void Processor::decodeRecord(int address)
                 rec.steps = 3;
             }
         }
-        if (fused != RecordKind::Slow) {
+        if (fused != RecordKind::Dispatch) {
             rec.kind = fused;
             rec.written = static_cast<std::uint8_t>(rec.written | second.written);
             rec.jumpMask = jump.jumpMask;

@@ -12,15 +12,6 @@
 
 namespace bytebench {
 
-namespace {
-// IN 00 waits for a key and IN or OUT on port 03 meets the heater, whose ticks the
-// driver may owe: runSilently leaves both to a step() of the driver's.
-bool needsDriver(int opcode, int port)
-{
-    return port == 0x03 || (opcode == 0xF0 && port == 0x00);
-}
-} // namespace
-
 // The instruction table's group column picks the executor at compile time.
 template <int Opcode> [[gnu::always_inline]] inline void Processor::execute()
 {
@@ -163,7 +154,7 @@ namespace {
 #define BYTEBENCH_THREADED 0
 #endif
 
-std::uint64_t Processor::runRecords(std::uint64_t budget, bool firstOfRun)
+std::uint64_t Processor::runRecords(std::uint64_t budget, bool firstOfRun, int stopOnFlags)
 {
     std::array<std::int16_t, 8>& reg = engine_.registers;
     const std::array<std::int8_t, 256>& cells = engine_.values;
@@ -173,53 +164,42 @@ std::uint64_t Processor::runRecords(std::uint64_t budget, bool firstOfRun)
     int srLongForm = -1;
     const Record* last = nullptr;
     const Record* rec = &records_[static_cast<std::size_t>(ip)];
+    std::uint64_t handedOver = 0; // steps whose bookkeeping is in place already
+    // Puts the bookkeeping of the records run since the last hand-over in place: the step
+    // count, IP and the display, as the steps one at a time would have left them.
+    const auto handOver = [&] {
+        if (!last)
+            return;
+        const std::uint64_t ran = budget - left;
+        engine_.steps += ran;
+        reg[IP] = signedByte(ip);
+        display_.registersWrittenBy(static_cast<std::uint8_t>(written), last->lit, srLongForm);
+        // Each instruction it ran but the run's first was displayed when a step reached it.
+        if (!(firstOfRun && handedOver == 0 && ran == 1))
+            display_.putOffShowing(last->lastAt);
+        handedOver += ran;
+        budget = left;
+        written = 0;
+        srLongForm = -1;
+        last = nullptr;
+    };
 
 #if BYTEBENCH_THREADED
 #define BYTEBENCH_RECORD(kind) record_##kind:
 #define BYTEBENCH_DISPATCH goto* kLabels[static_cast<std::size_t>(rec->kind)];
 #define BYTEBENCH_OTHER
     // In the order of RecordKind.
-    static const void* const kLabels[] = {&&record_Undecoded,
-                                          &&record_Slow,
-                                          &&record_Inc,
-                                          &&record_Dec,
-                                          &&record_Not,
-                                          &&record_Rol,
-                                          &&record_Ror,
-                                          &&record_Shl,
-                                          &&record_Shr,
-                                          &&record_Add,
-                                          &&record_Sub,
-                                          &&record_Mul,
-                                          &&record_Div,
-                                          &&record_Mod,
-                                          &&record_And,
-                                          &&record_Or,
-                                          &&record_Xor,
-                                          &&record_AddN,
-                                          &&record_SubN,
-                                          &&record_MulN,
-                                          &&record_DivN,
-                                          &&record_ModN,
-                                          &&record_AndN,
-                                          &&record_OrN,
-                                          &&record_XorN,
-                                          &&record_MovNumber,
-                                          &&record_MovAddress,
-                                          &&record_MovIndirect,
-                                          &&record_CmpRegister,
-                                          &&record_CmpNumber,
-                                          &&record_CmpAddress,
-                                          &&record_Jump,
-                                          &&record_Nop,
-                                          &&record_IncJump,
-                                          &&record_DecJump,
-                                          &&record_IncCmpRegisterJump,
-                                          &&record_IncCmpNumberJump,
-                                          &&record_IncCmpAddressJump,
-                                          &&record_DecCmpRegisterJump,
-                                          &&record_DecCmpNumberJump,
-                                          &&record_DecCmpAddressJump};
+    // clang-format off
+    static const void* const kLabels[] = {
+        &&record_Undecoded, &&record_Slow, &&record_Dispatch, &&record_Inc, &&record_Dec, &&record_Not, &&record_Rol,
+        &&record_Ror, &&record_Shl, &&record_Shr, &&record_Add, &&record_Sub, &&record_Mul, &&record_Div,
+        &&record_Mod, &&record_And, &&record_Or, &&record_Xor, &&record_AddN, &&record_SubN, &&record_MulN,
+        &&record_DivN, &&record_ModN, &&record_AndN, &&record_OrN, &&record_XorN, &&record_MovNumber,
+        &&record_MovAddress, &&record_MovIndirect, &&record_CmpRegister, &&record_CmpNumber, &&record_CmpAddress,
+        &&record_Jump, &&record_Nop, &&record_IncJump, &&record_DecJump, &&record_IncCmpRegisterJump,
+        &&record_IncCmpNumberJump, &&record_IncCmpAddressJump, &&record_DecCmpRegisterJump, &&record_DecCmpNumberJump,
+        &&record_DecCmpAddressJump};
+    // clang-format on
     static_assert(std::size(kLabels) == static_cast<std::size_t>(RecordKind::Count));
 #else
 #define BYTEBENCH_RECORD(kind) case RecordKind::kind:
@@ -315,6 +295,23 @@ dispatch:
         BYTEBENCH_RECORD(Slow)
         BYTEBENCH_OTHER
         goto out;
+        BYTEBENCH_RECORD(Dispatch)
+        {
+            // The step a silent run takes, on the machine as it would stand: devices and
+            // the debugger may look at it.
+            handOver();
+            if (handedOver > 0 || !firstOfRun)
+                display_.putOffShowing(ip); // reached by a step of this run
+            display_.dimRegistersLitSince();
+            dispatch(cells[static_cast<std::size_t>(ip)] & 0xFF);
+            ++handedOver;
+            budget = --left;
+            ip = engine_.ip();
+            if (left == 0 || !running_ || (reg[SR] & stopOnFlags))
+                goto out;
+            rec = &records_[static_cast<std::size_t>(ip)];
+            goto dispatch;
+        }
         BYTEBENCH_ARITHMETIC(Inc, 1, x + y) // on the signed value: 7F + 1 sets O
         BYTEBENCH_ARITHMETIC(Dec, 1, x - y)
         BYTEBENCH_SINGLE(Not, ~b)
@@ -406,16 +403,8 @@ out:
 #undef BYTEBENCH_DISPATCH
 #undef BYTEBENCH_OTHER
 #undef BYTEBENCH_RECORD
-    if (!last)
-        return 0;
-    const std::uint64_t ran = budget - left;
-    engine_.steps += ran;
-    reg[IP] = signedByte(ip);
-    display_.registersWrittenBy(static_cast<std::uint8_t>(written), last->lit, srLongForm);
-    // Each instruction it ran but the run's first was displayed when a step reached it.
-    if (!(firstOfRun && ran == 1))
-        display_.putOffShowing(last->lastAt);
-    return ran;
+    handOver();
+    return handedOver;
 }
 
 std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
@@ -424,7 +413,7 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
     int opcode = engine_.values[ip] & 0xFF;
     // Whether the instruction at ip waits for the driver (a rare opcode, tested first).
     const auto leftToDriver = [this](int opcode, int ip) {
-        return (opcode & 0xFE) == 0xF0 && needsDriver(opcode, engine_.cell(ip + 1) & 0xFF);
+        return (opcode & 0xFE) == 0xF0 && records::needsDriver(opcode, engine_.cell(ip + 1) & 0xFF);
     };
     if (!running_ || machine_.needsAssembly() || machine_.nodeCount() == 0 || !machine_.mayRun() || maxSteps == 0 ||
         leftToDriver(opcode, ip))
@@ -448,7 +437,8 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
         for (std::uint64_t left = maxSteps, first = 1;; first = 0) {
             // The records from IP on, as far as they go; else the one instruction at IP.
             const Record& rec = records_[static_cast<std::size_t>(ip)];
-            const std::uint64_t ran = rec.kind != RecordKind::Slow && rec.steps <= left ? runRecords(left, first) : 0;
+            const std::uint64_t ran =
+                rec.kind != RecordKind::Slow && rec.steps <= left ? runRecords(left, first, stopOnFlags) : 0;
             if (ran > 0) {
                 left -= ran;
             } else {
