@@ -126,6 +126,9 @@ public:
         lookCloser_[static_cast<std::size_t>(address)] =
             !engine_.sourced[static_cast<std::size_t>(address)] || stopFlags_[static_cast<std::size_t>(address)] ||
             opcode == 0 || (opcode & 0xFE) == 0xF0 || heardOpcodes_[static_cast<std::size_t>(opcode)];
+        // Every record that covers the cell is decoded again when next reached.
+        for (int start = address - kLongestRecord + 1; start <= address; ++start)
+            records_[static_cast<std::size_t>(start & 0xFF)].kind = RecordKind::Undecoded;
     }
     void cellsChanged()
     {
@@ -148,6 +151,78 @@ public:
     }
 
 private:
+    // ---- Predecoded records ---------------------------------------------------------------
+    // What a silent run executes at an address without looking at its bytes again: the
+    // instruction there (or a short run of instructions that loops are made of, fused into
+    // one record) with its operands and the checks on them done once, when it was decoded.
+    // A record is decoded when a run first reaches its address and again after a change
+    // to any cell it covers (cellChanged). Only instructions whose effect is on the general
+    // registers and SR alone get a record of their own (a division by zero leaves its record
+    // to dispatch()); all else goes through dispatch(). See Records.h.
+    enum class RecordKind : std::uint8_t {
+        Undecoded, // decoded when reached
+        Slow,      // ends the run of records: the silent run looks closer
+        Dispatch,  // run by dispatch() as a step of the silent run
+        // One instruction each.
+        Inc,
+        Dec,
+        Not,
+        Rol,
+        Ror,
+        Shl,
+        Shr,
+        // Arithmetic with a register operand, then with a number.
+        Add,
+        Sub,
+        Mul,
+        Div,
+        Mod,
+        And,
+        Or,
+        Xor,
+        AddN,
+        SubN,
+        MulN,
+        DivN,
+        ModN,
+        AndN,
+        OrN,
+        XorN,
+        MovNumber,
+        MovAddress,
+        MovIndirect,
+        CmpRegister,
+        CmpNumber,
+        CmpAddress,
+        Jump,
+        Nop,
+        // Fused: INC or DEC r, then a conditional jump; or INC or DEC r, CMP, then a jump.
+        IncJump,
+        DecJump,
+        IncCmpRegisterJump,
+        IncCmpNumberJump,
+        IncCmpAddressJump,
+        DecCmpRegisterJump,
+        DecCmpNumberJump,
+        DecCmpAddressJump,
+        Count // none: the number of kinds
+    };
+    struct Record {
+        RecordKind kind = RecordKind::Undecoded;
+        std::uint8_t steps = 0;                  // instructions it executes (0 while undecoded)
+        std::uint8_t r = 0;                      // the register written (INC, arithmetic, MOV) or compared
+        std::uint8_t s = 0;                      // the second register, the CMP's register after INC/DEC
+        std::uint8_t y = 0;                      // a number, an address or the operand register
+        std::uint8_t jumpMask = 0, jumpWant = 0; // taken when (SR & mask) == want
+        std::uint8_t next = 0;                   // IP after it (after a jump, when not taken)
+        std::uint8_t target = 0;                 // IP after a jump taken
+        std::uint8_t written = 0;                // the registers its instructions write, as bits
+        std::uint8_t lit = 0;                    // those its last instruction writes
+        std::uint8_t lastAt = 0;                 // the address of its last instruction
+    };
+    // INC, CMP and a jump: seven bytes.
+    static constexpr int kLongestRecord = 7;
+
     // ---- Executors (one instruction each; IP at the instruction) -----------------------------
     // Defined in the executor headers and inlined into the one dispatch (Step.cpp), where
     // the opcode is a constant and each executor's own switch folds away.
@@ -161,6 +236,13 @@ private:
     [[gnu::always_inline]] inline void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
     template <int Opcode> void execute();
     void dispatch(int opcode); // counts the step and executes it
+    // Runs records from IP on, while none is Slow, each fits in `budget` steps and the run
+    // goes on (running, and no flag of stopOnFlags set); returns the steps run (0: the
+    // record at IP is Slow or too long). firstOfRun: IP is the silent run's first
+    // instruction, which no earlier step of it displayed.
+    std::uint64_t runRecords(std::uint64_t budget, bool firstOfRun, int stopOnFlags);
+    void decodeRecord(int address);
+    Record decodeInstruction(int address) const;
     void illegalOpcode();
     // The error with the record at IP, as every executor reports it.
     void reportError(std::string_view message);
@@ -230,6 +312,10 @@ private:
     // Whether the instruction at ip, of an opcode marked in heardOpcodes_, may do what an
     // observer hears, on the registers as they stand: it is announced to them first.
     bool heardBefore(int opcode, int ip) const;
+    // Tells the observers of the instruction about to be dispatched when it may do what
+    // they hear. Only IN, OUT, INT, CALL, PUSH, PUSHF and the MOVs to a cell may: each
+    // decodes to a Dispatch or Slow record, never to a record of its own.
+    void announceIfHeard(int opcode, int ip);
 
     Machine& machine_;
     MachineDisplay display_;
@@ -254,6 +340,7 @@ private:
     Hearing heard_{false, 0, false, {}}; // what the observers hear, as of heardVersion_
     std::uint32_t heardVersion_ = 0;
     int lastSilentIp_ = -1;
+    std::array<Record, 256> records_{};
 };
 
 } // namespace bytebench
