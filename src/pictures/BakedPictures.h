@@ -9,12 +9,13 @@
 
 namespace bytebench::pictures {
 
-// A picture as runs of one colour, row by row from the top left: each run is
-// 0xLLRRGGBB, LL + 1 pixels of the colour RRGGBB.
+// A picture as runs of one colour, row by row from the top left: each run is two
+// bytes, the index of its colour and its length less one.
 struct BakedPicture {
     int width;
     int height;
-    const std::uint32_t* runs;
+    const Colour* colours;
+    const std::uint8_t* runs;
     std::size_t runCount;
 };
 

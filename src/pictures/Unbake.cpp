@@ -10,9 +10,9 @@ Picture unbake(const BakedPicture& baked)
     std::vector<Colour>& pixels = picture.pixels();
     std::size_t at = 0;
     for (std::size_t i = 0; i < baked.runCount && at < pixels.size(); ++i) {
-        const std::uint32_t run = baked.runs[i];
-        const std::size_t length = std::min<std::size_t>((run >> 24) + 1, pixels.size() - at);
-        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(at), length, run & 0xFFFFFFu);
+        const Colour colour = baked.colours[baked.runs[2 * i]];
+        const std::size_t length = std::min<std::size_t>(baked.runs[2 * i + 1] + 1U, pixels.size() - at);
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(at), length, colour);
         at += length;
     }
     return picture;
@@ -23,9 +23,8 @@ void paintBaked(Picture& picture, const BakedPicture& baked, Colour colour)
     const std::size_t size = static_cast<std::size_t>(baked.width) * static_cast<std::size_t>(baked.height);
     std::size_t at = 0;
     for (std::size_t i = 0; i < baked.runCount && at < size; ++i) {
-        const std::uint32_t run = baked.runs[i];
-        const std::size_t length = std::min<std::size_t>((run >> 24) + 1, size - at);
-        if ((run & 0xFFFFFFu) != 0)
+        const std::size_t length = std::min<std::size_t>(baked.runs[2 * i + 1] + 1U, size - at);
+        if (baked.colours[baked.runs[2 * i]] != 0)
             for (std::size_t k = at; k < at + length; ++k)
                 picture.setPixel(static_cast<int>(k % static_cast<std::size_t>(baked.width)),
                                  static_cast<int>(k / static_cast<std::size_t>(baked.width)), colour);
