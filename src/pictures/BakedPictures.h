@@ -21,6 +21,9 @@ struct BakedPicture {
 
 // The baked pixels; pixels the runs do not reach stay black.
 Picture unbake(const BakedPicture& baked);
+// The same into `picture`, which keeps its pixels' storage when it has the baked size
+// already (front ends may show a view of it).
+void unbakeInto(Picture& picture, const BakedPicture& baked);
 // Every pixel of the picture where the baked one is not black painted in `colour`.
 void paintBaked(Picture& picture, const BakedPicture& baked, Colour colour);
 

@@ -6,7 +6,17 @@ namespace bytebench::pictures {
 
 Picture unbake(const BakedPicture& baked)
 {
-    Picture picture(baked.width, baked.height);
+    Picture picture;
+    unbakeInto(picture, baked);
+    return picture;
+}
+
+void unbakeInto(Picture& picture, const BakedPicture& baked)
+{
+    if (picture.width() != baked.width || picture.height() != baked.height)
+        picture = Picture(baked.width, baked.height);
+    else
+        picture.fill(0);
     std::vector<Colour>& pixels = picture.pixels();
     std::size_t at = 0;
     for (std::size_t i = 0; i < baked.runCount && at < pixels.size(); ++i) {
@@ -15,7 +25,6 @@ Picture unbake(const BakedPicture& baked)
         std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(at), length, colour);
         at += length;
     }
-    return picture;
 }
 
 void paintBaked(Picture& picture, const BakedPicture& baked, Colour colour)
