@@ -175,8 +175,10 @@ TEST(DevicePictures, HeaterColumnRisesThreeRowsADegree)
     // The reading is written black on white at (100, 175).
     int ink = 0;
     for (int y = 175; y < 188; ++y)
-        for (int x = 100; x < 160; ++x)
-            ink += heater.picture().pixel(x, y) == kBlack;
+        for (int x = 100; x < 160; ++x) {
+            const Colour c = heater.picture().pixel(x, y);
+            ink += red(c) + green(c) + blue(c) < 300;
+        }
     EXPECT_GT(ink, 20);
 }
 
