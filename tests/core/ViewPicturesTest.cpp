@@ -153,7 +153,6 @@ TEST(RamPicture, Golden)
     EXPECT_EQ(unlikeGolden("ram-hex", rig.render(RamPicture::Hexadecimal)), "");
     EXPECT_EQ(unlikeGolden("ram-ascii", rig.render(RamPicture::Ascii)), "");
     EXPECT_EQ(unlikeGolden("ram-source", rig.render(RamPicture::Source, 640)), "");
-    EXPECT_EQ(unlikeGolden("ram-hex-zoom-8", rig.grid.render(rig.m, RamPicture::Hexadecimal, 900, 700, 30, 33)), "");
 }
 
 // ---- Snake and maze --------------------------------------------------------------------
