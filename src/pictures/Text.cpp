@@ -18,6 +18,12 @@ const std::vector<Font>& allFonts()
     return fonts;
 }
 
+// The pixels whose centres lie within `pen` (1/64 pixel) of the cell's left edge.
+int cellWidth(long pen)
+{
+    return static_cast<int>((pen + 31) >> 6);
+}
+
 int level(std::uint32_t index)
 {
     const unsigned char pair = fontdata::kCoverage[index / 2];
@@ -52,7 +58,7 @@ int drawGlyphs(Picture& picture, const Font& font, int x, int y, std::string_vie
             }
         pen += g.advance;
     }
-    return static_cast<int>((pen + 63) >> 6);
+    return cellWidth(pen);
 }
 
 } // namespace
@@ -75,7 +81,7 @@ int Font::width(std::string_view text) const
     long pen = 0;
     for (const char ch : text)
         pen += advance64(static_cast<unsigned char>(ch));
-    return static_cast<int>((pen + 63) >> 6);
+    return cellWidth(pen);
 }
 
 int drawText(Picture& picture, const Font& font, int x, int y, std::string_view text, Colour ink, Colour background)

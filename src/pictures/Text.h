@@ -1,8 +1,8 @@
 #pragma once
 // Text in the core's pictures, from the built-in bitmap fonts (FontData.h). A text is
 // placed by the top-left corner of its cell: the line box is the font's ascent plus
-// descent high and as wide as the characters' advances together, rounded up to whole
-// pixels; the baseline lies `ascent` pixels below the top. Each character is the
+// descent high and as wide as the characters' advances together: the pixels whose centres it
+// covers. The baseline lies `ascent` pixels below the top. Each character is the
 // Latin-1 character of its byte.
 #include <string_view>
 
