@@ -205,9 +205,21 @@ private:
         DecCmpRegisterJump,
         DecCmpNumberJump,
         DecCmpAddressJump,
+        // The same fused records jumping back to themselves, with the CMP (if any) on the
+        // register counted and an operand the loop leaves as it is: each runs round as
+        // many times as the jump is taken and the budget leaves room for.
+        IncJumpLoop,
+        DecJumpLoop,
+        IncCmpRegisterLoop,
+        IncCmpNumberLoop,
+        IncCmpAddressLoop,
+        DecCmpRegisterLoop,
+        DecCmpNumberLoop,
+        DecCmpAddressLoop,
         Count // none: the number of kinds
     };
-    struct Record {
+    // Sixteen bytes: an address's record is found with a shift.
+    struct alignas(16) Record {
         RecordKind kind = RecordKind::Undecoded;
         std::uint8_t steps = 0;                  // instructions it executes (0 while undecoded)
         std::uint8_t r = 0;                      // the register written (INC, arithmetic, MOV) or compared
@@ -220,8 +232,9 @@ private:
         std::uint8_t lit = 0;                    // those its last instruction writes
         std::uint8_t lastAt = 0;                 // the address of its last instruction
     };
-    // INC, CMP and a jump: seven bytes.
+    // INC, CMP and a jump: seven bytes, three steps.
     static constexpr int kLongestRecord = 7;
+    static constexpr int kMostRecordSteps = 3;
 
     // ---- Executors (one instruction each; IP at the instruction) -----------------------------
     // Defined in the executor headers and inlined into the one dispatch (Step.cpp), where
@@ -235,7 +248,8 @@ private:
     [[gnu::always_inline]] inline void executeInOut(int opcode);
     [[gnu::always_inline]] inline void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
     template <int Opcode> void execute();
-    void dispatch(int opcode); // counts the step and executes it
+    void dispatch(int opcode);                       // counts the step and executes it
+    [[gnu::noinline]] void dispatchStep(int opcode); // the same, called
     // Runs records from IP on, while none is Slow, each fits in `budget` steps and the run
     // goes on (running, and no flag of stopOnFlags set); returns the steps run (0: the
     // record at IP is Slow or too long). firstOfRun: IP is the silent run's first

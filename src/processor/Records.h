@@ -148,7 +148,8 @@ inline Processor::Record Processor::decodeInstruction(int address) const
 // The record at the address: its instruction's, or a fused one where an INC or DEC of a
 // general register is followed by a jump, or by a CMP and a jump, each of them a record
 // of its own kind at an address a silent run takes without looking closer.
-inline void Processor::decodeRecord(int address)
+// Out of line: it runs once per address and change, and the run of records stays small.
+[[gnu::noinline]] inline void Processor::decodeRecord(int address)
 {
     Record rec = decodeInstruction(address);
     if (rec.kind == RecordKind::Inc || rec.kind == RecordKind::Dec) {
@@ -180,6 +181,12 @@ inline void Processor::decodeRecord(int address)
             rec.target = jump.target;
             rec.lit = jump.lit;
             rec.lastAt = jump.lastAt;
+            const bool compares = rec.steps == 3;
+            const bool registerForm =
+                fused == RecordKind::IncCmpRegisterJump || fused == RecordKind::DecCmpRegisterJump;
+            if (rec.target == address && (!compares || (rec.s == rec.r && !(registerForm && rec.y == rec.r))))
+                rec.kind = static_cast<RecordKind>(static_cast<int>(fused) - static_cast<int>(RecordKind::IncJump) +
+                                                   static_cast<int>(RecordKind::IncJumpLoop));
         }
     }
     records_[static_cast<std::size_t>(address)] = rec;

@@ -193,7 +193,17 @@ namespace {
 #define BYTEBENCH_THREADED 0
 #endif
 
-std::uint64_t Processor::runRecords(std::uint64_t budget, bool firstOfRun, int stopOnFlags)
+void Processor::dispatchStep(int opcode)
+{
+    dispatch(opcode);
+}
+
+// GCC would merge the records' identical ends, and with them their jumps to the next.
+#if BYTEBENCH_THREADED && !defined(__clang__)
+[[gnu::optimize("no-crossjumping")]]
+#endif
+std::uint64_t
+Processor::runRecords(std::uint64_t budget, bool firstOfRun, int stopOnFlags)
 {
     std::array<std::int16_t, 8>& reg = engine_.registers;
     const std::array<std::int8_t, 256>& cells = engine_.values;
@@ -206,7 +216,8 @@ std::uint64_t Processor::runRecords(std::uint64_t budget, bool firstOfRun, int s
     std::uint64_t handedOver = 0; // steps whose bookkeeping is in place already
     // Puts the bookkeeping of the records run since the last hand-over in place: the step
     // count, IP and the display, as the steps one at a time would have left them.
-    const auto handOver = [&] {
+    const auto handOver = [&]() __attribute__((always_inline))
+    {
         if (!last)
             return;
         const std::uint64_t ran = budget - left;
@@ -227,6 +238,7 @@ std::uint64_t Processor::runRecords(std::uint64_t budget, bool firstOfRun, int s
 #if BYTEBENCH_THREADED
 #define BYTEBENCH_RECORD(kind) record_##kind:
 #define BYTEBENCH_DISPATCH goto* kLabels[static_cast<std::size_t>(rec->kind)];
+#define BYTEBENCH_ENTER goto* kLabels[static_cast<std::size_t>(rec->kind)]
 #define BYTEBENCH_OTHER
     // In the order of RecordKind.
     // clang-format off
@@ -238,15 +250,29 @@ std::uint64_t Processor::runRecords(std::uint64_t budget, bool firstOfRun, int s
         &&record_MovAddress, &&record_MovIndirect, &&record_CmpRegister, &&record_CmpNumber, &&record_CmpAddress,
         &&record_Jump, &&record_Nop, &&record_IncJump, &&record_DecJump, &&record_IncCmpRegisterJump,
         &&record_IncCmpNumberJump, &&record_IncCmpAddressJump, &&record_DecCmpRegisterJump, &&record_DecCmpNumberJump,
-        &&record_DecCmpAddressJump};
+        &&record_DecCmpAddressJump, &&record_IncJumpLoop, &&record_DecJumpLoop, &&record_IncCmpRegisterLoop,
+        &&record_IncCmpNumberLoop, &&record_IncCmpAddressLoop, &&record_DecCmpRegisterLoop, &&record_DecCmpNumberLoop,
+        &&record_DecCmpAddressLoop};
     // clang-format on
     static_assert(std::size(kLabels) == static_cast<std::size_t>(RecordKind::Count));
 #else
 #define BYTEBENCH_RECORD(kind) case RecordKind::kind:
 #define BYTEBENCH_DISPATCH switch (rec->kind)
+#define BYTEBENCH_ENTER goto enter
 #define BYTEBENCH_OTHER default:
 #endif
-#define BYTEBENCH_NEXT goto next
+    // The record just run counts, and the next one is entered only with room for all of
+    // its steps. Each record has a copy of this, and so a jump of its own to the next.
+#define BYTEBENCH_NEXT                                                                                                 \
+    do {                                                                                                               \
+        left -= rec->steps;                                                                                            \
+        written |= rec->written;                                                                                       \
+        last = rec;                                                                                                    \
+        rec = &records_[static_cast<std::size_t>(ip)];                                                                 \
+        if (left >= kMostRecordSteps) [[likely]]                                                                       \
+            BYTEBENCH_ENTER;                                                                                           \
+        goto nearTheEnd;                                                                                               \
+    } while (false)
 
     // Arithmetic on a register's value x and an operand y, as executeArithmetic does it.
 #define BYTEBENCH_ARITHMETIC(kind, operand, expression)                                                                \
@@ -312,19 +338,68 @@ std::uint64_t Processor::runRecords(std::uint64_t budget, bool firstOfRun, int s
         BYTEBENCH_NEXT;                                                                                                \
     }
 
+    // The loops: INC or DEC r (by), perhaps a CMP of r with y, and a jump back to the
+    // record, round while the jump is taken and another round fits in the budget. The
+    // last round is counted as any record is.
+#define BYTEBENCH_STEP_JUMP_LOOP(kind, by)                                                                             \
+    BYTEBENCH_RECORD(kind)                                                                                             \
+    {                                                                                                                  \
+        const int keep = reg[SR];                                                                                      \
+        int v = reg[rec->r];                                                                                           \
+        int sr;                                                                                                        \
+        for (;;) {                                                                                                     \
+            const int raw = v + (by);                                                                                  \
+            sr = flagsAfter(raw, keep);                                                                                \
+            v = signedByte(raw);                                                                                       \
+            if ((sr & rec->jumpMask) != rec->jumpWant) {                                                               \
+                ip = rec->next;                                                                                        \
+                break;                                                                                                 \
+            }                                                                                                          \
+            ip = rec->target;                                                                                          \
+            if (left < 2 * 2)                                                                                          \
+                break;                                                                                                 \
+            left -= 2;                                                                                                 \
+        }                                                                                                              \
+        reg[rec->r] = static_cast<std::int16_t>(v);                                                                    \
+        reg[SR] = static_cast<std::int16_t>(sr);                                                                       \
+        srLongForm = 0;                                                                                                \
+        BYTEBENCH_NEXT;                                                                                                \
+    }
+#define BYTEBENCH_COMPARE_LOOP(kind, by, operand)                                                                      \
+    BYTEBENCH_RECORD(kind)                                                                                             \
+    {                                                                                                                  \
+        const int y = (operand);                                                                                       \
+        const int keep = reg[SR];                                                                                      \
+        int v = reg[rec->r];                                                                                           \
+        int sr;                                                                                                        \
+        for (;;) {                                                                                                     \
+            v = signedByte(v + (by));                                                                                  \
+            sr = flagsCompared(v, y, keep);                                                                            \
+            if ((sr & rec->jumpMask) != rec->jumpWant) {                                                               \
+                ip = rec->next;                                                                                        \
+                break;                                                                                                 \
+            }                                                                                                          \
+            ip = rec->target;                                                                                          \
+            if (left < 2 * 3)                                                                                          \
+                break;                                                                                                 \
+            left -= 3;                                                                                                 \
+        }                                                                                                              \
+        reg[rec->r] = static_cast<std::int16_t>(v);                                                                    \
+        reg[SR] = static_cast<std::int16_t>(sr);                                                                       \
+        srLongForm = 1;                                                                                                \
+        BYTEBENCH_NEXT;                                                                                                \
+    }
+
     goto dispatch;
-next:
-    // The record just run counts, and the next one is entered only with room for all of
-    // its steps.
-    left -= rec->steps;
-    written |= rec->written;
-    last = rec;
+nearTheEnd:
     if (left == 0)
         goto out;
-    rec = &records_[static_cast<std::size_t>(ip)];
 dispatch:
     if (rec->steps > left)
         goto out;
+#if !BYTEBENCH_THREADED
+enter:
+#endif
     BYTEBENCH_DISPATCH
     {
         BYTEBENCH_RECORD(Undecoded)
@@ -345,7 +420,10 @@ dispatch:
             display_.dimRegistersLitSince();
             announceIfHeard(cells[static_cast<std::size_t>(ip)] & 0xFF, ip); // a record of its own is never heard
             lastSilentIp_ = ip;
-            dispatch(cells[static_cast<std::size_t>(ip)] & 0xFF);
+            if (const int opcode = cells[static_cast<std::size_t>(ip)] & 0xFF; opcode == 0xF1)
+                dispatch(0xF1); // OUT, what port-writing loops are made of, inline
+            else
+                dispatchStep(opcode);
             ++handedOver;
             budget = --left;
             ip = engine_.ip();
@@ -434,8 +512,18 @@ dispatch:
         BYTEBENCH_STEP_COMPARE_JUMP(DecCmpRegisterJump, -1, reg[rec->y])
         BYTEBENCH_STEP_COMPARE_JUMP(DecCmpNumberJump, -1, static_cast<std::int8_t>(rec->y))
         BYTEBENCH_STEP_COMPARE_JUMP(DecCmpAddressJump, -1, cells[rec->y])
+        BYTEBENCH_STEP_JUMP_LOOP(IncJumpLoop, 1)
+        BYTEBENCH_STEP_JUMP_LOOP(DecJumpLoop, -1)
+        BYTEBENCH_COMPARE_LOOP(IncCmpRegisterLoop, 1, reg[rec->y])
+        BYTEBENCH_COMPARE_LOOP(IncCmpNumberLoop, 1, static_cast<std::int8_t>(rec->y))
+        BYTEBENCH_COMPARE_LOOP(IncCmpAddressLoop, 1, cells[rec->y])
+        BYTEBENCH_COMPARE_LOOP(DecCmpRegisterLoop, -1, reg[rec->y])
+        BYTEBENCH_COMPARE_LOOP(DecCmpNumberLoop, -1, static_cast<std::int8_t>(rec->y))
+        BYTEBENCH_COMPARE_LOOP(DecCmpAddressLoop, -1, cells[rec->y])
     }
 out:
+#undef BYTEBENCH_COMPARE_LOOP
+#undef BYTEBENCH_STEP_JUMP_LOOP
 #undef BYTEBENCH_STEP_COMPARE_JUMP
 #undef BYTEBENCH_STEP_JUMP
 #undef BYTEBENCH_SINGLE
@@ -443,6 +531,7 @@ out:
 #undef BYTEBENCH_ARITHMETIC
 #undef BYTEBENCH_NEXT
 #undef BYTEBENCH_DISPATCH
+#undef BYTEBENCH_ENTER
 #undef BYTEBENCH_OTHER
 #undef BYTEBENCH_RECORD
     handOver();
