@@ -46,7 +46,7 @@ public:
         observer_.setMoment(steps, timeMs, lastIp);
     }
 
-    Hearing hearing() const override { return {false, 0, false, {}}; }
+    Hearing hearing() const override { return {false, 0, false, {}, true}; }
     void stepping(const Machine& machine, int ip) override
     {
         if (!inBatch_)

@@ -10,8 +10,8 @@
 // Each observer says what it hears (Hearing). While one hears every step the machine
 // executes its steps one at a time (runSilently runs none). Otherwise silent batches of
 // steps run with observers attached, and each instruction that may call a hook one of
-// them hears is announced first (stepping()), in a batch or not, so that whoever
-// stamps what they hear with its moment can tell which step it is. With none attached
+// them hears is announced first (stepping()), in a batch or not, to those that ask, so
+// that whoever stamps what they hear with its moment can tell which step it is. With none attached
 // a hook costs the test of an empty list.
 #include <bitset>
 #include <cstddef>
@@ -33,10 +33,7 @@ enum class InterruptSource : std::uint8_t { Software, Timer };
 // What an observer hears of a run, asked once on attaching. The hooks named here come
 // only for what it names; the others (resets, stops, errors, restores) always come.
 struct Hearing {
-    // stepping() and stepped(), at every step. Without them, stepping() still comes
-    // before each step whose instruction may call one of the hooks below that any
-    // observer attached hears (an IN or OUT, an INT, a push or a MOV to a cell); a
-    // step's error report may come without it.
+    // stepping() and stepped(), at every step.
     bool steps = true;
     // portWritten() and portRead() of an IN or OUT on these ports (bit n: port n),
     // keyRead() with port 00, and deviceChanged() of the devices on them (port 01 the
@@ -46,6 +43,11 @@ struct Hearing {
     bool interrupts = true;
     // cellWritten() of these cells.
     std::bitset<256> cells = std::bitset<256>().set();
+    // Without the steps: stepping() before each step whose instruction may call one of
+    // the hooks above that any observer attached hears (an IN or OUT, an INT, a push or
+    // a MOV to a cell), for one that stamps what they hear with its moment. A step's
+    // error report may come without it.
+    bool announced = false;
 
     bool hearsPort(int port) const { return port < 16 && ((ports >> port) & 1U); }
     static int portOf(Device device) { return static_cast<int>(device) + 1; }
@@ -105,7 +107,13 @@ public:
                 return;
         list_.push_back(observer);
         hearings_.push_back(observer->hearing());
-        (hearings_.back().steps ? steppers_ : announced_).push_back(observer);
+        const Hearing& h = hearings_.back();
+        if (h.steps)
+            steppers_.push_back(observer);
+        else if (h.announced)
+            announced_.push_back(observer);
+        if (h.ports || h.interrupts || h.cells.any())
+            hearers_.push_back({observer, h});
         changed();
     }
     void detach(MachineObserver* observer)
@@ -114,6 +122,9 @@ public:
             for (MachineObserver*& o : *list)
                 if (o == observer)
                     o = nullptr;
+        for (Hearer& h : hearers_)
+            if (h.observer == observer)
+                h.observer = nullptr;
         holes_ = true;
         if (depth_ == 0)
             compact();
@@ -137,8 +148,8 @@ public:
         if (!steppers_.empty()) [[unlikely]]
             each(steppers_, [&](MachineObserver& o) { o.stepping(m, ip); });
     }
-    // stepping() of those that hear no steps: the instruction at ip may do what one of
-    // the observers hears.
+    // stepping() of those that hear no steps but are told of the steps that may do what
+    // one of the observers hears (Hearing::announced): the instruction at ip may.
     void heardStepping(const Machine& m, int ip)
     {
         each(announced_, [&](MachineObserver& o) { o.stepping(m, ip); });
@@ -218,9 +229,9 @@ private:
     template <class Hears, class Hook> [[gnu::noinline]] void eachHearing(const Hears& hears, const Hook& hook)
     {
         ++depth_;
-        const std::size_t n = list_.size();
+        const std::size_t n = hearers_.size();
         for (std::size_t i = 0; i < n; ++i)
-            if (MachineObserver* o = list_[i]; o && hears(hearings_[i]))
+            if (MachineObserver* o = hearers_[i].observer; o && hears(hearers_[i].hearing))
                 hook(*o);
         if (--depth_ == 0 && holes_)
             compact();
@@ -237,6 +248,7 @@ private:
         hearings_.resize(kept);
         std::erase(steppers_, nullptr);
         std::erase(announced_, nullptr);
+        std::erase_if(hearers_, [](const Hearer& h) { return h.observer == nullptr; });
         holes_ = false;
     }
     // The union of what those attached hear.
@@ -258,7 +270,12 @@ private:
     std::vector<MachineObserver*> list_;
     std::vector<Hearing> hearings_;           // what each of list_ hears
     std::vector<MachineObserver*> steppers_;  // those of list_ that hear every step
-    std::vector<MachineObserver*> announced_; // the others
+    std::vector<MachineObserver*> announced_; // those told of the steps that do what is heard
+    struct Hearer {
+        MachineObserver* observer;
+        Hearing hearing;
+    };
+    std::vector<Hearer> hearers_; // those that hear a port, an interrupt or a cell
     Hearing all_{false, 0, false, {}};
     std::uint32_t version_ = 0;
     int depth_ = 0;

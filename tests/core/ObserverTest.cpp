@@ -207,7 +207,7 @@ TEST(Observers, CalledInTheOrderAttachedAndNoneLosesAHookToAnother)
 // step before an instruction that does what it hears.
 class PortsOnly : public Log {
 public:
-    Hearing hearing() const override { return {false, 0xFFFF, true, std::bitset<256>().set()}; }
+    Hearing hearing() const override { return {false, 0xFFFF, true, std::bitset<256>().set(), true}; }
 };
 
 TEST(Observers, OneThatHearsNoStepsHearsTheRest)

@@ -482,6 +482,7 @@ Hearing randomHearing(ProgramGenerator& gen)
 {
     Hearing h;
     h.steps = false;
+    h.announced = true;
     h.ports = gen.pick(0, 2) == 0 ? 0xFFFF : static_cast<std::uint16_t>(gen.pick(0, 0x7F));
     h.interrupts = gen.pick(0, 1) == 0;
     h.cells.reset();
