@@ -45,7 +45,7 @@ private:
     int y(int j) const { return top_ + j * cellHeight_; }
 
     Picture picture_;
-    Picture band_; // scratch for one redrawn row and its neighbours
+    Picture band_; // scratch for rows drawn again and their neighbours
     int tab_ = -1, top_ = 0, cellWidth_ = 0, cellHeight_ = 0, pixels_ = 0;
     std::array<Drawn, 256> drawn_;
 };
