@@ -54,9 +54,15 @@ void RamPicture::drawRows(Picture& target, int originY, int first, int last) con
         }
 }
 
-const Picture& RamPicture::render(const Machine& machine, int tab, int width, int height, int top, int textPixels)
+const Picture& RamPicture::render(const Machine& machine, int tab, int width, int height, int top, int textPixels,
+                                  int scale)
 {
-    const int cellWidth = width / 17, cellHeight = (height - top) / 17;
+    scale = scale > 1 ? scale : 1;
+    const int cellWidth = width / 17 * scale, cellHeight = (height - top) / 17 * scale;
+    width *= scale;
+    height *= scale;
+    top *= scale;
+    textPixels *= scale;
     const bool whole = picture_.width() != width || picture_.height() != height || tab != tab_ || top != top_ ||
                        cellWidth != cellWidth_ || cellHeight != cellHeight_ || textPixels != pixels_;
     if (whole) {

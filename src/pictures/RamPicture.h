@@ -22,9 +22,11 @@ public:
     // "Courier New", 11 pixels high unless the zoom asks for another size.
     static constexpr int kUsualPixels = 11;
 
-    // The picture of the whole client area, up to date with the machine.
+    // The picture of the whole client area, up to date with the machine. With a `scale`
+    // (a screen of that many device pixels per pixel) the picture is `scale` times the
+    // client's size, and places and text grow with it.
     const Picture& render(const Machine& machine, int tab, int width, int height, int top,
-                          int textPixels = kUsualPixels);
+                          int textPixels = kUsualPixels, int scale = 1);
     const Picture& picture() const { return picture_; }
 
     // What cell `address` shows on `tab`, Latin-1; empty for a cell that holds nothing.

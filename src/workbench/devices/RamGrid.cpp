@@ -19,7 +19,12 @@ QString RamGrid::textOfCell(const Machine& machine, int tab, int address)
 
 const QImage& RamGrid::render(const Machine& machine, int tab, QSize client, int top, qreal ratio)
 {
-    copyPicture(grid_.render(machine, tab, client.width(), client.height(), top, pixels_), image_);
+    const int scale = wholePixelRatio(ratio);
+    copyPicture(grid_.render(machine, tab, client.width(), client.height(), top, pixels_, qMax(1, scale)), image_);
+    if (scale) {
+        image_.setDevicePixelRatio(scale);
+        return image_;
+    }
     shown_ = screenImage(image_, 1, ratio);
     return shown_;
 }

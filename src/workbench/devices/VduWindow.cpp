@@ -85,17 +85,24 @@ bool VduWindow::event(QEvent* event)
 
 void VduWindow::paintEvent(QPaintEvent*)
 {
-    if (screen_.width() != width() || screen_.height() != height())
-        screen_ = pictures::Picture(width(), height());
+    const qreal ratio = devicePixelRatioF();
+    const int scale = qMax(1, wholePixelRatio(ratio));
+    if (screen_.width() != width() * scale || screen_.height() != height() * scale)
+        screen_ = pictures::Picture(width() * scale, height() * scale);
     if (blankNextPaint_) {
         blankNextPaint_ = false;
         screen_.fill(pictures::rgb(0, 0, 0));
     } else {
-        pictures::drawVdu(screen_, pictures::vduCells(machine_), factor_);
+        pictures::drawVdu(screen_, pictures::vduCells(machine_), factor_, scale);
     }
     copyPicture(screen_, image_);
     QPainter p(this);
-    p.drawImage(0, 0, screenImage(image_, 1, devicePixelRatioF()));
+    if (wholePixelRatio(ratio)) {
+        image_.setDevicePixelRatio(scale);
+        p.drawImage(0, 0, image_);
+    } else {
+        p.drawImage(0, 0, screenImage(image_, 1, ratio));
+    }
 }
 
 } // namespace bytebench
