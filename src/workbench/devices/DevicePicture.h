@@ -26,7 +26,9 @@ inline const QColor kLime{0, 255, 0};
 class DevicePictureWindow : public PeripheralWindowBase {
     Q_OBJECT
 public:
-    // The picture at its own size, pixel for pixel, whatever the zoom.
+    // The picture at its own size, pixel for pixel, whatever the zoom. For a device the
+    // core draws, a view of the core's pixels: a copy kept follows later drawing unless
+    // detached with QImage::copy().
     const QImage& picture() const { return picture_; }
     // The whole picture and its labels drawn again from the model as it is now, for a
     // model whose state was put back (stepping back in time) rather than changed by an
