@@ -17,11 +17,11 @@ namespace fontdata {
 // byte, the first in the high half. A 0 or a 15 is followed by four more that say how
 // many pixels of that level come in a row, less one (1 to 16). `advance` is in 1/64 pixel.
 struct GlyphBox {
-    std::int16_t left;
-    std::int16_t top;
+    std::int8_t left;
+    std::int8_t top;
     std::uint8_t width;
     std::uint8_t height;
-    std::int32_t advance;
+    std::uint16_t advance;
     std::uint32_t offset;
 };
 
