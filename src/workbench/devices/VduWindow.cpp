@@ -6,6 +6,7 @@
 
 #include "machine/Machine.h"
 #include "peripherals/DeviceText.h"
+#include "pictures/Text.h"
 #include "pictures/VduPicture.h"
 #include "workbench/devices/PictureImage.h"
 #include "workbench/devices/PixelScale.h"
@@ -86,7 +87,13 @@ bool VduWindow::event(QEvent* event)
 void VduWindow::paintEvent(QPaintEvent*)
 {
     const qreal ratio = devicePixelRatioF();
-    const int scale = qMax(1, wholePixelRatio(ratio));
+    // Drawn at the screen's scale when the characters' size at that scale is built in;
+    // else at the window's own size and scaled, so the characters keep their size.
+    int scale = wholePixelRatio(ratio);
+    if (!pictures::Font::has(pictures::FontFace::Mono, pictures::kVduTextPixels * factor_ * scale))
+        scale = 0;
+    const bool sharp = scale > 1;
+    scale = qMax(1, scale);
     if (screen_.width() != width() * scale || screen_.height() != height() * scale)
         screen_ = pictures::Picture(width() * scale, height() * scale);
     if (blankNextPaint_) {
@@ -97,7 +104,7 @@ void VduWindow::paintEvent(QPaintEvent*)
     }
     copyPicture(screen_, image_);
     QPainter p(this);
-    if (wholePixelRatio(ratio)) {
+    if (sharp) {
         image_.setDevicePixelRatio(scale);
         p.drawImage(0, 0, image_);
     } else {
