@@ -93,6 +93,7 @@ const Picture& RamPicture::render(const Machine& machine, int tab, int width, in
     }
     if (!changedRows && !whole)
         return picture_;
+    ++drawings_;
 
     // A text taller than its row reaches into the next one, so then everything is drawn
     // again.

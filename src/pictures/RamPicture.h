@@ -28,6 +28,8 @@ public:
     const Picture& render(const Machine& machine, int tab, int width, int height, int top,
                           int textPixels = kUsualPixels, int scale = 1);
     const Picture& picture() const { return picture_; }
+    // Counts the renders that changed the picture: a front end copies it only when this moved.
+    std::uint64_t drawings() const { return drawings_; }
 
     // What cell `address` shows on `tab`, Latin-1; empty for a cell that holds nothing.
     static std::string cellText(const Machine& machine, int tab, int address);
@@ -49,6 +51,7 @@ private:
     Picture picture_;
     Picture band_; // scratch for rows drawn again and their neighbours
     int tab_ = -1, top_ = 0, cellWidth_ = 0, cellHeight_ = 0, pixels_ = 0;
+    std::uint64_t drawings_ = 0;
     std::array<Drawn, 256> drawn_;
 };
 

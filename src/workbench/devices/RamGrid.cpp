@@ -25,7 +25,12 @@ const QImage& RamGrid::render(const Machine& machine, int tab, QSize client, int
     if (!pictures::Font::has(pictures::FontFace::Mono, pixels_ * scale) ||
         !pictures::Font::has(pictures::FontFace::MonoBold, pixels_ * scale))
         scale = 0;
-    copyPicture(grid_.render(machine, tab, client.width(), client.height(), top, pixels_, qMax(1, scale)), image_);
+    const pictures::Picture& grid =
+        grid_.render(machine, tab, client.width(), client.height(), top, pixels_, qMax(1, scale));
+    if (grid_.drawings() != copied_ || image_.isNull()) {
+        copyPicture(grid, image_);
+        copied_ = grid_.drawings();
+    }
     if (scale) {
         image_.setDevicePixelRatio(scale);
         return image_;

@@ -32,7 +32,8 @@ public:
 private:
     pictures::RamPicture grid_;
     int pixels_ = kUsualPixels;
-    QImage image_;
+    QImage image_;             // the picture as last copied
+    std::uint64_t copied_ = 0; // its drawings() then
     QImage shown_;
 };
 
