@@ -1,0 +1,861 @@
+// The web workbench: the page around one core Workbench. The core carries out every
+// command and says what changed through its listener; the page forwards clicks and keys
+// and shows what it is told, as the desktop's main window does.
+import { Compartment, EditorState, RangeSet, StateEffect, StateField } from "@codemirror/state";
+import {
+  EditorView,
+  GutterMarker,
+  drawSelection,
+  gutter,
+  highlightActiveLineGutter,
+  keymap,
+  lineNumbers,
+} from "@codemirror/view";
+import { defaultKeymap, history, historyKeymap, insertTab, indentLess } from "@codemirror/commands";
+import { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
+import createBytebench from "bytebench-core";
+import embeddedFiles from "bytebench-files";
+
+import { asmSupport } from "./asmLanguage.js";
+import { helpTopicForSelection } from "./helpTopics.js";
+import { bytesToText, firstNonLatin1, fromCore, OffsetMap, textToBytes, toCore } from "./lineBreaks.js";
+import { LocalCopy } from "./localCopy.js";
+
+const $ = (id) => document.getElementById(id);
+const REGISTERS = ["AL", "BL", "CL", "DL", "IP", "SP", "SR"];
+const WINDOW_NAMES = {
+  vdu: "VDU",
+  trafficLights: "Traffic Lights",
+  sevenSegment: "Seven Segment Displays",
+  heater: "Heater and Thermostat",
+  maze: "Maze",
+  stepper: "Stepper Motor",
+  ramView: "Ram",
+};
+
+// ---------------------------------------------------------------------------------------
+// Files the page ships: the examples, the exercises and the help pages. A served site
+// fetches them; the one-file page carries them inside.
+
+async function shippedFile(folder, name) {
+  if (embeddedFiles) {
+    const text = embeddedFiles[folder]?.[name];
+    if (text === undefined) throw new Error(`${folder}/${name} is not in this page`);
+    return text;
+  }
+  const response = await fetch(`${folder}/${encodeURIComponent(name)}`);
+  if (!response.ok) throw new Error(`${folder}/${name}: ${response.status} ${response.statusText}`);
+  return bytesToText(new Uint8Array(await response.arrayBuffer()));
+}
+
+async function shippedIndex(folder) {
+  if (embeddedFiles) return Object.keys(embeddedFiles[folder] ?? {}).sort();
+  try {
+    const response = await fetch(`${folder}/index.json`);
+    return response.ok ? await response.json() : [];
+  } catch {
+    return [];
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The editor
+
+const setBreakpointLines = StateEffect.define();
+class BreakpointMarker extends GutterMarker {
+  toDOM() {
+    const dot = document.createElement("span");
+    dot.className = "cm-breakpoint-marker";
+    dot.textContent = "\u25cf";
+    dot.setAttribute("aria-label", "breakpoint");
+    return dot;
+  }
+}
+const breakpointMarker = new BreakpointMarker();
+const breakpointField = StateField.define({
+  create: () => RangeSet.empty,
+  update(set, tr) {
+    set = set.map(tr.changes);
+    for (const effect of tr.effects) {
+      if (!effect.is(setBreakpointLines)) continue;
+      const doc = tr.state.doc;
+      const ranges = effect.value
+        .filter((line) => line >= 1 && line <= doc.lines)
+        .sort((a, b) => a - b)
+        .map((line) => breakpointMarker.range(doc.line(line).from));
+      set = RangeSet.of(ranges);
+    }
+    return set;
+  },
+});
+
+const readOnlyCompartment = new Compartment();
+
+const app = {
+  core: null,
+  wb: null,
+  view: null,
+  name: "Untitled",
+  isExample: false,
+  syncedVersion: -1,
+  docVersion: 0,
+  offsetMap: null,
+  offsetMapVersion: -1,
+  dirty: { list: true, machine: true, devices: true, checks: true, clock: true, watches: true },
+  pageVisible: new Set(),
+  lastStatus: "",
+  keyWaitShown: false,
+  ready: false,
+  exerciseName: null,
+};
+const localCopy = new LocalCopy(window.localStorage);
+
+function editorText() {
+  return app.view.state.doc.toString();
+}
+
+function currentOffsetMap() {
+  if (app.offsetMapVersion !== app.docVersion) {
+    app.offsetMap = new OffsetMap(editorText());
+    app.offsetMapVersion = app.docVersion;
+  }
+  return app.offsetMap;
+}
+
+function toggleBreakpointAt(line) {
+  if (!app.wb) return;
+  syncSource();
+  app.wb.toggleBreakpoint(line);
+  showBreakpoints();
+}
+
+function gutterClick(view, block) {
+  toggleBreakpointAt(view.state.doc.lineAt(block.from).number);
+  return true;
+}
+
+function makeEditor() {
+  const changeListener = EditorView.updateListener.of((update) => {
+    if (!update.docChanged) return;
+    app.docVersion++;
+    localCopy.schedule(app.name, editorText(), !app.isExample);
+  });
+  app.view = new EditorView({
+    parent: $("editor"),
+    state: EditorState.create({
+      doc: "",
+      extensions: [
+        breakpointField,
+        gutter({
+          class: "cm-breakpoint-gutter",
+          markers: (view) => view.state.field(breakpointField),
+          initialSpacer: () => breakpointMarker,
+          domEventHandlers: { mousedown: gutterClick },
+        }),
+        lineNumbers({ domEventHandlers: { mousedown: gutterClick } }),
+        highlightActiveLineGutter(),
+        history(),
+        drawSelection(),
+        highlightSelectionMatches(),
+        asmSupport(),
+        readOnlyCompartment.of([]),
+        keymap.of([{ key: "Tab", run: insertTab, shift: indentLess }, ...searchKeymap, ...historyKeymap, ...defaultKeymap]),
+        EditorView.contentAttributes.of({ "aria-label": "Source" }),
+        changeListener,
+      ],
+    }),
+  });
+}
+
+function setEditorText(text) {
+  app.view.dispatch({
+    changes: { from: 0, to: app.view.state.doc.length, insert: text },
+    selection: { anchor: 0 },
+  });
+}
+
+function setLocked(locked) {
+  app.view.dispatch({
+    effects: readOnlyCompartment.reconfigure(locked ? [EditorState.readOnly.of(true)] : []),
+  });
+  app.view.dom.classList.toggle("locked", locked);
+}
+
+function showCoreSelection(start, length) {
+  const { from, to } = currentOffsetMap().rangeFromCore(start, length);
+  const docLength = app.view.state.doc.length;
+  app.view.dispatch({
+    selection: { anchor: Math.min(from, docLength), head: Math.min(to, docLength) },
+    scrollIntoView: true,
+  });
+}
+
+function showBreakpoints() {
+  if (!app.wb) return;
+  app.view.dispatch({ effects: setBreakpointLines.of(Array.from(app.wb.breakpoints())) });
+}
+
+// The core learns the editor's text before any command that reads it. Only a changed
+// text is sent, so the core's "text changed since the last assembly" stays right.
+function syncSource() {
+  if (!app.wb || app.syncedVersion === app.docVersion) return true;
+  app.wb.setSource(toCore(editorText()));
+  app.syncedVersion = app.docVersion;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Views: what the core says changed is read back from it and shown.
+
+function showRegisters() {
+  const written = new Set(Array.from(app.wb.writtenRegisters()));
+  for (const name of REGISTERS) {
+    const label = $("reg" + name);
+    label.textContent = name + " " + Array.from(app.wb.registerTexts(name)).join(" ");
+    label.classList.toggle("written", written.has(name));
+  }
+}
+
+function showStatus() {
+  const status = app.wb.status();
+  const key = `${status.text}\u0000${status.ink}\u0000${status.paper}`;
+  if (key === app.lastStatus) return;
+  app.lastStatus = key;
+  const line = $("status");
+  line.textContent = status.text === "" ? "\u00a0" : status.text;
+  line.className = status.style;
+  line.style.color = status.ink;
+  line.style.backgroundColor = status.paper;
+}
+
+function showList() {
+  $("listFile").textContent = Array.from(app.wb.listLines()).join("\n");
+}
+
+function showClock() {
+  $("clock").textContent = app.wb.clockText();
+}
+
+function deviceIds() {
+  const ids = new Set(Array.from(app.wb.visibleWindows()));
+  for (const id of app.pageVisible) ids.add(id);
+  return Object.keys(WINDOW_NAMES).filter((id) => ids.has(id));
+}
+
+function devicePanel(id) {
+  let panel = $("device-" + id);
+  if (panel) return panel;
+  panel = document.createElement("section");
+  panel.className = "device";
+  panel.id = "device-" + id;
+  panel.setAttribute("aria-labelledby", `device-${id}-title`);
+  const head = document.createElement("div");
+  head.className = "devhead";
+  const title = document.createElement("h2");
+  title.id = `device-${id}-title`;
+  const close = document.createElement("button");
+  close.type = "button";
+  close.textContent = "Close";
+  close.setAttribute("aria-label", "Close " + WINDOW_NAMES[id]);
+  close.addEventListener("click", () => closeWindow(id));
+  head.append(title, close);
+  const canvas = document.createElement("canvas");
+  canvas.setAttribute("role", "img");
+  const state = document.createElement("p");
+  state.className = "state";
+  state.setAttribute("aria-live", "off");
+  panel.append(head, canvas, state);
+  $("devices").append(panel);
+  return panel;
+}
+
+function drawPicture(canvas, id) {
+  const picture = app.wb.picture(id);
+  if (!picture || !picture.width || !picture.height) return false;
+  if (canvas.width !== picture.width || canvas.height !== picture.height) {
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+  }
+  const pixels = new Uint8ClampedArray(picture.rgba);
+  canvas.getContext("2d").putImageData(new ImageData(pixels, picture.width, picture.height), 0, 0);
+  return true;
+}
+
+function showDevices() {
+  const ids = deviceIds();
+  for (const panel of Array.from($("devices").children))
+    if (!ids.includes(panel.id.slice("device-".length))) panel.remove();
+  for (const id of ids) {
+    const panel = devicePanel(id);
+    const caption = app.wb.caption(id);
+    panel.querySelector("h2").textContent = caption;
+    const canvas = panel.querySelector("canvas");
+    drawPicture(canvas, id);
+    const state = app.wb.deviceState(id);
+    canvas.setAttribute("aria-label", `${caption}: ${state}`);
+    panel.querySelector(".state").textContent = state;
+  }
+}
+
+function showWatches() {
+  const list = $("watchList");
+  list.replaceChildren();
+  Array.from(app.wb.watches()).forEach((watch, index) => {
+    const item = document.createElement("li");
+    item.textContent = watch.error ? `${watch.text}: ${watch.error}` : `${watch.text} = ${watch.value} `;
+    const remove = document.createElement("button");
+    remove.type = "button";
+    remove.textContent = "Remove";
+    remove.setAttribute("aria-label", "Remove watch " + watch.text);
+    remove.addEventListener("click", () => {
+      app.wb.removeWatch(index);
+      app.dirty.watches = true;
+      refresh();
+    });
+    item.append(remove);
+    list.append(item);
+  });
+}
+
+function showChecks() {
+  if (!app.exerciseName) return;
+  const list = $("checks");
+  list.replaceChildren();
+  for (const check of Array.from(app.wb.liveChecks())) {
+    const item = document.createElement("li");
+    item.className = check.verdict;
+    const verdict = check.verdict === "pass" ? "passed" : check.verdict === "fail" ? "failed" : "not decided";
+    item.textContent = `${check.name}: ${verdict}${check.detail ? " - " + check.detail : ""}`;
+    list.append(item);
+  }
+}
+
+function showStepButtons() {
+  $("cmdBack").disabled = !app.wb.canStepBack();
+  $("cmdForward").disabled = !app.wb.canStepForward();
+}
+
+function refresh() {
+  if (!app.wb) return;
+  const d = app.dirty;
+  if (d.machine) showRegisters();
+  showStatus();
+  if (d.list) showList();
+  if (d.devices || d.machine) showDevices();
+  if (d.clock) showClock();
+  if (d.checks) showChecks();
+  if (d.watches || d.machine) showWatches();
+  if (d.machine) showStepButtons();
+  for (const k of Object.keys(d)) d[k] = false;
+  if (app.wb.keyWaiting()) openKeyWait();
+}
+
+function markAll() {
+  for (const k of Object.keys(app.dirty)) app.dirty[k] = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Events from the core
+
+function onCoreEvent(event) {
+  switch (event.type) {
+    case "listCleared":
+    case "listLineAppended":
+    case "listLineChanged":
+      app.dirty.list = true;
+      break;
+    case "machineChanged":
+      app.dirty.machine = true;
+      break;
+    case "visibility":
+      if (!event.visible) app.pageVisible.delete(event.window);
+      app.dirty.devices = true;
+      break;
+    case "deviceChanged":
+      app.dirty.devices = true;
+      break;
+    case "selection":
+      showCoreSelection(event.start, event.length);
+      break;
+    case "readOnly":
+      setLocked(!!event.readOnly);
+      break;
+    case "keyWait":
+      app.dirty.machine = true;
+      break;
+    case "divideByZero":
+      queueMicrotask(() => tell("Divide by zero error."));
+      break;
+    case "beep":
+      beep();
+      break;
+    case "clockChanged":
+      app.dirty.clock = true;
+      break;
+    case "checks":
+      app.dirty.checks = true;
+      break;
+    default:
+      app.dirty.machine = true;
+  }
+}
+
+let audio = null;
+function beep() {
+  try {
+    audio ??= new AudioContext();
+    const osc = audio.createOscillator();
+    const gain = audio.createGain();
+    gain.gain.value = 0.05;
+    osc.connect(gain).connect(audio.destination);
+    osc.frequency.value = 880;
+    osc.start();
+    osc.stop(audio.currentTime + 0.1);
+  } catch {
+    /* no sound here */
+  }
+}
+
+function tell(text) {
+  $("messageText").textContent = text;
+  const dialog = $("messageDialog");
+  if (!dialog.open) dialog.showModal();
+  $("messageOk").focus();
+}
+
+// ---------------------------------------------------------------------------------------
+// The clock: wall time since the last frame goes to the core, which runs its timers for
+// that span and returns. Nothing here waits.
+
+let lastFrame = null;
+function frame(now) {
+  if (app.wb) {
+    if (lastFrame !== null && !app.wb.keyWaiting()) app.wb.advance(Math.max(0, now - lastFrame));
+    refresh();
+  }
+  lastFrame = now;
+  requestAnimationFrame(frame);
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+function command(fn) {
+  return () => {
+    if (!app.wb) return;
+    syncSource();
+    fn();
+    markAll();
+    refresh();
+  };
+}
+
+function refuseNonLatin1(verb) {
+  const text = editorText();
+  const bad = firstNonLatin1(text);
+  if (bad < 0) return false;
+  const line = text.slice(0, bad).split("\n").length;
+  tell(`Cannot ${verb} ${app.name}: line ${line} holds the character "${text[bad]}", which has no single-byte form. Nothing was written.`);
+  return true;
+}
+
+const commands = {
+  edit: command(() => {
+    app.pageVisible.delete("ramView");
+    app.wb.stop();
+    setLocked(false);
+    showPage("Source");
+    const head = app.view.state.selection.main.from;
+    app.view.dispatch({ selection: { anchor: head } });
+    app.view.focus();
+  }),
+  assemble: () => {
+    if (!app.wb || refuseNonLatin1("assemble")) return;
+    command(() => app.wb.assemble())();
+  },
+  step: () => {
+    if (!app.wb || refuseNonLatin1("assemble")) return;
+    command(() => app.wb.step())();
+  },
+  run: () => {
+    if (!app.wb || refuseNonLatin1("assemble")) return;
+    command(() => app.wb.run())();
+  },
+  stop: command(() => app.wb.stop()),
+  continueRun: command(() => app.wb.continueRun()),
+  reset: command(() => app.wb.cpuReset()),
+  slow: command(() => app.wb.slower()),
+  fast: command(() => app.wb.faster()),
+  back: command(() => app.wb.stepBack()),
+  forward: command(() => app.wb.stepForward()),
+  ram: command(() => showWindow("ramView")),
+  breakpoint: () => toggleBreakpointAt(app.view.state.doc.lineAt(app.view.state.selection.main.head).number),
+};
+
+function showWindow(id) {
+  if (typeof app.wb.showWindow === "function") app.wb.showWindow(id);
+  else app.pageVisible.add(id);
+  app.dirty.devices = true;
+  refresh();
+  $("device-" + id)?.scrollIntoView({ block: "nearest" });
+}
+
+function closeWindow(id) {
+  if (typeof app.wb.hideWindow === "function") app.wb.hideWindow(id);
+  app.pageVisible.delete(id);
+  app.dirty.devices = true;
+  refresh();
+}
+
+function showPage(which) {
+  const source = which === "Source";
+  $("tabSource").setAttribute("aria-selected", String(source));
+  $("tabList").setAttribute("aria-selected", String(!source));
+  $("tabSource").tabIndex = source ? 0 : -1;
+  $("tabList").tabIndex = source ? -1 : 0;
+  $("pageSource").hidden = !source;
+  $("pageList").hidden = source;
+  if (source) app.view.focus();
+  else $("listFile").focus();
+}
+
+// ---------------------------------------------------------------------------------------
+// The keyboard wait: IN 00 with no key. The page shows the desktop's Keyboard Input
+// window and answers the core with the key; the run goes on from the next frame.
+
+function openKeyWait() {
+  const dialog = $("keyDialog");
+  if (dialog.open) return;
+  dialog.showModal();
+  $("keyPrompt").focus();
+}
+
+function keyCode(event) {
+  if (event.key === "Escape") return 27;
+  if (event.key === "Enter") return 13;
+  if (event.key === "Backspace") return 8;
+  if (event.key === "Tab") return 9;
+  if (event.key.length === 1) {
+    if (event.ctrlKey && /^[a-z]$/i.test(event.key)) return event.key.toUpperCase().charCodeAt(0) & 0x1f;
+    const code = event.key.charCodeAt(0);
+    return code <= 0xff ? code : null;
+  }
+  return null;
+}
+
+function onKeyWaitKey(event) {
+  event.preventDefault();
+  event.stopPropagation();
+  const code = keyCode(event);
+  if (code === null || !app.wb.keyWaiting()) return;
+  app.wb.answerKey(code);
+  $("keyDialog").close();
+  markAll();
+  refresh();
+  app.view.focus();
+}
+
+// ---------------------------------------------------------------------------------------
+// Documents: open from disk, from the shipped examples, save or download, and the local
+// copy that keeps the text through a reload.
+
+function loadDocument(name, text, { isExample = false, keepCopy = true } = {}) {
+  app.name = name;
+  app.isExample = isExample;
+  setEditorText(fromCore(text));
+  document.title = `${name} - Bytebench`;
+  if (app.wb) {
+    app.wb.setFileName(name);
+    syncSource();
+    showBreakpoints();
+    markAll();
+    refresh();
+  }
+  if (keepCopy) localCopy.write(name, editorText(), !isExample);
+}
+
+async function openExample(name) {
+  try {
+    loadDocument(name, await shippedFile("examples", name), { isExample: true });
+  } catch (e) {
+    tell(`Cannot open file ${name}: ${e.message}`);
+  }
+}
+
+async function openFromDisk(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  if (bytes.length > 1048576) {
+    tell(`Cannot open file ${file.name}`);
+    return;
+  }
+  loadDocument(file.name, bytesToText(bytes));
+}
+
+let saveHandle = null;
+async function save() {
+  if (refuseNonLatin1("save")) return;
+  const bytes = textToBytes(toCore(editorText()));
+  const name = /\.[^.]+$/.test(app.name) ? app.name : app.name + ".asm";
+  if (window.showSaveFilePicker) {
+    try {
+      saveHandle ??= await window.showSaveFilePicker({ suggestedName: name });
+      const writable = await saveHandle.createWritable();
+      await writable.write(bytes);
+      await writable.close();
+      return;
+    } catch (e) {
+      if (e && e.name === "AbortError") return;
+      saveHandle = null;
+    }
+  }
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+function newDocument() {
+  saveHandle = null;
+  loadDocument("Untitled", "", { keepCopy: true });
+}
+
+// ---------------------------------------------------------------------------------------
+// Exercises
+
+function loadExercise(name, tomlText) {
+  syncSource();
+  const result = app.wb.loadExercise(tomlText);
+  if (!result.ok) {
+    tell(result.error);
+    return false;
+  }
+  app.exerciseName = name;
+  const info = app.wb.exerciseInfo();
+  $("exercise").hidden = false;
+  $("exerciseTitle").textContent = info.title;
+  $("exerciseDescription").textContent = info.description;
+  $("checkSummary").textContent = "";
+  if (info.starter !== undefined && info.starter !== null) loadDocument(info.starterName || "Untitled", info.starter);
+  app.dirty.checks = true;
+  markAll();
+  refresh();
+  return true;
+}
+
+async function openShippedExercise(name) {
+  try {
+    loadExercise(name, await shippedFile("exercises", name));
+  } catch (e) {
+    tell(`Cannot open file ${name}: ${e.message}`);
+  }
+}
+
+function checkSource() {
+  if (!app.exerciseName || refuseNonLatin1("assemble")) return;
+  syncSource();
+  const report = JSON.parse(app.wb.check());
+  const list = $("checks");
+  list.replaceChildren();
+  for (const check of report.checks ?? []) {
+    const item = document.createElement("li");
+    item.className = check.passed ? "pass" : "fail";
+    item.textContent = `${check.name}: ${check.passed ? "passed" : "failed"} - ${check.detail}`;
+    list.append(item);
+  }
+  const passed = (report.checks ?? []).filter((c) => c.passed).length;
+  $("checkSummary").textContent = `${passed} of ${(report.checks ?? []).length} checks passed`;
+}
+
+// ---------------------------------------------------------------------------------------
+// Help: the workbench's own help pages, F1 on the selected word.
+
+function openHelp(topic) {
+  const frame = $("helpFrame");
+  if (embeddedFiles) frame.srcdoc = embeddedFiles.help[topic + ".html"] ?? embeddedFiles.help["Default.html"];
+  else frame.src = `help/${topic}.html`;
+  const dialog = $("helpDialog");
+  if (!dialog.open) dialog.showModal();
+}
+
+function contextHelp() {
+  const { from, to } = app.view.state.selection.main;
+  const onSource = !$("pageSource").hidden && app.view.hasFocus;
+  openHelp(onSource ? helpTopicForSelection(app.view.state.sliceDoc(from, to)) : "Contents001");
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys the window takes before any control, as the desktop's main window does.
+
+const ALT_KEYS = {
+  d: "edit",
+  a: "assemble",
+  p: "step",
+  r: "run",
+  o: "stop",
+  n: "continueRun",
+  c: "reset",
+  l: "slow",
+  t: "fast",
+  m: "ram",
+};
+
+function onWindowKey(event) {
+  if ($("keyDialog").open) return;
+  if (event.key === "F9") commands.run();
+  else if (event.key === "Escape" && app.wb?.isRunning()) commands.stop();
+  else if (event.key === "F1") contextHelp();
+  else if (event.key === "F6" && !event.shiftKey) commands.back();
+  else if (event.key === "F7") commands.forward();
+  else if (event.key === "F8") commands.breakpoint();
+  else if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "o") $("openFile").click();
+  else if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "s") save();
+  else if (event.altKey && !event.ctrlKey && ALT_KEYS[event.key.toLowerCase()]) commands[ALT_KEYS[event.key.toLowerCase()]]();
+  else if (event.altKey && !event.ctrlKey && event.key.toLowerCase() === "u") showPage("Source");
+  else if (event.altKey && !event.ctrlKey && event.key.toLowerCase() === "i") showPage("List");
+  else if (event.altKey && !event.ctrlKey && event.key.toLowerCase() === "k") checkSource();
+  else return;
+  event.preventDefault();
+  event.stopPropagation();
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+function wire() {
+  const click = (id, fn) => $(id).addEventListener("click", fn);
+  click("cmdEdit", commands.edit);
+  click("cmdAssemble", commands.assemble);
+  click("cmdStep", commands.step);
+  click("cmdRun", commands.run);
+  click("cmdStop", commands.stop);
+  click("cmdContinue", commands.continueRun);
+  click("cmdReset", commands.reset);
+  click("cmdSlow", commands.slow);
+  click("cmdFast", commands.fast);
+  click("cmdRam", commands.ram);
+  click("cmdBack", commands.back);
+  click("cmdForward", commands.forward);
+  click("cmdBreak", commands.breakpoint);
+  click("cmdNew", newDocument);
+  click("cmdOpen", () => $("openFile").click());
+  click("cmdSave", save);
+  click("cmdOpenExercise", () => $("openExercise").click());
+  click("cmdCheck", checkSource);
+  click("cmdHelp", () => openHelp("Contents001"));
+  click("cmdShare", shareLink);
+  click("tabSource", () => showPage("Source"));
+  click("tabList", () => showPage("List"));
+  $("tabs").addEventListener("keydown", (e) => {
+    if (e.key === "ArrowLeft" || e.key === "ArrowRight") {
+      const next = e.target.id === "tabSource" ? "tabList" : "tabSource";
+      showPage(next === "tabSource" ? "Source" : "List");
+      $(next).focus();
+    }
+  });
+  $("openFile").addEventListener("change", (e) => {
+    const file = e.target.files[0];
+    e.target.value = "";
+    if (file) openFromDisk(file);
+  });
+  $("openExercise").addEventListener("change", async (e) => {
+    const file = e.target.files[0];
+    e.target.value = "";
+    if (file) loadExercise(file.name, bytesToText(new Uint8Array(await file.arrayBuffer())));
+  });
+  $("exampleList").addEventListener("change", (e) => {
+    if (e.target.value) openExample(e.target.value);
+    e.target.value = "";
+  });
+  $("exerciseList").addEventListener("change", (e) => {
+    if (e.target.value) openShippedExercise(e.target.value);
+    e.target.value = "";
+  });
+  $("viewList").addEventListener("change", (e) => {
+    if (e.target.value && app.wb) showWindow(e.target.value);
+    e.target.value = "";
+  });
+  for (const [id, name] of Object.entries(WINDOW_NAMES)) $("viewList").append(new Option(name, id));
+  $("watchForm").addEventListener("submit", (e) => {
+    e.preventDefault();
+    if (!app.wb) return;
+    const result = app.wb.addWatch($("watchText").value);
+    $("watchError").textContent = result.ok ? "" : result.error;
+    if (result.ok) $("watchText").value = "";
+    app.dirty.watches = true;
+    refresh();
+  });
+  const keyDialog = $("keyDialog");
+  keyDialog.addEventListener("keydown", onKeyWaitKey, true);
+  keyDialog.addEventListener("cancel", (e) => e.preventDefault());
+  window.addEventListener("keydown", onWindowKey, true);
+  const flush = () => localCopy.flush();
+  window.addEventListener("pagehide", flush);
+  document.addEventListener("visibilitychange", () => document.visibilityState === "hidden" && flush());
+}
+
+function shareLink() {
+  const url = new URL(window.location.href);
+  url.search = "";
+  if (app.exerciseName) url.searchParams.set("exercise", app.exerciseName);
+  else if (app.isExample) url.searchParams.set("example", app.name);
+  navigator.clipboard?.writeText(url.href).catch(() => {});
+  $("checkSummary").textContent = "";
+  app.lastStatus = "";
+  const line = $("status");
+  line.textContent = url.href;
+}
+
+async function fillLists() {
+  for (const name of await shippedIndex("examples")) $("exampleList").append(new Option(name, name));
+  for (const name of await shippedIndex("exercises")) $("exerciseList").append(new Option(name, name));
+}
+
+async function start() {
+  makeEditor();
+  wire();
+  // The text first: the local copy comes back before the core has loaded.
+  const params = new URLSearchParams(window.location.search);
+  const last = localCopy.lastName();
+  const copy = last ? localCopy.read(last) : null;
+  if (!params.get("example") && !params.get("exercise") && copy) {
+    app.name = last;
+    app.isExample = !copy.fromFile;
+    setEditorText(copy.text);
+    document.title = `${last} - Bytebench`;
+  }
+  fillLists();
+  try {
+    app.core = await createBytebench();
+  } catch (e) {
+    $("status").textContent = `The core could not be loaded: ${e.message}`;
+    $("status").className = "error";
+    return;
+  }
+  app.wb = new app.core.Workbench();
+  app.wb.setListener(onCoreEvent);
+  app.wb.setFileName(app.name);
+  syncSource();
+  markAll();
+  refresh();
+  if (params.get("exercise")) await openShippedExercise(params.get("exercise"));
+  else if (params.get("example")) await openExample(params.get("example"));
+  app.ready = true;
+  document.body.dataset.ready = "true";
+  window.performance.mark?.("bytebench-interactive");
+  app.view.focus();
+  requestAnimationFrame(frame);
+}
+
+// For the page's own tests: the editor's text and the core, read-only use only.
+window.bytebench = {
+  get wb() {
+    return app.wb;
+  },
+  editorText,
+  setEditorText,
+};
+
+start();
