@@ -11,7 +11,7 @@ import {
   keymap,
   lineNumbers,
 } from "@codemirror/view";
-import { defaultKeymap, history, historyKeymap, insertTab, indentLess } from "@codemirror/commands";
+import { defaultKeymap, history, historyKeymap, indentLess, insertNewline, insertTab } from "@codemirror/commands";
 import { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
 import createBytebench from "bytebench-core";
 import embeddedFiles from "bytebench-files";
@@ -159,7 +159,11 @@ function makeEditor() {
         highlightSelectionMatches(),
         asmSupport(),
         readOnlyCompartment.of([]),
-        keymap.of([{ key: "Tab", run: insertTab, shift: indentLess }, ...searchKeymap, ...historyKeymap, ...defaultKeymap]),
+        // Tab types a tab and Enter starts a new line without indenting, as on the desktop.
+        keymap.of([
+          { key: "Tab", run: insertTab, shift: indentLess },
+          { key: "Enter", run: insertNewline },
+          ...searchKeymap, ...historyKeymap, ...defaultKeymap]),
         EditorView.contentAttributes.of({ "aria-label": "Source" }),
         changeListener,
       ],
@@ -264,7 +268,23 @@ function devicePanel(id) {
   const state = document.createElement("p");
   state.className = "state";
   state.setAttribute("aria-live", "off");
-  panel.append(head, canvas, state);
+  panel.append(head);
+  if (id === "ramView" && app.wb.setRamViewTab) {
+    const tabs = document.createElement("div");
+    tabs.className = "ramtabs";
+    tabs.setAttribute("role", "group");
+    tabs.setAttribute("aria-label", "RAM view");
+    ["Hexadecimal", "ASCII", "Source"].forEach((name, tab) => {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.innerHTML = `${name} <u>${"XYZ"[tab]}</u>`;
+      b.setAttribute("aria-keyshortcuts", "Alt+" + "XYZ"[tab]);
+      b.addEventListener("click", () => commands.ramTab(tab));
+      tabs.append(b);
+    });
+    panel.append(tabs);
+  }
+  panel.append(canvas, state);
   $("devices").append(panel);
   return panel;
 }
@@ -488,6 +508,13 @@ const commands = {
   fast: command(() => app.wb.faster()),
   back: command(() => app.wb.stepBack()),
   forward: command(() => app.wb.stepForward()),
+  previousStop: command(() => app.wb.backToPreviousStop?.()),
+  ramTab: (tab) =>
+    command(() => {
+      if (!app.wb.setRamViewTab) return;
+      showWindow("ramView");
+      app.wb.setRamViewTab(tab);
+    })(),
   ram: command(() => showWindow("ramView")),
   breakpoint: () => toggleBreakpointAt(app.view.state.doc.lineAt(app.view.state.selection.main.head).number),
 };
@@ -707,7 +734,8 @@ function onWindowKey(event) {
   if (event.key === "F9") commands.run();
   else if (event.key === "Escape" && app.wb?.isRunning()) commands.stop();
   else if (event.key === "F1") contextHelp();
-  else if (event.key === "F6" && !event.shiftKey) commands.back();
+  else if (event.key === "F6" && event.shiftKey) commands.previousStop();
+  else if (event.key === "F6") commands.back();
   else if (event.key === "F7") commands.forward();
   else if (event.key === "F8") commands.breakpoint();
   else if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "o") $("openFile").click();
@@ -716,6 +744,8 @@ function onWindowKey(event) {
   else if (event.altKey && !event.ctrlKey && event.key.toLowerCase() === "u") showPage("Source");
   else if (event.altKey && !event.ctrlKey && event.key.toLowerCase() === "i") showPage("List");
   else if (event.altKey && !event.ctrlKey && event.key.toLowerCase() === "k") checkSource();
+  else if (event.altKey && !event.ctrlKey && "xyz".includes(event.key.toLowerCase()) && event.key.length === 1)
+    commands.ramTab("xyz".indexOf(event.key.toLowerCase()));
   else return;
   event.preventDefault();
   event.stopPropagation();
