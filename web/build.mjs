@@ -98,8 +98,9 @@ for (const [folder, { dir, files }] of Object.entries(folders)) {
   embedded[folder] = {};
   for (const f of files) {
     fs.copyFileSync(path.join(dir, f), path.join(outDir, folder, f));
-    // One character per byte, as the page reads a fetched file.
-    embedded[folder][f] = fs.readFileSync(path.join(dir, f)).toString("latin1");
+    // Sources and exercises one character per byte, as the page reads a fetched file;
+    // the help pages are UTF-8 pages.
+    embedded[folder][f] = fs.readFileSync(path.join(dir, f)).toString(folder === "help" ? "utf8" : "latin1");
   }
   if (folder !== "help") fs.writeFileSync(path.join(outDir, folder, "index.json"), JSON.stringify(files));
 }

@@ -94,9 +94,15 @@ test("the local copy keeps the last text per document, and says when the storage
   assert.equal(again.read("b.asm").fromFile, false);
   assert.equal(again.read("c.asm"), null);
 
-  const full = new LocalCopy(new MemoryStorage(10));
+  // The page is told when the storage refuses a copy, and again when it takes one.
+  const told = [];
+  const full = new LocalCopy(new MemoryStorage(80), 0, (problem) => told.push(problem));
   assert.equal(full.write("big.asm", "x".repeat(100), true), false);
   assert.match(full.problem, /Quota/);
+  assert.equal(full.write("big.asm", "x", true), true);
+  assert.deepEqual(told.length, 2);
+  assert.match(told[0], /Quota/);
+  assert.equal(told[1], null);
 });
 
 test("F1's word table is the desktop's, row for row", () => {

@@ -221,12 +221,15 @@ test("an exercise opened from a link is checked as bytebench-cli check --json ch
   const solution = fs.readFileSync(path.join(repo, "examples/traffic_lights.asm"), "latin1");
   await page.evaluate((text) => window.bytebench.setEditorText(text.replace(/\r\n|\r/g, "\n")), solution);
   await page.click("#cmdCheck");
-  await page.waitForFunction(() => document.getElementById("checkSummary").textContent !== "");
+  await page.waitForFunction(() => /checks passed/.test(document.getElementById("checkSummary").textContent));
   const expected = JSON.parse(
     cli("check", "examples/exercises/traffic_lights.toml", "examples/traffic_lights.asm", "--json").trim().split("\n")[0],
   );
   const passed = expected.checks.filter((c) => c.passed).length;
-  assert.equal(await page.textContent("#checkSummary"), `${passed} of ${expected.checks.length} checks passed`);
+  assert.equal(
+    await page.textContent("#checkSummary"),
+    `${passed} of ${expected.checks.length} checks passed (stop: ${expected.stop}, ${expected.steps} steps).`,
+  );
   const rows = await page.locator("#checks li").allTextContents();
   assert.equal(rows.length, expected.checks.length);
   await context.close();

@@ -6,8 +6,9 @@ const PREFIX = "bytebench.copy:";
 const LAST = "bytebench.last";
 
 export class LocalCopy {
-  constructor(storage, delayMs = 400) {
+  constructor(storage, delayMs = 400, onProblem = () => {}) {
     this.storage = storage;
+    this.onProblem = onProblem;
     this.delayMs = delayMs;
     this.timer = null;
     this.pending = null;
@@ -56,10 +57,12 @@ export class LocalCopy {
     try {
       this.storage.setItem(PREFIX + name, JSON.stringify({ text, fromFile: !!fromFile, savedAt: Date.now() }));
       this.storage.setItem(LAST, name);
+      if (this.problem !== null) this.onProblem(null);
       this.problem = null;
       return true;
     } catch (e) {
       this.problem = String(e && e.message ? e.message : e);
+      this.onProblem(this.problem);
       return false;
     }
   }

@@ -108,7 +108,21 @@ const app = {
   ready: false,
   exerciseName: null,
 };
-const localCopy = new LocalCopy(window.localStorage);
+// Without storage (turned off, or full) the text is not kept: the page says so for as
+// long as that lasts.
+function storageOrNull() {
+  try {
+    return window.localStorage;
+  } catch {
+    return null;
+  }
+}
+const localCopy = new LocalCopy(storageOrNull() ?? { getItem: () => null, setItem: () => { throw new Error("no storage"); }, removeItem() {} }, 400, (problem) => {
+  const note = $("copyProblem");
+  note.textContent = problem
+    ? `The browser does not keep a copy of this text (${problem}): save it to disk before closing the page.`
+    : "";
+});
 
 function editorText() {
   return app.view.state.doc.toString();
@@ -337,17 +351,33 @@ function showWatches() {
   });
 }
 
+const START_NOTE = "Run or step the program to see the checks decided, or press Check.";
+const VERDICT_WORDS = { pass: "Passed: ", fail: "Failed: ", pending: "Not decided yet: " };
+
+// One check's row as the desktop's panel shows it: its title, and for a failed check the
+// exercise's message with what was seen; the colour says the verdict, the words say it too.
+function checkRow(verdict, title, message, detail) {
+  const item = document.createElement("li");
+  item.className = verdict;
+  const name = document.createElement("span");
+  name.className = "visually-hidden";
+  name.textContent = VERDICT_WORDS[verdict];
+  item.append(name, title);
+  if (verdict === "fail") {
+    const more = document.createElement("div");
+    more.textContent = message ? `${message} (${detail})` : detail;
+    item.append(more);
+  }
+  if (detail) item.title = detail;
+  return item;
+}
+
 function showChecks() {
-  if (!app.exerciseName) return;
+  if (!app.exerciseName || app.checked) return;
   const list = $("checks");
   list.replaceChildren();
-  for (const check of Array.from(app.wb.liveChecks())) {
-    const item = document.createElement("li");
-    item.className = check.verdict;
-    const verdict = check.verdict === "pass" ? "passed" : check.verdict === "fail" ? "failed" : "not decided";
-    item.textContent = `${check.name}: ${verdict}${check.detail ? " - " + check.detail : ""}`;
-    list.append(item);
-  }
+  for (const check of Array.from(app.wb.liveChecks()))
+    list.append(checkRow(check.verdict, check.name, check.message ?? "", check.detail));
 }
 
 function showStepButtons() {
@@ -413,6 +443,7 @@ function onCoreEvent(event) {
       app.dirty.clock = true;
       break;
     case "checks":
+      app.checked = null;
       app.dirty.checks = true;
       break;
     default:
@@ -664,8 +695,10 @@ function loadExercise(name, tomlText) {
   $("exercise").hidden = false;
   $("exerciseTitle").textContent = info.title;
   $("exerciseDescription").textContent = info.description;
-  $("checkSummary").textContent = "";
-  if (info.starter !== undefined && info.starter !== null) loadDocument(info.starterName || "Untitled", info.starter);
+  $("checkSummary").textContent = START_NOTE;
+  app.checked = null;
+  // The starter opens as a new, untitled document.
+  if (info.starter) loadDocument("Untitled", info.starter);
   app.dirty.checks = true;
   markAll();
   refresh();
@@ -684,20 +717,28 @@ function checkSource() {
   if (!app.exerciseName || refuseNonLatin1("assemble")) return;
   syncSource();
   const report = JSON.parse(app.wb.check());
+  const checks = report.checks ?? [];
   const list = $("checks");
   list.replaceChildren();
-  for (const check of report.checks ?? []) {
-    const item = document.createElement("li");
-    item.className = check.passed ? "pass" : "fail";
-    item.textContent = `${check.name}: ${check.passed ? "passed" : "failed"} - ${check.detail}`;
-    list.append(item);
-  }
-  const passed = (report.checks ?? []).filter((c) => c.passed).length;
-  $("checkSummary").textContent = `${passed} of ${(report.checks ?? []).length} checks passed`;
+  for (const check of checks) list.append(checkRow(check.passed ? "pass" : "fail", check.name, check.message, check.detail));
+  const passed = checks.filter((c) => c.passed).length;
+  $("checkSummary").textContent = `${passed} of ${checks.length} checks passed (stop: ${report.stop}, ${report.steps} steps).`;
+  // The verdicts shown are Check's until the program runs or changes again.
+  app.checked = app.docVersion;
 }
 
 // ---------------------------------------------------------------------------------------
 // Help: the workbench's own help pages, F1 on the selected word.
+
+// Each device window's own topic (its help context); the RAM view has none.
+const WINDOW_TOPICS = {
+  sevenSegment: "SevenSegment",
+  trafficLights: "TrafficLights",
+  vdu: "VDU",
+  heater: "Heater",
+  maze: "Maze",
+  stepper: "Stepper",
+};
 
 function openHelp(topic) {
   const frame = $("helpFrame");
@@ -707,10 +748,40 @@ function openHelp(topic) {
   if (!dialog.open) dialog.showModal();
 }
 
+let helpCss = null;
+async function helpStyle() {
+  if (helpCss === null) {
+    if (embeddedFiles) helpCss = embeddedFiles.help["help.css"] ?? "";
+    else helpCss = await fetch("help/help.css").then((r) => (r.ok ? r.text() : ""), () => "");
+  }
+  return helpCss;
+}
+
+// A help page as the desktop shows it: with the help's style sheet; in the one-file page
+// each link between pages opens the page it names.
+async function helpPageLoaded() {
+  const doc = $("helpFrame").contentDocument;
+  if (!doc || !doc.head) return;
+  const style = doc.createElement("style");
+  style.textContent = await helpStyle();
+  doc.head.append(style);
+  if (!embeddedFiles) return;
+  doc.addEventListener("click", (event) => {
+    const link = event.target.closest?.("a[href]");
+    const match = link && /^([A-Za-z0-9_]+)\.html(#.*)?$/.exec(link.getAttribute("href"));
+    if (!match) return;
+    event.preventDefault();
+    openHelp(match[1]);
+  });
+}
+
 function contextHelp() {
+  if ($("keyDialog").open) return openHelp("Keyboard");
+  const device = document.activeElement?.closest?.(".device");
+  if (device) return openHelp(WINDOW_TOPICS[device.id.slice("device-".length)] ?? "Contents001");
+  // The main window: the word selected in the source editor.
   const { from, to } = app.view.state.selection.main;
-  const onSource = !$("pageSource").hidden && app.view.hasFocus;
-  openHelp(onSource ? helpTopicForSelection(app.view.state.sliceDoc(from, to)) : "Contents001");
+  openHelp(helpTopicForSelection(app.view.state.sliceDoc(from, to)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -775,6 +846,7 @@ function wire() {
   click("cmdOpenExercise", () => $("openExercise").click());
   click("cmdCheck", checkSource);
   click("cmdHelp", () => openHelp("Contents001"));
+  $("helpFrame").addEventListener("load", helpPageLoaded);
   click("cmdShare", shareLink);
   click("tabSource", () => showPage("Source"));
   click("tabList", () => showPage("List"));
