@@ -189,6 +189,8 @@ function setEditorText(text) {
   app.view.dispatch({
     changes: { from: 0, to: app.view.state.doc.length, insert: text },
     selection: { anchor: 0 },
+    // A new text starts with no breakpoints.
+    effects: setBreakpointLines.of([]),
   });
 }
 
@@ -219,6 +221,17 @@ function syncSource() {
   if (!app.wb || app.syncedVersion === app.docVersion) return true;
   app.wb.setSource(toCore(editorText()));
   app.syncedVersion = app.docVersion;
+  // Breakpoints moved with their lines in the editor; the core learns where they are now
+  // (and keeps only those on a line with an instruction).
+  const wanted = new Set();
+  const doc = app.view.state.doc;
+  app.view.state.field(breakpointField).between(0, doc.length, (from) => {
+    wanted.add(doc.lineAt(from).number);
+  });
+  const held = new Set(Array.from(app.wb.breakpoints()));
+  for (const line of held) if (!wanted.has(line)) app.wb.toggleBreakpoint(line);
+  for (const line of wanted) if (!held.has(line)) app.wb.toggleBreakpoint(line);
+  showBreakpoints();
   return true;
 }
 
@@ -229,7 +242,9 @@ function showRegisters() {
   const written = new Set(Array.from(app.wb.writtenRegisters()));
   for (const name of REGISTERS) {
     const label = $("reg" + name);
-    label.textContent = name + " " + Array.from(app.wb.registerTexts(name)).join(" ");
+    label.textContent = app.wb.registerCaption
+      ? app.wb.registerCaption(name)
+      : name + " " + Array.from(app.wb.registerTexts(name)).join(" ");
     label.classList.toggle("written", written.has(name));
   }
 }
