@@ -6,7 +6,7 @@
 //   node bench/web_page_bench.mjs [SITE_DIR] [NATIVE_CLI] [RUNS]
 //        defaults: build-web/site, build/src/cli/bytebench-cli, 5
 // The site is built by `make web-site`. Chromium is Debian's /usr/bin/chromium.
-import { execFileSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import os from "node:os";
@@ -114,19 +114,33 @@ try {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "web-page-bench-"));
   const file = path.join(dir, "loop.asm");
   fs.writeFileSync(file, loop, "latin1");
-  let native = Infinity;
-  for (let i = 0; i < runs; ++i) {
-    const start = process.hrtime.bigint();
-    execFileSync(nativeCli, ["run", file, "--json"], { stdio: ["ignore", "ignore", "inherit"] });
-    native = Math.min(native, Number(process.hrtime.bigint() - start) / 1e6);
-  }
+  // The native runner's time per step without its process start: the difference between
+  // runs of 1 M and 21 M steps.
+  const nativeBest = (steps) => {
+    let best = Infinity;
+    for (let i = 0; i < runs; ++i) {
+      const start = process.hrtime.bigint();
+      // Exit 3: the step limit, as planned.
+      spawnSync(nativeCli, ["run", file, "--json", "--max-steps", String(steps)], { stdio: ["ignore", "ignore", "inherit"] });
+      best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e6);
+    }
+    return best;
+  };
+  const native1 = nativeBest(1000000);
+  const native21 = nativeBest(21000000);
   fs.rmSync(dir, { recursive: true });
   const steps = page_ms.steps;
+  const chromiumRate = steps / page_ms.best / 1000;
+  const nativeRate = 20000000 / (native21 - native1) / 1000;
   console.log(
-    `${steps} steps (${page_ms.stop}): Chromium ${page_ms.best.toFixed(1)} ms ` +
-      `(${(steps / page_ms.best / 1000).toFixed(1)} M steps/s), native ${native.toFixed(1)} ms with its process start ` +
-      `(${(steps / native / 1000).toFixed(1)} M steps/s): Chromium/native speed ${(native / page_ms.best).toFixed(2)}`,
+    `${steps} steps (${page_ms.stop}) in the page (runJson, as run --json): ${page_ms.best.toFixed(1)} ms, ` +
+      `${chromiumRate.toFixed(1)} M steps/s`,
   );
+  console.log(
+    `native: 1 M steps ${native1.toFixed(1)} ms, 21 M steps ${native21.toFixed(1)} ms with the process start: ` +
+      `${nativeRate.toFixed(1)} M steps/s`,
+  );
+  console.log(`Chromium/native speed: ${(chromiumRate / nativeRate).toFixed(2)}`);
 } finally {
   await browser.close();
   server.close();

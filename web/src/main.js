@@ -308,6 +308,7 @@ function devicePanel(id) {
       b.type = "button";
       b.innerHTML = `${name} <u>${"XYZ"[tab]}</u>`;
       b.setAttribute("aria-keyshortcuts", "Alt+" + "XYZ"[tab]);
+      b.dataset.tab = String(tab);
       b.addEventListener("click", () => commands.ramTab(tab));
       tabs.append(b);
     });
@@ -375,6 +376,9 @@ function showDevices() {
     const panel = devicePanel(id);
     const caption = app.wb.caption(id);
     panel.querySelector("h2").textContent = caption;
+    if (app.wb.ramViewTab)
+      for (const b of panel.querySelectorAll(".ramtabs button"))
+        b.setAttribute("aria-pressed", String(Number(b.dataset.tab) === app.wb.ramViewTab()));
     const canvas = panel.querySelector("canvas");
     const state = app.wb.deviceState(id);
     drawPicture(canvas, id, state);
@@ -746,7 +750,7 @@ function loadExercise(name, tomlText) {
   const info = app.wb.exerciseInfo();
   $("exercise").hidden = false;
   $("exerciseTitle").textContent = info.title;
-  $("exerciseDescription").textContent = info.description;
+  $("exerciseDescription").textContent = info.description.trim();
   $("checkSummary").textContent = START_NOTE;
   app.checked = null;
   // The starter opens as a new, untitled document.
