@@ -3,8 +3,9 @@
 //
 // A std::string crosses as the core's single bytes, one JavaScript character per byte
 // (the module is linked with EMBIND_STD_STRING_IS_UTF8=0): source text, list lines,
-// status and captions. Texts that are UTF-8 in the core (the device summaries, the
-// exercise's own texts) cross as std::wstring, decoded first.
+// status, captions and the exercise's texts (which its loader took down to single
+// bytes). The device summaries, UTF-8 in the core, and the exercise file, UTF-8 as TOML
+// is, cross as std::wstring, converted here.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -407,14 +408,14 @@ public:
         if (!ex)
             return val::null();
         val o = val::object();
-        o.set("title", wideFromUtf8(ex->title));
-        o.set("description", wideFromUtf8(ex->description));
+        o.set("title", ex->title);
+        o.set("description", ex->description);
         o.set("starter", ex->starter);
         o.set("clockMs", ex->clockMs);
         o.set("hwTimerMs", ex->hwTimerMs);
         val names = val::array();
         for (const exercise::CheckRule& rule : ex->checks)
-            names.call<void>("push", wideFromUtf8(exercise::checkTitle(rule)));
+            names.call<void>("push", exercise::checkTitle(rule));
         o.set("checks", names);
         return o;
     }
@@ -426,12 +427,12 @@ public:
             return list;
         for (const exercise::Check& c : live->checks()) {
             val o = val::object();
-            o.set("name", wideFromUtf8(exercise::checkTitle(c.rule())));
+            o.set("name", exercise::checkTitle(c.rule()));
             const exercise::Verdict v = c.result().verdict;
             o.set("verdict", v == exercise::Verdict::Passed   ? "pass"
                              : v == exercise::Verdict::Failed ? "fail"
                                                               : "pending");
-            o.set("detail", wideFromUtf8(c.result().detail));
+            o.set("detail", c.result().detail);
             list.call<void>("push", o);
         }
         return list;

@@ -281,10 +281,13 @@ void Workbench::answerKey(int code)
         return;
     keyWaiting_ = false;
     answeredKey_ = code & 0xFF;
-    // The IN 00 that asked left IP on itself: it runs again and reads the key now.
+    // The IN 00 that asked left IP on itself: it runs again now and reads the key, and a
+    // run goes on from there on its clock.
     if (waitedWhileRunning_) {
         machine_.continueRun();
         wasRunning_ = true;
+        if (machine_.running())
+            machine_.step();
     } else {
         stepping_ = true;
         machine_.step();
