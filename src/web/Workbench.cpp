@@ -4,6 +4,7 @@
 
 #include "exercise/Exercise.h"
 #include "exercise/LiveChecks.h"
+#include "machine/NumberText.h"
 #include "machine/SourceText.h"
 
 namespace bytebench::web {
@@ -67,8 +68,11 @@ void Workbench::noteRunState()
         e.text = stopCommanded_ || reason == StopReason::None ? "stop" : std::string(stopName(reason));
         post(std::move(e));
     }
+    if (running != wasRunning_)
+        samples_.clear();
     wasRunning_ = running;
     stopCommanded_ = false;
+    sampleClock();
 }
 
 // ---- Source document -----------------------------------------------------------------
@@ -179,9 +183,34 @@ void Workbench::faster()
     machine_.fast();
 }
 
+void Workbench::sampleClock()
+{
+    constexpr Scheduler::Moment kSampleNs = 1000 * kNsPerMs;
+    constexpr std::size_t kSamplesKept = 5; // the rate is over the last 4 s at most
+    if (!machine_.running()) {
+        samples_.clear();
+        return;
+    }
+    if (!samples_.empty() && now_ - samples_.back().at < kSampleNs)
+        return;
+    samples_.push_back({now_, machine_.stepCount()});
+    if (samples_.size() > kSamplesKept)
+        samples_.pop_front();
+}
+
 std::string Workbench::clockText() const
 {
-    return "Clock " + std::to_string(machine_.ports().clockInterval()) + " ms";
+    std::string text = "Clock " + std::to_string(machine_.ports().clockInterval()) + " ms";
+    if (samples_.size() >= 2) {
+        const Sample& first = samples_.front();
+        const Sample& last = samples_.back();
+        if (last.at > first.at && last.steps >= first.steps) {
+            // A slow clock makes less than ten steps a second: tenths tell those apart.
+            const double rate = double(last.steps - first.steps) * 1e9 / double(last.at - first.at);
+            text += ", " + (rate < 10 ? fixedText(rate, 1) : std::to_string(std::llround(rate))) + " steps/s";
+        }
+    }
+    return text;
 }
 
 void Workbench::setHardwareTimerInterval(int ms)
@@ -381,6 +410,7 @@ void Workbench::deviceChanged(Device d)
 
 void Workbench::clockIntervalChanged()
 {
+    samples_.clear(); // the rate is measured afresh
     clockWake_ = now_ + periodNs(machine_.ports().clockInterval());
     scheduler_.restartClock(); // the run's clock counts again from its next wake-up
     post({WebEvent::Type::ClockChanged});

@@ -67,6 +67,8 @@ public:
     void setClockInterval(int ms);
     void slower();
     void faster();
+    // "Clock 2 ms", while the program runs with the steps it made per second of wall
+    // time over the last few seconds: "Clock 2 ms, 498 steps/s".
     std::string clockText() const;
     void setHardwareTimerInterval(int ms);
 
@@ -146,6 +148,8 @@ private:
     // After a command: a run that has ended is told with its reason.
     void noteRunState();
     Scheduler::Moment periodNs(int ms) const;
+    // The clock's rate: a sample of the step count at most once a second while running.
+    void sampleClock();
 
     std::string text_;
     std::string fileName_ = "untitled.asm";
@@ -161,6 +165,12 @@ private:
     bool wasRunning_ = false;
     bool stopCommanded_ = false;
     bool stepping_ = false; // inside the Step command (not a clock tick)
+
+    struct Sample {
+        Scheduler::Moment at;
+        std::uint64_t steps;
+    };
+    std::deque<Sample> samples_; // the last few seconds' samples; empty while stopped
 
     std::vector<Watch> watches_;
     int ramViewTab_ = 0;

@@ -107,3 +107,18 @@ test('the clock controls halve and double the interval within 2 and 4096 ms', (t
   assert.ok(wb.events.every((e) => e.type === 'clockChanged'));
   assert.equal(wb.events.length, 27);
 });
+
+test('a 2 ms clock runs at full speed at 60 frames a second and makes up at most 8 ticks a frame', () => {
+  for (const [frameMs, rate] of [[16, 500], [20, 400], [4, 500]]) {
+    const wb = opened(example('traffic_lights.asm'));
+    for (let i = 0; i < 9; ++i) wb.faster();
+    wb.run();
+    assert.equal(wb.clockText(), 'Clock 2 ms');
+    for (let t = 0; t < 5000; t += frameMs) wb.advance(frameMs);
+    const [, measured] = wb.clockText().match(/^Clock 2 ms, (\d+) steps\/s$/);
+    assert.ok(measured > rate - 5 && measured <= rate, `${frameMs} ms frames: ${measured} steps/s`);
+    wb.stop();
+    assert.equal(wb.clockText(), 'Clock 2 ms');
+    wb.delete();
+  }
+});
