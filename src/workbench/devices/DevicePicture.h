@@ -1,5 +1,4 @@
 #pragma once
-#include <initializer_list>
 // The five device windows share one shape: a fixed-size window whose picture is a
 // persistent bitmap. Drawing goes into the bitmap, never into a paint event, so the
 // picture keeps its state while the window is hidden. The helpers below draw with
@@ -10,6 +9,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "pictures/Picture.h"
 #include "workbench/devices/PeripheralWindowBase.h"
 
 class QLabel;
@@ -46,6 +46,9 @@ protected:
     // A label on the picture: placed and sized (its font too) at its own size from now
     // on, and grown with the zoom.
     void keepZoomed(QWidget* child);
+    // The core's picture is what the window shows from now on, until the next call:
+    // after every change the core makes to it, for it may also have moved its pixels.
+    void showPicture(const pictures::Picture& picture);
     void paintEvent(QPaintEvent* event) override;
 
     QImage picture_;
@@ -75,17 +78,8 @@ void boxEllipse(QPainter& p, int left, int top, int right, int bottom);
 // Text whose cell's top-left corner is at (x, y), on an opaque background.
 void textAt(QPainter& p, int x, int y, const QString& text, QColor ink, QColor background);
 
-// The port label's font, and the centre of its character k (0 = MSB) when the label's
-// left edge is at labelLeft: terminals drawn there stand over their bits.
+// The port label's font.
 QFont portLabelFont();
-int bitCentreX(int labelLeft, int k);
-// A strip of eight screw terminals centred on the label's bits at height y (centre),
-// "MSB" written left of it and "LSB" right of it.
-void terminalStrip(QPainter& p, int labelLeft, int y, QColor textColour);
-// The colour of the pictures' wiring.
-inline const QColor kWire(20, 20, 20);
-// A dark wire, 2 px wide, through the given points.
-void wire(QPainter& p, std::initializer_list<QPoint> points);
 // Small bold sans-serif caption font used for titles and scale marks.
 QFont captionFont(int pixelSize);
 

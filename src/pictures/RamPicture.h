@@ -1,0 +1,50 @@
+#pragma once
+// The RAM view's grid: the headings and the 256 cells, the cells at IP and SP marked.
+// Positions are those of a grid of 17 x 17 cells of (width / 17) x ((height - top) / 17)
+// pixels, from `top` down; what lies above `top` stays white (the window's tab panel
+// covers it). A step changes few cells, so only the rows whose texts or marks changed
+// are drawn again.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pictures/Picture.h"
+
+namespace bytebench {
+class Machine;
+}
+
+namespace bytebench::pictures {
+
+class RamPicture {
+public:
+    enum Tab : int { Hexadecimal = 0, Ascii = 1, Source = 2 };
+    // "Courier New", 11 pixels high unless the zoom asks for another size.
+    static constexpr int kUsualPixels = 11;
+
+    // The picture of the whole client area, up to date with the machine.
+    const Picture& render(const Machine& machine, int tab, int width, int height, int top,
+                          int textPixels = kUsualPixels);
+    const Picture& picture() const { return picture_; }
+
+    // What cell `address` shows on `tab`, Latin-1; empty for a cell that holds nothing.
+    static std::string cellText(const Machine& machine, int tab, int address);
+
+private:
+    enum Mark : std::uint8_t { None, Empty, AtIP, AtSP };
+    struct Drawn {
+        std::string text;
+        Mark mark = Empty;
+        bool valid = false;
+    };
+    void drawCell(int address);
+    void drawRowHeading(int row);
+    int x(int i) const { return i * cellWidth_; }
+    int y(int j) const { return top_ + j * cellHeight_; }
+
+    Picture picture_;
+    int tab_ = -1, top_ = 0, cellWidth_ = 0, cellHeight_ = 0, pixels_ = 0;
+    std::array<Drawn, 256> drawn_;
+};
+
+} // namespace bytebench::pictures

@@ -1,0 +1,145 @@
+// Breakpoints, watches, Step Back and Forward and the keyboard wait through the API,
+// against bytebench-cli's --break, --watch-*, --back and --keys on the same files.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { cliOn, example, hex, opened, runToEnd } from './api_support.mjs';
+
+function registersHex(wb) {
+  return Object.fromEntries(Object.entries(wb.registers()).map(([k, v]) => [k, hex(v)]));
+}
+
+// The state a report compares: registers, cells, status line, selection.
+function sameState(wb, report, what) {
+  assert.deepEqual(registersHex(wb), report.registers, what);
+  assert.deepEqual(Array.from(wb.memory(), hex), report.ram, what);
+  assert.equal(wb.status().text, report.status, what);
+  assert.deepEqual(wb.selection(), report.selection, what);
+}
+
+test('a breakpoint stops the run before its line, as --break does', (t) => {
+  const path = example('counted_loop.asm');
+  const wb = opened(path);
+  t.after(() => wb.delete());
+  const line = wb.source().split('\r\n').findIndex((l) => l.includes('MOV\t[40],AL')) + 1;
+  assert.equal(wb.toggleBreakpoint(line), true);
+  assert.equal(wb.toggleBreakpoint(line + 100), true); // beyond the text: kept, never stops
+  assert.equal(wb.toggleBreakpoint(line + 100), false);
+  assert.deepEqual(wb.breakpoints(), [line]);
+  wb.run();
+  runToEnd(wb);
+  assert.equal(wb.events.filter((e) => e.type === 'stopped').at(-1).reason, 'breakpoint');
+  sameState(wb, JSON.parse(cliOn(path, ['run', '--json', path, '--break', String(line)])), 'break');
+});
+
+test('watches stop the run after the write or port access, as --watch-cell and --watch-port do', () => {
+  const cases = [
+    { file: 'vdu_text.asm', watch: 'c1', cli: ['--watch-cell', 'C1'] },
+    { file: 'vdu_text.asm', watch: ' C2-c3 ', cli: ['--watch-cell', 'C2-C3'] },
+    { file: 'traffic_lights.asm', watch: 'port 1', cli: ['--watch-port', '1'] },
+    { file: 'thermostat.asm', watch: 'PORT 03', cli: ['--watch-port', '3'] },
+  ];
+  for (const c of cases) {
+    const path = example(c.file);
+    const wb = opened(path);
+    assert.deepEqual(wb.addWatch(c.watch), { ok: true, error: null }, c.watch);
+    wb.run();
+    runToEnd(wb);
+    assert.equal(wb.events.filter((e) => e.type === 'stopped').at(-1).reason, 'watch', c.watch);
+    sameState(wb, JSON.parse(cliOn(path, ['run', '--json', path, ...c.cli])), c.watch);
+    wb.delete();
+  }
+});
+
+test('a watch is listed with the cells it watches; a bad one is refused with the reason', (t) => {
+  const wb = opened(example('counted_loop.asm'));
+  t.after(() => wb.delete());
+  const cells = 'Cells: hex addresses such as C0 or C0-CF.';
+  const ports = 'Ports: hex numbers 0 to F.';
+  for (const [text, error] of [['', cells], ['G0', cells], ['C0-B0', cells], ['100', cells], ['C0 C1', cells],
+    ['port', ports], ['port 10', ports], ['port 1 sideways', ports]]) {
+    assert.deepEqual(wb.addWatch(text), { ok: false, error }, text);
+  }
+  wb.addWatch('00-02');
+  wb.addWatch('port 2 out');
+  wb.assemble();
+  assert.deepEqual(wb.watches(), [
+    { text: '00-02', value: 'D0 00 00', error: null },
+    { text: 'port 2 out', value: '', error: null },
+  ]);
+  wb.removeWatch(0);
+  assert.deepEqual(wb.watches().map((w) => w.text), ['port 2 out']);
+});
+
+test('Step Back winds the run back as --back does, and Step Forward replays it exactly', () => {
+  for (const [file, back] of [['timer_interrupt.asm', 7], ['stepper_motor.asm', 30], ['vdu_text.asm', 1]]) {
+    const path = example(file);
+    const wb = opened(path);
+    wb.run();
+    runToEnd(wb);
+    const end = { registers: registersHex(wb), memory: Array.from(wb.memory()), list: wb.listLines(), status: wb.status() };
+    assert.equal(wb.canStepForward(), false, file);
+    for (let i = 0; i < back; ++i) assert.equal(wb.stepBack(), true, file);
+    sameState(wb, JSON.parse(cliOn(path, ['run', '--json', path, '--back', String(back)])), file);
+    for (let i = 0; i < back; ++i) wb.stepForward();
+    assert.equal(wb.canStepForward(), false, file);
+    assert.deepEqual(
+      { registers: registersHex(wb), memory: Array.from(wb.memory()), list: wb.listLines(), status: wb.status() },
+      end,
+      file,
+    );
+    wb.delete();
+  }
+});
+
+test('a rewind command tells the page the whole state once', (t) => {
+  const wb = opened(example('arithmetic.asm'));
+  t.after(() => wb.delete());
+  wb.assemble();
+  wb.step();
+  wb.step();
+  wb.events.length = 0;
+  assert.equal(wb.stepBack(), true);
+  const types = wb.events.map((e) => e.type);
+  const lines = wb.listLines().length;
+  assert.deepEqual(types, [
+    'listCleared',
+    ...Array(lines).fill('listLineAppended'),
+    'machineChanged',
+    'selection',
+    'deviceChanged', 'deviceChanged', 'deviceChanged', 'deviceChanged', 'deviceChanged',
+  ]);
+  assert.equal(wb.events[lines + 1].cells.length, 256);
+});
+
+test('IN 00 waits for answerKey() without blocking; the run ends as --keys gives it', (t) => {
+  const path = example('keyboard_echo.asm');
+  const wb = opened(path);
+  t.after(() => wb.delete());
+  wb.run();
+  const keys = 'Hi\r';
+  for (const key of keys) {
+    wb.events.length = 0;
+    runToEnd(wb);
+    assert.equal(wb.keyWaiting(), true);
+    assert.equal(wb.events.filter((e) => e.type === 'keyWait').length, 1);
+    assert.equal(wb.events.filter((e) => e.type === 'stopped').length, 0);
+    wb.answerKey(key.charCodeAt(0));
+    assert.equal(wb.keyWaiting(), false);
+  }
+  runToEnd(wb);
+  assert.equal(wb.events.filter((e) => e.type === 'stopped').at(-1).reason, 'halt');
+  sameState(wb, JSON.parse(cliOn(path, ['run', '--json', path, '--keys', 'Hi\\r'])), 'keys');
+  assert.equal(wb.deviceState('vdu'), 'Hi');
+});
+
+test('Esc answers the wait by stopping the run, as the Keyboard Input window does', (t) => {
+  const path = example('keyboard_echo.asm');
+  const wb = opened(path);
+  t.after(() => wb.delete());
+  wb.run();
+  runToEnd(wb);
+  wb.answerKey(27);
+  assert.equal(wb.isRunning(), false);
+  assert.equal(wb.events.filter((e) => e.type === 'stopped').at(-1).reason, 'escape');
+  sameState(wb, JSON.parse(cliOn(path, ['run', '--json', path, '--keys', '\\e'])), 'escape');
+});

@@ -1,0 +1,124 @@
+// Assemble, Step and Run through the API, against bytebench-cli on the same files.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { cliOn, example, hex, opened, runToEnd, sourceDir, workbench } from './api_support.mjs';
+
+const examples = readdirSync(join(sourceDir, 'examples')).filter((f) => f.endsWith('.asm'));
+const cliData = ['errors.asm', 'jump_error.asm', 'listing.asm'].map((f) => join(sourceDir, 'tests/cli/data', f));
+
+test('runJson() is what run --json prints, byte for byte', () => {
+  for (const path of [...examples.map(example), ...cliData]) {
+    const wb = opened(path);
+    assert.equal(wb.runJson(), cliOn(path, ['run', '--json', path]), path);
+    wb.delete();
+  }
+});
+
+test('a run on the window clock ends as the headless run does', () => {
+  for (const name of examples) {
+    const path = example(name);
+    const expected = JSON.parse(cliOn(path, ['run', '--json', path]));
+    if (expected.stop !== 'halt') continue;
+    const wb = opened(path);
+    wb.run();
+    runToEnd(wb);
+    const registers = Object.fromEntries(Object.entries(wb.registers()).map(([k, v]) => [k, hex(v)]));
+    assert.deepEqual(registers, expected.registers, name);
+    assert.deepEqual(wb.listLines(), expected.list, name);
+    assert.equal(wb.status().text, expected.status, name);
+    assert.deepEqual(wb.selection(), expected.selection, name);
+    assert.deepEqual(Array.from(wb.memory(), hex), expected.ram, name);
+    assert.deepEqual(wb.events.filter((e) => e.type === 'stopped'), [{ type: 'stopped', reason: 'halt' }], name);
+    wb.delete();
+  }
+});
+
+test('assembly errors are reported with their texts, lines and the status line in error colours', () => {
+  const path = join(sourceDir, 'tests/cli/data/errors.asm');
+  const expected = JSON.parse(cliOn(path, ['run', '--json', path]));
+  const wb = opened(path);
+  assert.equal(wb.assemble(), false);
+  const errors = wb.events.filter((e) => e.type === 'error');
+  assert.deepEqual(
+    errors.map(({ message, line, column, start, length }) => ({ message, line, column, start, length })),
+    expected.errors,
+  );
+  assert.deepEqual(wb.status(), { text: expected.status, style: 'error', ink: '#ffff00', paper: '#ff0000' });
+  assert.deepEqual(wb.listLines(), expected.list);
+  wb.delete();
+});
+
+test('Step executes one instruction and lights the registers it wrote', (t) => {
+  const wb = workbench();
+  t.after(() => wb.delete());
+  wb.setSource('\tMOV\tBL,7F\r\n\tINC\tBL\r\n\tEND\r\n');
+  assert.equal(wb.assemble(), true);
+  assert.deepEqual(wb.status().style, 'progress');
+  wb.step();
+  assert.deepEqual(wb.writtenRegisters(), ['BL', 'IP']);
+  assert.deepEqual(wb.registerTexts('BL'), ['01111111', '7F', '+127']);
+  assert.equal(wb.registerCaption('BL'), 'BL 01111111 7F +127');
+  wb.step();
+  assert.deepEqual(wb.registerTexts('BL'), ['10000000', '80', '-128']);
+  // INC sets the flags from its result: SR lit in its short form, only the binary digits.
+  assert.deepEqual(wb.registerTexts('SR'), ['00001100']);
+  assert.equal(wb.flagsText(), 'I clear, S set, O set, Z clear');
+  assert.deepEqual(wb.status(), { text: ' END', style: 'idle', ink: '#000000', paper: '#efefef' });
+  assert.deepEqual(wb.selection(), { start: 22, length: 3 });
+  assert.equal(wb.cellText(0, 'hex'), 'D0');
+  assert.equal(wb.cellText(0, 'source'), 'MOV');
+  assert.equal(wb.cellText(3, 'ascii'), ' \xa4 '); // INC's opcode A4, one character per byte
+});
+
+test('Run on a 1000 ms clock steps once a second of advance(); Stop ends it', (t) => {
+  const wb = opened(example('traffic_lights.asm'));
+  t.after(() => wb.delete());
+  wb.run();
+  assert.equal(wb.isRunning(), true);
+  wb.advance(999);
+  assert.equal(wb.registers().AL, 0);
+  wb.advance(1);
+  assert.equal(wb.registers().AL, 0x30); // MOV AL,30 executed at the first tick
+  wb.advance(1000);
+  assert.equal(wb.deviceState('trafficLights'), 'Left green, right red');
+  assert.deepEqual(wb.visibleWindows(), ['trafficLights', 'ramView']);
+  // A late frame makes up at most eight ticks.
+  wb.advance(60000);
+  const steps = wb.events.filter((e) => e.type === 'machineChanged').length;
+  assert.ok(steps >= 3);
+  wb.stop();
+  assert.equal(wb.isRunning(), false);
+  assert.equal(wb.events.at(-1).type, 'stopped');
+  assert.equal(wb.events.at(-1).reason, 'stop');
+});
+
+test('the clock controls halve and double the interval within 2 and 4096 ms', (t) => {
+  const wb = workbench();
+  t.after(() => wb.delete());
+  assert.equal(wb.clockText(), 'Clock 1000 ms');
+  for (let i = 0; i < 12; ++i) wb.faster();
+  assert.equal(wb.clockInterval(), 2);
+  for (let i = 0; i < 14; ++i) wb.slower();
+  assert.equal(wb.clockInterval(), 4096);
+  wb.setClockInterval(250);
+  assert.equal(wb.clockText(), 'Clock 250 ms');
+  assert.ok(wb.events.every((e) => e.type === 'clockChanged'));
+  assert.equal(wb.events.length, 27);
+});
+
+test('a 2 ms clock runs at full speed at 60 frames a second and makes up at most 8 ticks a frame', () => {
+  for (const [frameMs, rate] of [[16, 500], [20, 400], [4, 500]]) {
+    const wb = opened(example('traffic_lights.asm'));
+    for (let i = 0; i < 9; ++i) wb.faster();
+    wb.run();
+    assert.equal(wb.clockText(), 'Clock 2 ms');
+    for (let t = 0; t < 5000; t += frameMs) wb.advance(frameMs);
+    const [, measured] = wb.clockText().match(/^Clock 2 ms, (\d+) steps\/s$/);
+    assert.ok(measured > rate - 5 && measured <= rate, `${frameMs} ms frames: ${measured} steps/s`);
+    wb.stop();
+    assert.equal(wb.clockText(), 'Clock 2 ms');
+    wb.delete();
+  }
+});
