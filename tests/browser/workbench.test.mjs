@@ -282,3 +282,39 @@ test("the one-file page works opened from disk", async () => {
   assert.deepEqual((await page.textContent("#listFile")).split("\n"), expected);
   await context.close();
 });
+
+test("what Open and Assemble refuse: a file over 1 MiB, a line too long, a character with no single-byte form", async () => {
+  const { page, context, problems } = await openPage();
+  const before = await page.evaluate(() => window.bytebench.editorText());
+  const cases = [
+    ["big.asm", Buffer.alloc(1048577, 0x41), "Cannot open file big.asm"],
+    [
+      "long.asm",
+      Buffer.from("NOP\r\n" + "A".repeat(65537), "latin1"),
+      "Cannot open file long.asm: line 2 is longer than 65536 characters, the longest line the editor takes.",
+    ],
+  ];
+  for (const [name, buffer, message] of cases) {
+    await page.setInputFiles("#openFile", { name, mimeType: "text/plain", buffer });
+    await page.waitForSelector("#messageDialog[open]");
+    assert.equal(await page.textContent("#messageText"), message);
+    await page.click("#messageOk");
+    assert.equal(await page.evaluate(() => window.bytebench.editorText()), before);
+  }
+  // Every byte 00..FF opens as one character each and reaches the core unchanged.
+  const bytes = Buffer.from(Array.from({ length: 256 }, (_, i) => i).filter((b) => b !== 0x0a && b !== 0x0d));
+  await page.setInputFiles("#openFile", { name: "bytes.asm", mimeType: "text/plain", buffer: bytes });
+  await page.waitForFunction(() => document.title.startsWith("bytes.asm"));
+  await page.click("#cmdAssemble");
+  assert.equal(await page.evaluate(() => window.bytebench.wb.source()), bytes.toString("latin1"));
+
+  await page.evaluate(() => window.bytebench.setEditorText("\tMOV\tAL,1 ; \u20ac\n\tEND\n"));
+  await page.click("#cmdAssemble");
+  await page.waitForSelector("#messageDialog[open]");
+  assert.equal(
+    await page.textContent("#messageText"),
+    'Cannot assemble bytes.asm: line 1 holds the character "\u20ac", which has no single-byte form. Nothing was written.',
+  );
+  assert.deepEqual(problems, []);
+  await context.close();
+});

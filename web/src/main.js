@@ -696,13 +696,25 @@ async function openExample(name) {
   }
 }
 
+// The desktop's Open: at most 1 MiB, and no line longer than the editor takes.
+const MAX_FILE_BYTES = 1048576;
+const MAX_LINE = 65536;
+
 async function openFromDisk(file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  if (bytes.length > 1048576) {
+  if (file.size > MAX_FILE_BYTES) {
     tell(`Cannot open file ${file.name}`);
     return;
   }
-  loadDocument(file.name, bytesToText(bytes));
+  const text = bytesToText(new Uint8Array(await file.arrayBuffer()));
+  const lines = text.split(/\r\n|\r|\n/);
+  const long = lines.findIndex((line) => line.length > MAX_LINE);
+  if (long >= 0) {
+    tell(
+      `Cannot open file ${file.name}: line ${long + 1} is longer than ${MAX_LINE} characters, the longest line the editor takes.`,
+    );
+    return;
+  }
+  loadDocument(file.name, text);
 }
 
 let saveHandle = null;
