@@ -12,7 +12,7 @@ import {
   lineNumbers,
 } from "@codemirror/view";
 import { defaultKeymap, history, historyKeymap, indentLess, insertNewline, insertTab } from "@codemirror/commands";
-import { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
+import { searchKeymap } from "@codemirror/search";
 import createBytebench from "bytebench-core";
 import embeddedFiles from "bytebench-files";
 
@@ -170,7 +170,14 @@ function makeEditor() {
         highlightActiveLineGutter(),
         history(),
         drawSelection(),
-        highlightSelectionMatches(),
+        // Tab stops every 8 columns, and the selection (the current instruction) as plain
+        // to see without the focus as with it, as in the desktop's editor.
+        EditorState.tabSize.of(8),
+        EditorView.theme({
+          ".cm-selectionBackground, &.cm-focused > .cm-scroller > .cm-selectionLayer .cm-selectionBackground": {
+            background: "#99c8ff",
+          },
+        }),
         asmSupport(),
         readOnlyCompartment.of([]),
         // Tab types a tab and Enter starts a new line without indenting, as on the desktop.
@@ -448,7 +455,7 @@ function refresh() {
   showStatus();
   if (d.list) showList();
   if (d.devices || d.machine) showDevices();
-  if (d.clock) showClock();
+  if (d.clock || d.machine) showClock();
   if (d.checks) showChecks();
   if (d.watches || d.machine) showWatches();
   if (d.machine) showStepButtons();
@@ -538,6 +545,8 @@ let lastFrame = null;
 function frame(now) {
   if (app.wb) {
     if (lastFrame !== null && !app.wb.keyWaiting()) app.wb.advance(Math.max(0, now - lastFrame));
+    // While it runs the clock's text carries the steps made per second.
+    if (app.wb.isRunning()) app.dirty.clock = true;
     refresh();
   }
   lastFrame = now;
@@ -972,10 +981,7 @@ function shareLink() {
   if (app.exerciseName) url.searchParams.set("exercise", app.exerciseName);
   else if (app.isExample) url.searchParams.set("example", app.name);
   navigator.clipboard?.writeText(url.href).catch(() => {});
-  $("checkSummary").textContent = "";
-  app.lastStatus = "";
-  const line = $("status");
-  line.textContent = url.href;
+  $("shareOutput").value = url.href;
 }
 
 async function fillLists() {
