@@ -257,9 +257,14 @@ test("a reload keeps the editor's text", async () => {
 });
 
 test("an accessibility scan of the page finds nothing serious", async () => {
-  const { page, context } = await openPage();
-  await chooseExample(page, "traffic_lights.asm");
+  // The page with every panel it can show: an exercise, a device, the RAM view, a watch.
+  const { page, context } = await openPage("?exercise=traffic_lights.toml");
+  await page.waitForSelector("#exercise:not([hidden])");
   await page.click("#cmdStep");
+  await page.click("#cmdStep");
+  await page.fill("#watchText", "C0");
+  await page.click("#watchForm button");
+  await page.waitForSelector("#device-trafficLights");
   await page.addScriptTag({ path: requireWeb.resolve("axe-core/axe.min.js") });
   const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ["violations"] }));
   const serious = result.violations
