@@ -323,3 +323,17 @@ test("what Open and Assemble refuse: a file over 1 MiB, a line too long, a chara
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test("Save writes the text as the desktop does: one byte per character, CR LF line ends", async () => {
+  const { page, context } = await openPage();
+  const bytes = Buffer.from("; caf\u00e9 \u00ff\r\n\tMOV\tAL,1\r\n\tEND\r\n", "latin1");
+  await page.setInputFiles("#openFile", { name: "mine.asm", mimeType: "text/plain", buffer: bytes });
+  await page.waitForFunction(() => document.title.startsWith("mine.asm"));
+  // The download, as in a browser that cannot write to a chosen file.
+  await page.evaluate(() => delete window.showSaveFilePicker);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#cmdSave")]);
+  assert.equal(download.suggestedFilename(), "mine.asm");
+  const saved = fs.readFileSync(await download.path());
+  assert.deepEqual(saved, bytes);
+  await context.close();
+});
