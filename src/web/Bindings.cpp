@@ -344,10 +344,12 @@ public:
         const int w = windowIndex(id);
         return w < 0 ? std::wstring() : wideFromUtf8(web::deviceState(wb_, static_cast<PeripheralWindow>(w)));
     }
-    val picture(const std::string& id) const
+    val picture(const std::string& id)
     {
         const int w = windowIndex(id);
-        const pictures::Picture p = w < 0 ? pictures::Picture() : devicePicture(wb_, static_cast<PeripheralWindow>(w));
+        static const pictures::Picture kNone;
+        const pictures::Picture& p =
+            w < 0 ? kNone : wb_.pictures().picture(static_cast<PeripheralWindow>(w), wb_.ramViewTab());
         std::vector<std::uint8_t> rgba;
         rgba.reserve(p.pixels().size() * 4);
         for (const pictures::Colour c : p.pixels())
@@ -359,6 +361,12 @@ public:
         o.set("height", p.height());
         o.set("rgba", bytesOf(rgba.data(), rgba.size(), "Uint8ClampedArray"));
         return o;
+    }
+
+    bool setPictureSize(const std::string& id, int width, int height)
+    {
+        const int w = windowIndex(id);
+        return w >= 0 && wb_.pictures().setSize(static_cast<PeripheralWindow>(w), width, height, wb_.ramViewTab());
     }
 
     // ---- Debugger ---------------------------------------------------------------------
@@ -503,6 +511,7 @@ EMSCRIPTEN_BINDINGS(bytebench)
         .function("caption", &Api::caption)
         .function("deviceState", &Api::deviceState)
         .function("picture", &Api::picture)
+        .function("setPictureSize", &Api::setPictureSize)
         .function("toggleBreakpoint", &Api::toggleBreakpoint)
         .function("breakpoints", &Api::breakpoints)
         .function("addWatch", &Api::addWatch)

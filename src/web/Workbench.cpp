@@ -274,10 +274,12 @@ bool Workbench::restore(Rewind::Command command)
     // The machine reports every part of what it puts back, and a replay after it may
     // change some again: the page hears the state it ends in, once.
     holdReports_ = true;
-    const bool moved = rewind_.perform(command, nullptr);
+    const bool moved = rewind_.perform(command, &pictures_.trail());
     holdReports_ = false;
-    if (moved)
+    if (moved) {
+        pictures_.redraw();
         tellWholeState();
+    }
     return moved;
 }
 
@@ -297,8 +299,12 @@ void Workbench::tellWholeState()
     all.status = true;
     all.selection = true;
     machineChanged(all);
-    for (const Device d : {Device::TrafficLights, Device::SevenSegment, Device::Heater, Device::Snake, Device::Stepper})
-        deviceChanged(d);
+    for (const Device d :
+         {Device::TrafficLights, Device::SevenSegment, Device::Heater, Device::Snake, Device::Stepper}) {
+        WebEvent e{WebEvent::Type::DeviceChanged};
+        e.device = d;
+        post(e);
+    }
 }
 
 // ---- Keyboard wait -------------------------------------------------------------------
@@ -403,6 +409,9 @@ void Workbench::peripheralVisibilityChanged(PeripheralWindow w, bool visible)
 
 void Workbench::deviceChanged(Device d)
 {
+    if (holdReports_)
+        return; // drawn whole afterwards
+    pictures_.deviceChanged(d);
     WebEvent e{WebEvent::Type::DeviceChanged};
     e.device = d;
     post(e);

@@ -19,6 +19,7 @@
 #include "machine/Machine.h"
 #include "processor/VirtualRun.h"
 #include "web/WebEvent.h"
+#include "web/WindowPictures.h"
 
 namespace bytebench::exercise {
 struct Exercise;
@@ -46,6 +47,7 @@ public:
     const Machine& machine() const { return machine_; }
     Debugger& debugger() { return debugger_; }
     Rewind& rewind() { return rewind_; }
+    WindowPictures& pictures() { return pictures_; }
 
     // ---- Source document -------------------------------------------------------------
     void setSource(std::string text);
@@ -157,6 +159,7 @@ private:
     Machine machine_{this};
     Debugger debugger_{machine_};
     Rewind rewind_{machine_};
+    WindowPictures pictures_{machine_, rewind_};
     Scheduler scheduler_{machine_, kNsPerMs};
     static constexpr Scheduler::Moment kNsPerMs = 1'000'000;
     static constexpr std::uint64_t kMaxCatchUp = 8;
