@@ -312,10 +312,10 @@ void Workbench::tellWholeState()
 void Workbench::answerKey(int code)
 {
     Scope scope(*this);
-    if (!keyWaiting_)
+    if (!keyWaiting_ || code < 0 || code > 0xFF)
         return;
     keyWaiting_ = false;
-    answeredKey_ = code & 0xFF;
+    answeredKey_ = code;
     // The IN 00 that asked left IP on itself: it runs again now and reads the key, and a
     // run goes on from there on its clock.
     if (waitedWhileRunning_) {

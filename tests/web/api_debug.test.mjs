@@ -22,8 +22,11 @@ test('a breakpoint stops the run before its line, as --break does', (t) => {
   t.after(() => wb.delete());
   const line = wb.source().split('\r\n').findIndex((l) => l.includes('MOV\t[40],AL')) + 1;
   assert.equal(wb.toggleBreakpoint(line), true);
-  assert.equal(wb.toggleBreakpoint(line + 100), true); // beyond the text: kept, never stops
-  assert.equal(wb.toggleBreakpoint(line + 100), false);
+  // As in the desktop's gutter: only a line with an instruction takes one.
+  const comment = wb.source().split('\r\n').findIndex((l) => l.startsWith(';')) + 1;
+  for (const other of [0, -1, comment, line + 1000]) assert.equal(wb.toggleBreakpoint(other), false, `line ${other}`);
+  assert.equal(wb.toggleBreakpoint(line + 1), true);
+  assert.equal(wb.toggleBreakpoint(line + 1), false);
   assert.deepEqual(wb.breakpoints(), [line]);
   wb.run();
   runToEnd(wb);
@@ -138,6 +141,8 @@ test('Esc answers the wait by stopping the run, as the Keyboard Input window doe
   t.after(() => wb.delete());
   wb.run();
   runToEnd(wb);
+  for (const bad of [-1, 256, 1000]) wb.answerKey(bad); // no key: the wait goes on
+  assert.equal(wb.keyWaiting(), true);
   wb.answerKey(27);
   assert.equal(wb.isRunning(), false);
   assert.equal(wb.events.filter((e) => e.type === 'stopped').at(-1).reason, 'escape');
