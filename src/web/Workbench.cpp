@@ -89,6 +89,7 @@ void Workbench::setSource(std::string text)
 bool Workbench::assemble()
 {
     Scope scope(*this);
+    endKeyWait(); // the IN that waited asks again if it runs again
     machine_.assemble();
     return !machine_.needsAssembly();
 }
@@ -96,6 +97,7 @@ bool Workbench::assemble()
 void Workbench::step()
 {
     Scope scope(*this);
+    endKeyWait(); // the IN that waited asks again if it runs again
     // A step recorded after the one gone back to is replayed, not executed anew.
     if (rewind_.stepReplays()) {
         restore(Rewind::Command::StepForward);
@@ -109,6 +111,7 @@ void Workbench::step()
 void Workbench::run()
 {
     Scope scope(*this);
+    endKeyWait(); // the IN that waited asks again if it runs again
     // From a step gone back to, the timers take up the phase recorded there.
     scheduler_.runPressed();
     machine_.run();
@@ -118,6 +121,7 @@ void Workbench::run()
 void Workbench::continueRun()
 {
     Scope scope(*this);
+    endKeyWait(); // the IN that waited asks again if it runs again
     scheduler_.runPressed();
     machine_.continueRun();
     wasRunning_ = true;
@@ -126,14 +130,25 @@ void Workbench::continueRun()
 void Workbench::stop()
 {
     Scope scope(*this);
-    keyWaiting_ = false;
+    // Stop ends a keyboard wait as it ends the run the wait paused.
+    if (endKeyWait() && waitedWhileRunning_)
+        wasRunning_ = true;
     machine_.stop();
     stopCommanded_ = true;
+}
+
+bool Workbench::endKeyWait()
+{
+    const bool waited = keyWaiting_;
+    keyWaiting_ = false;
+    answeredKey_.reset();
+    return waited;
 }
 
 void Workbench::cpuReset()
 {
     Scope scope(*this);
+    endKeyWait(); // the IN that waited asks again if it runs again
     machine_.cpuReset();
 }
 
@@ -271,6 +286,7 @@ bool Workbench::restore(Rewind::Command command)
 {
     if (!rewind_.allows(command))
         return false;
+    endKeyWait();
     // The machine reports every part of what it puts back, and a replay after it may
     // change some again: the page hears the state it ends in, once.
     holdReports_ = true;

@@ -147,6 +147,8 @@ private:
     bool restore(Rewind::Command command);
     void tellWholeState();
     void applyWatches();
+    // A command other than the answer ends the wait: false when there was none.
+    bool endKeyWait();
     // After a command: a run that has ended is told with its reason.
     void noteRunState();
     Scheduler::Moment periodNs(int ms) const;

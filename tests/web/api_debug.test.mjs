@@ -148,3 +148,21 @@ test('Esc answers the wait by stopping the run, as the Keyboard Input window doe
   assert.equal(wb.events.filter((e) => e.type === 'stopped').at(-1).reason, 'escape');
   sameState(wb, JSON.parse(cliOn(path, ['run', '--json', path, '--keys', '\\e'])), 'escape');
 });
+
+test('Stop ends a keyboard wait with the run; a command that runs the IN again waits anew', (t) => {
+  const wb = opened(example('keyboard_echo.asm'));
+  t.after(() => wb.delete());
+  wb.run();
+  runToEnd(wb);
+  assert.equal(wb.keyWaiting(), true);
+  wb.stop();
+  assert.equal(wb.keyWaiting(), false);
+  assert.deepEqual(wb.events.filter((e) => e.type === 'stopped'), [{ type: 'stopped', reason: 'stop' }]);
+  wb.answerKey(65); // no wait: nothing happens
+  assert.equal(wb.registers().AL, 0);
+  wb.step(); // the IN again: a wait of the Step
+  assert.equal(wb.keyWaiting(), true);
+  wb.answerKey(65);
+  assert.equal(wb.registers().AL, 65);
+  assert.equal(wb.isRunning(), false);
+});
