@@ -84,6 +84,23 @@ void Workbench::setSource(std::string text)
     machine_.sourceEdited();
 }
 
+void Workbench::newSource()
+{
+    Scope scope(*this);
+    endKeyWait();
+    text_.clear();
+    fileName_ = "untitled.asm";
+    machine_.newSource();
+    machine_.sourceEdited();
+}
+
+void Workbench::edit()
+{
+    Scope scope(*this);
+    endKeyWait();
+    machine_.edit();
+}
+
 // ---- Commands ------------------------------------------------------------------------
 
 bool Workbench::assemble()
@@ -150,6 +167,33 @@ void Workbench::cpuReset()
     Scope scope(*this);
     endKeyWait(); // the IN that waited asks again if it runs again
     machine_.cpuReset();
+}
+
+void Workbench::resume(Resume how)
+{
+    switch (how) {
+    case Resume::Nothing: break;
+    case Resume::Step: step(); break;
+    case Resume::Continue: continueRun(); break;
+    }
+}
+
+void Workbench::stepOver()
+{
+    Scope scope(*this);
+    resume(debugger_.stepOver());
+}
+
+void Workbench::stepOut()
+{
+    Scope scope(*this);
+    resume(debugger_.stepOut());
+}
+
+void Workbench::runToLine(int line)
+{
+    Scope scope(*this);
+    resume(debugger_.runToLine(line));
 }
 
 void Workbench::advance(double ms)
@@ -368,10 +412,29 @@ std::string Workbench::loadExercise(const std::string& toml, const std::string& 
         }
     };
     // The exercise's clocks are in force while it is open, as Check runs with them.
+    if (!usersIntervals_)
+        usersIntervals_ = Intervals{machine_.ports().clockInterval(), machine_.ports().hardwareTimerInterval()};
     machine_.ports().setClockInterval(exercise_->clockMs);
     machine_.ports().setHardwareTimerInterval(exercise_->hwTimerMs);
     post({WebEvent::Type::Checks});
     return {};
+}
+
+void Workbench::closeExercise()
+{
+    Scope scope(*this);
+    if (!exercise_)
+        return;
+    live_->unwatch(machine_);
+    live_.reset();
+    exercise_.reset();
+    exerciseToml_.clear();
+    if (usersIntervals_) {
+        machine_.ports().setClockInterval(usersIntervals_->clockMs);
+        machine_.ports().setHardwareTimerInterval(usersIntervals_->hwTimerMs);
+        usersIntervals_.reset();
+    }
+    post({WebEvent::Type::Checks});
 }
 
 // ---- Frontend ------------------------------------------------------------------------

@@ -53,6 +53,10 @@ public:
     void setSource(std::string text);
     const std::string& source() const { return text_; }
     void setFileName(std::string name) { fileName_ = std::move(name); }
+    // New (after the page's own question): every record freed, an empty untitled text.
+    void newSource();
+    // The Edit button: back to edit mode, the device windows closed.
+    void edit();
     const std::string& fileName() const { return fileName_; }
 
     // ---- Commands --------------------------------------------------------------------
@@ -62,6 +66,10 @@ public:
     void continueRun();
     void stop();
     void cpuReset();
+    // The debugger's step commands, carried on with Step or Continue as they answer.
+    void stepOver();
+    void stepOut();
+    void runToLine(int line);
     // Wall time passed since the last call, in ms: the timers' ticks that came due meanwhile.
     void advance(double ms);
 
@@ -107,6 +115,8 @@ public:
     const exercise::LiveChecks* liveChecks() const { return live_.get(); }
     // The exercise file as loaded, for Check.
     const std::string& exerciseToml() const { return exerciseToml_; }
+    // The exercise closed: its checks stop, the intervals in force before it come back.
+    void closeExercise();
 
     // ---- Events ----------------------------------------------------------------------
     // Called with each event once the outermost command has returned.
@@ -149,6 +159,7 @@ private:
     void applyWatches();
     // A command other than the answer ends the wait: false when there was none.
     bool endKeyWait();
+    void resume(Resume how);
     // After a command: a run that has ended is told with its reason.
     void noteRunState();
     Scheduler::Moment periodNs(int ms) const;
@@ -188,7 +199,11 @@ private:
     std::unique_ptr<exercise::Exercise> exercise_;
     std::unique_ptr<exercise::LiveChecks> live_;
     std::string exerciseToml_;
-    bool checksPosted_ = false; // one "checks" event waits: the page reads them all anyway
+    struct Intervals {
+        int clockMs, hwTimerMs;
+    };
+    std::optional<Intervals> usersIntervals_; // before the exercise's were put in force
+    bool checksPosted_ = false;               // one "checks" event waits: the page reads them all anyway
 
     std::deque<WebEvent> events_;
     int depth_ = 0;

@@ -166,3 +166,46 @@ test('Stop ends a keyboard wait with the run; a command that runs the IN again w
   assert.equal(wb.registers().AL, 65);
   assert.equal(wb.isRunning(), false);
 });
+
+test('Step Over runs a CALL to the next instruction, Step Out runs to the RET, Run to Cursor to a line', (t) => {
+  const wb = opened(example('subroutines.asm'));
+  t.after(() => wb.delete());
+  const lines = wb.source().split('\r\n');
+  const lineOf = (text) => lines.findIndex((l) => l.includes(text)) + 1;
+  wb.assemble();
+  wb.step();
+  wb.step();
+  wb.stepOver(); // CALL 30: on to MOV [40],AL, AL squared
+  runToEnd(wb);
+  assert.equal(wb.registers().AL, 9);
+  assert.equal(wb.registers().SP, 0xbf);
+  assert.equal(wb.source().slice(wb.selection().start).startsWith('MOV\t[40],AL'), true);
+  wb.runToLine(lineOf('MUL\tAL,BL')); // into the second call
+  runToEnd(wb);
+  assert.equal(wb.source().slice(wb.selection().start).startsWith('MUL'), true);
+  assert.equal(wb.registers().AL, 5);
+  wb.stepOut(); // to the instruction after the CALL
+  runToEnd(wb);
+  assert.equal(wb.registers().AL, 25);
+  assert.equal(wb.source().slice(wb.selection().start).startsWith('MOV\t[41],AL'), true);
+  wb.runToLine(lineOf('ORG')); // no instruction there: only the status says so
+  assert.equal(wb.isRunning(), false);
+  assert.equal(wb.status().text, ' No instruction on this line.');
+});
+
+test('New empties the text and frees every record; Edit goes back to edit mode and closes the devices', (t) => {
+  const wb = opened(example('traffic_lights.asm'));
+  t.after(() => wb.delete());
+  wb.run();
+  for (let i = 0; i < 3; ++i) wb.advance(1000);
+  assert.deepEqual(wb.visibleWindows(), ['trafficLights', 'ramView']);
+  wb.edit();
+  assert.equal(wb.isRunning(), false);
+  assert.deepEqual(wb.visibleWindows(), []);
+  wb.newSource();
+  assert.equal(wb.source(), '');
+  assert.equal(wb.fileName(), 'untitled.asm');
+  assert.equal(wb.cellText(0, 'hex'), '');
+  assert.equal(wb.assemble(), false);
+  assert.equal(wb.status().text, ' Nothing to assemble.');
+});
