@@ -191,6 +191,8 @@ public:
     void setFileName(const std::string& name) { wb_.setFileName(name); }
     std::string fileName() const { return wb_.fileName(); }
 
+    void newSource() { wb_.newSource(); }
+    void edit() { wb_.edit(); }
     bool assemble() { return wb_.assemble(); }
     void step() { wb_.step(); }
     void run() { wb_.run(); }
@@ -199,6 +201,9 @@ public:
     void cpuReset() { wb_.cpuReset(); }
     bool isRunning() const { return wb_.machine().running(); }
     void advance(double ms) { wb_.advance(ms); }
+    void stepOver() { wb_.stepOver(); }
+    void stepOut() { wb_.stepOut(); }
+    void runToLine(int line) { wb_.runToLine(line); }
 
     int clockInterval() const { return wb_.machine().ports().clockInterval(); }
     void setClockInterval(int ms) { wb_.setClockInterval(ms); }
@@ -344,10 +349,12 @@ public:
         const int w = windowIndex(id);
         return w < 0 ? std::wstring() : wideFromUtf8(web::deviceState(wb_, static_cast<PeripheralWindow>(w)));
     }
-    val picture(const std::string& id) const
+    val picture(const std::string& id)
     {
         const int w = windowIndex(id);
-        const pictures::Picture p = w < 0 ? pictures::Picture() : devicePicture(wb_, static_cast<PeripheralWindow>(w));
+        static const pictures::Picture kNone;
+        const pictures::Picture& p =
+            w < 0 ? kNone : wb_.pictures().picture(static_cast<PeripheralWindow>(w), wb_.ramViewTab());
         std::vector<std::uint8_t> rgba;
         rgba.reserve(p.pixels().size() * 4);
         for (const pictures::Colour c : p.pixels())
@@ -359,6 +366,12 @@ public:
         o.set("height", p.height());
         o.set("rgba", bytesOf(rgba.data(), rgba.size(), "Uint8ClampedArray"));
         return o;
+    }
+
+    bool setPictureSize(const std::string& id, int width, int height)
+    {
+        const int w = windowIndex(id);
+        return w >= 0 && wb_.pictures().setSize(static_cast<PeripheralWindow>(w), width, height, wb_.ramViewTab());
     }
 
     // ---- Debugger ---------------------------------------------------------------------
@@ -402,6 +415,7 @@ public:
 
     // ---- Exercises --------------------------------------------------------------------
     val loadExercise(const std::wstring& toml) { return okError(wb_.loadExercise(utf8FromWide(toml), kExerciseFile)); }
+    void closeExercise() { wb_.closeExercise(); }
     val exerciseInfo() const
     {
         const exercise::Exercise* ex = wb_.exercise();
@@ -467,6 +481,8 @@ EMSCRIPTEN_BINDINGS(bytebench)
         .function("source", &Api::source)
         .function("setFileName", &Api::setFileName)
         .function("fileName", &Api::fileName)
+        .function("newSource", &Api::newSource)
+        .function("edit", &Api::edit)
         .function("assemble", &Api::assemble)
         .function("step", &Api::step)
         .function("run", &Api::run)
@@ -475,6 +491,9 @@ EMSCRIPTEN_BINDINGS(bytebench)
         .function("cpuReset", &Api::cpuReset)
         .function("isRunning", &Api::isRunning)
         .function("advance", &Api::advance)
+        .function("stepOver", &Api::stepOver)
+        .function("stepOut", &Api::stepOut)
+        .function("runToLine", &Api::runToLine)
         .function("clockInterval", &Api::clockInterval)
         .function("setClockInterval", &Api::setClockInterval)
         .function("slower", &Api::slower)
@@ -503,6 +522,7 @@ EMSCRIPTEN_BINDINGS(bytebench)
         .function("caption", &Api::caption)
         .function("deviceState", &Api::deviceState)
         .function("picture", &Api::picture)
+        .function("setPictureSize", &Api::setPictureSize)
         .function("toggleBreakpoint", &Api::toggleBreakpoint)
         .function("breakpoints", &Api::breakpoints)
         .function("addWatch", &Api::addWatch)
@@ -518,6 +538,7 @@ EMSCRIPTEN_BINDINGS(bytebench)
         .function("keyWaiting", &Api::keyWaiting)
         .function("answerKey", &Api::answerKey)
         .function("loadExercise", &Api::loadExercise)
+        .function("closeExercise", &Api::closeExercise)
         .function("exerciseInfo", &Api::exerciseInfo)
         .function("liveChecks", &Api::liveChecks)
         .function("check", &Api::check)

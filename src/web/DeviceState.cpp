@@ -51,10 +51,4 @@ std::string deviceState(const Workbench& wb, PeripheralWindow w)
     return {};
 }
 
-pictures::Picture devicePicture(const Workbench& /*wb*/, PeripheralWindow /*w*/)
-{
-    // The core draws no device pictures yet: an empty one, 0 by 0.
-    return {};
-}
-
 } // namespace bytebench::web

@@ -84,11 +84,29 @@ void Workbench::setSource(std::string text)
     machine_.sourceEdited();
 }
 
+void Workbench::newSource()
+{
+    Scope scope(*this);
+    endKeyWait();
+    text_.clear();
+    fileName_ = "untitled.asm";
+    machine_.newSource();
+    machine_.sourceEdited();
+}
+
+void Workbench::edit()
+{
+    Scope scope(*this);
+    endKeyWait();
+    machine_.edit();
+}
+
 // ---- Commands ------------------------------------------------------------------------
 
 bool Workbench::assemble()
 {
     Scope scope(*this);
+    endKeyWait(); // the IN that waited asks again if it runs again
     machine_.assemble();
     return !machine_.needsAssembly();
 }
@@ -96,6 +114,7 @@ bool Workbench::assemble()
 void Workbench::step()
 {
     Scope scope(*this);
+    endKeyWait(); // the IN that waited asks again if it runs again
     // A step recorded after the one gone back to is replayed, not executed anew.
     if (rewind_.stepReplays()) {
         restore(Rewind::Command::StepForward);
@@ -109,6 +128,7 @@ void Workbench::step()
 void Workbench::run()
 {
     Scope scope(*this);
+    endKeyWait(); // the IN that waited asks again if it runs again
     // From a step gone back to, the timers take up the phase recorded there.
     scheduler_.runPressed();
     machine_.run();
@@ -118,6 +138,7 @@ void Workbench::run()
 void Workbench::continueRun()
 {
     Scope scope(*this);
+    endKeyWait(); // the IN that waited asks again if it runs again
     scheduler_.runPressed();
     machine_.continueRun();
     wasRunning_ = true;
@@ -126,15 +147,53 @@ void Workbench::continueRun()
 void Workbench::stop()
 {
     Scope scope(*this);
-    keyWaiting_ = false;
+    // Stop ends a keyboard wait as it ends the run the wait paused.
+    if (endKeyWait() && waitedWhileRunning_)
+        wasRunning_ = true;
     machine_.stop();
     stopCommanded_ = true;
+}
+
+bool Workbench::endKeyWait()
+{
+    const bool waited = keyWaiting_;
+    keyWaiting_ = false;
+    answeredKey_.reset();
+    return waited;
 }
 
 void Workbench::cpuReset()
 {
     Scope scope(*this);
+    endKeyWait(); // the IN that waited asks again if it runs again
     machine_.cpuReset();
+}
+
+void Workbench::resume(Resume how)
+{
+    switch (how) {
+    case Resume::Nothing: break;
+    case Resume::Step: step(); break;
+    case Resume::Continue: continueRun(); break;
+    }
+}
+
+void Workbench::stepOver()
+{
+    Scope scope(*this);
+    resume(debugger_.stepOver());
+}
+
+void Workbench::stepOut()
+{
+    Scope scope(*this);
+    resume(debugger_.stepOut());
+}
+
+void Workbench::runToLine(int line)
+{
+    Scope scope(*this);
+    resume(debugger_.runToLine(line));
 }
 
 void Workbench::advance(double ms)
@@ -271,13 +330,16 @@ bool Workbench::restore(Rewind::Command command)
 {
     if (!rewind_.allows(command))
         return false;
+    endKeyWait();
     // The machine reports every part of what it puts back, and a replay after it may
     // change some again: the page hears the state it ends in, once.
     holdReports_ = true;
-    const bool moved = rewind_.perform(command, nullptr);
+    const bool moved = rewind_.perform(command, &pictures_.trail());
     holdReports_ = false;
-    if (moved)
+    if (moved) {
+        pictures_.redraw();
         tellWholeState();
+    }
     return moved;
 }
 
@@ -297,8 +359,12 @@ void Workbench::tellWholeState()
     all.status = true;
     all.selection = true;
     machineChanged(all);
-    for (const Device d : {Device::TrafficLights, Device::SevenSegment, Device::Heater, Device::Snake, Device::Stepper})
-        deviceChanged(d);
+    for (const Device d :
+         {Device::TrafficLights, Device::SevenSegment, Device::Heater, Device::Snake, Device::Stepper}) {
+        WebEvent e{WebEvent::Type::DeviceChanged};
+        e.device = d;
+        post(e);
+    }
 }
 
 // ---- Keyboard wait -------------------------------------------------------------------
@@ -306,10 +372,10 @@ void Workbench::tellWholeState()
 void Workbench::answerKey(int code)
 {
     Scope scope(*this);
-    if (!keyWaiting_)
+    if (!keyWaiting_ || code < 0 || code > 0xFF)
         return;
     keyWaiting_ = false;
-    answeredKey_ = code & 0xFF;
+    answeredKey_ = code;
     // The IN 00 that asked left IP on itself: it runs again now and reads the key, and a
     // run goes on from there on its clock.
     if (waitedWhileRunning_) {
@@ -346,10 +412,29 @@ std::string Workbench::loadExercise(const std::string& toml, const std::string& 
         }
     };
     // The exercise's clocks are in force while it is open, as Check runs with them.
+    if (!usersIntervals_)
+        usersIntervals_ = Intervals{machine_.ports().clockInterval(), machine_.ports().hardwareTimerInterval()};
     machine_.ports().setClockInterval(exercise_->clockMs);
     machine_.ports().setHardwareTimerInterval(exercise_->hwTimerMs);
     post({WebEvent::Type::Checks});
     return {};
+}
+
+void Workbench::closeExercise()
+{
+    Scope scope(*this);
+    if (!exercise_)
+        return;
+    live_->unwatch(machine_);
+    live_.reset();
+    exercise_.reset();
+    exerciseToml_.clear();
+    if (usersIntervals_) {
+        machine_.ports().setClockInterval(usersIntervals_->clockMs);
+        machine_.ports().setHardwareTimerInterval(usersIntervals_->hwTimerMs);
+        usersIntervals_.reset();
+    }
+    post({WebEvent::Type::Checks});
 }
 
 // ---- Frontend ------------------------------------------------------------------------
@@ -403,6 +488,9 @@ void Workbench::peripheralVisibilityChanged(PeripheralWindow w, bool visible)
 
 void Workbench::deviceChanged(Device d)
 {
+    if (holdReports_)
+        return; // drawn whole afterwards
+    pictures_.deviceChanged(d);
     WebEvent e{WebEvent::Type::DeviceChanged};
     e.device = d;
     post(e);

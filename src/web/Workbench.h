@@ -19,6 +19,7 @@
 #include "machine/Machine.h"
 #include "processor/VirtualRun.h"
 #include "web/WebEvent.h"
+#include "web/WindowPictures.h"
 
 namespace bytebench::exercise {
 struct Exercise;
@@ -46,11 +47,16 @@ public:
     const Machine& machine() const { return machine_; }
     Debugger& debugger() { return debugger_; }
     Rewind& rewind() { return rewind_; }
+    WindowPictures& pictures() { return pictures_; }
 
     // ---- Source document -------------------------------------------------------------
     void setSource(std::string text);
     const std::string& source() const { return text_; }
     void setFileName(std::string name) { fileName_ = std::move(name); }
+    // New (after the page's own question): every record freed, an empty untitled text.
+    void newSource();
+    // The Edit button: back to edit mode, the device windows closed.
+    void edit();
     const std::string& fileName() const { return fileName_; }
 
     // ---- Commands --------------------------------------------------------------------
@@ -60,6 +66,10 @@ public:
     void continueRun();
     void stop();
     void cpuReset();
+    // The debugger's step commands, carried on with Step or Continue as they answer.
+    void stepOver();
+    void stepOut();
+    void runToLine(int line);
     // Wall time passed since the last call, in ms: the timers' ticks that came due meanwhile.
     void advance(double ms);
 
@@ -105,6 +115,8 @@ public:
     const exercise::LiveChecks* liveChecks() const { return live_.get(); }
     // The exercise file as loaded, for Check.
     const std::string& exerciseToml() const { return exerciseToml_; }
+    // The exercise closed: its checks stop, the intervals in force before it come back.
+    void closeExercise();
 
     // ---- Events ----------------------------------------------------------------------
     // Called with each event once the outermost command has returned.
@@ -145,6 +157,9 @@ private:
     bool restore(Rewind::Command command);
     void tellWholeState();
     void applyWatches();
+    // A command other than the answer ends the wait: false when there was none.
+    bool endKeyWait();
+    void resume(Resume how);
     // After a command: a run that has ended is told with its reason.
     void noteRunState();
     Scheduler::Moment periodNs(int ms) const;
@@ -157,6 +172,7 @@ private:
     Machine machine_{this};
     Debugger debugger_{machine_};
     Rewind rewind_{machine_};
+    WindowPictures pictures_{machine_, rewind_};
     Scheduler scheduler_{machine_, kNsPerMs};
     static constexpr Scheduler::Moment kNsPerMs = 1'000'000;
     static constexpr std::uint64_t kMaxCatchUp = 8;
@@ -183,7 +199,11 @@ private:
     std::unique_ptr<exercise::Exercise> exercise_;
     std::unique_ptr<exercise::LiveChecks> live_;
     std::string exerciseToml_;
-    bool checksPosted_ = false; // one "checks" event waits: the page reads them all anyway
+    struct Intervals {
+        int clockMs, hwTimerMs;
+    };
+    std::optional<Intervals> usersIntervals_; // before the exercise's were put in force
+    bool checksPosted_ = false;               // one "checks" event waits: the page reads them all anyway
 
     std::deque<WebEvent> events_;
     int depth_ = 0;

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "assembler/Operands.h"
+#include "debugger/SourceLines.h"
 #include "machine/ByteText.h"
 #include "web/Workbench.h"
 
@@ -42,11 +43,29 @@ std::vector<std::string> words(const std::string& text)
     return out;
 }
 
+// Line `line` (from 1) of a CR LF text, without its break; empty past the end.
+std::string_view sourceLine(std::string_view text, int line)
+{
+    std::size_t start = 0;
+    for (int n = 1; n < line; ++n) {
+        const std::size_t br = text.find("\r\n", start);
+        if (br == std::string_view::npos)
+            return {};
+        start = br + 2;
+    }
+    const std::size_t end = text.find("\r\n", start);
+    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
 } // namespace
 
 bool Workbench::toggleBreakpoint(int line)
 {
     Scope scope(*this);
+    // As in the desktop's gutter, a breakpoint is set only on a line that holds an
+    // instruction (judged from the text as it is now); one set goes whatever the line holds.
+    if (!debugger_.breakpoints().contains(line) && (line < 1 || !isInstructionLine(sourceLine(text_, line))))
+        return false;
     return debugger_.toggleBreakpoint(line);
 }
 

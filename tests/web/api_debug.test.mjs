@@ -22,8 +22,11 @@ test('a breakpoint stops the run before its line, as --break does', (t) => {
   t.after(() => wb.delete());
   const line = wb.source().split('\r\n').findIndex((l) => l.includes('MOV\t[40],AL')) + 1;
   assert.equal(wb.toggleBreakpoint(line), true);
-  assert.equal(wb.toggleBreakpoint(line + 100), true); // beyond the text: kept, never stops
-  assert.equal(wb.toggleBreakpoint(line + 100), false);
+  // As in the desktop's gutter: only a line with an instruction takes one.
+  const comment = wb.source().split('\r\n').findIndex((l) => l.startsWith(';')) + 1;
+  for (const other of [0, -1, comment, line + 1000]) assert.equal(wb.toggleBreakpoint(other), false, `line ${other}`);
+  assert.equal(wb.toggleBreakpoint(line + 1), true);
+  assert.equal(wb.toggleBreakpoint(line + 1), false);
   assert.deepEqual(wb.breakpoints(), [line]);
   wb.run();
   runToEnd(wb);
@@ -138,8 +141,71 @@ test('Esc answers the wait by stopping the run, as the Keyboard Input window doe
   t.after(() => wb.delete());
   wb.run();
   runToEnd(wb);
+  for (const bad of [-1, 256, 1000]) wb.answerKey(bad); // no key: the wait goes on
+  assert.equal(wb.keyWaiting(), true);
   wb.answerKey(27);
   assert.equal(wb.isRunning(), false);
   assert.equal(wb.events.filter((e) => e.type === 'stopped').at(-1).reason, 'escape');
   sameState(wb, JSON.parse(cliOn(path, ['run', '--json', path, '--keys', '\\e'])), 'escape');
+});
+
+test('Stop ends a keyboard wait with the run; a command that runs the IN again waits anew', (t) => {
+  const wb = opened(example('keyboard_echo.asm'));
+  t.after(() => wb.delete());
+  wb.run();
+  runToEnd(wb);
+  assert.equal(wb.keyWaiting(), true);
+  wb.stop();
+  assert.equal(wb.keyWaiting(), false);
+  assert.deepEqual(wb.events.filter((e) => e.type === 'stopped'), [{ type: 'stopped', reason: 'stop' }]);
+  wb.answerKey(65); // no wait: nothing happens
+  assert.equal(wb.registers().AL, 0);
+  wb.step(); // the IN again: a wait of the Step
+  assert.equal(wb.keyWaiting(), true);
+  wb.answerKey(65);
+  assert.equal(wb.registers().AL, 65);
+  assert.equal(wb.isRunning(), false);
+});
+
+test('Step Over runs a CALL to the next instruction, Step Out runs to the RET, Run to Cursor to a line', (t) => {
+  const wb = opened(example('subroutines.asm'));
+  t.after(() => wb.delete());
+  const lines = wb.source().split('\r\n');
+  const lineOf = (text) => lines.findIndex((l) => l.includes(text)) + 1;
+  wb.assemble();
+  wb.step();
+  wb.step();
+  wb.stepOver(); // CALL 30: on to MOV [40],AL, AL squared
+  runToEnd(wb);
+  assert.equal(wb.registers().AL, 9);
+  assert.equal(wb.registers().SP, 0xbf);
+  assert.equal(wb.source().slice(wb.selection().start).startsWith('MOV\t[40],AL'), true);
+  wb.runToLine(lineOf('MUL\tAL,BL')); // into the second call
+  runToEnd(wb);
+  assert.equal(wb.source().slice(wb.selection().start).startsWith('MUL'), true);
+  assert.equal(wb.registers().AL, 5);
+  wb.stepOut(); // to the instruction after the CALL
+  runToEnd(wb);
+  assert.equal(wb.registers().AL, 25);
+  assert.equal(wb.source().slice(wb.selection().start).startsWith('MOV\t[41],AL'), true);
+  wb.runToLine(lineOf('ORG')); // no instruction there: only the status says so
+  assert.equal(wb.isRunning(), false);
+  assert.equal(wb.status().text, ' No instruction on this line.');
+});
+
+test('New empties the text and frees every record; Edit goes back to edit mode and closes the devices', (t) => {
+  const wb = opened(example('traffic_lights.asm'));
+  t.after(() => wb.delete());
+  wb.run();
+  for (let i = 0; i < 3; ++i) wb.advance(1000);
+  assert.deepEqual(wb.visibleWindows(), ['trafficLights', 'ramView']);
+  wb.edit();
+  assert.equal(wb.isRunning(), false);
+  assert.deepEqual(wb.visibleWindows(), []);
+  wb.newSource();
+  assert.equal(wb.source(), '');
+  assert.equal(wb.fileName(), 'untitled.asm');
+  assert.equal(wb.cellText(0, 'hex'), '');
+  assert.equal(wb.assemble(), false);
+  assert.equal(wb.status().text, ' Nothing to assemble.');
 });

@@ -111,3 +111,17 @@ test('the exercise file: its title, description, starter and checks; a bad file 
   }
   assert.equal(wb.exerciseInfo().checks[0], 'Ampel grün 30'); // the one loaded before stays
 });
+
+test('closing the exercise puts the intervals in force before it back and stops its checks', (t) => {
+  const wb = workbench();
+  t.after(() => wb.delete());
+  wb.setClockInterval(250);
+  wb.loadExercise(readFileSync(join(exercises, 'timer_interrupt.toml'), 'utf8'));
+  wb.loadExercise(readFileSync(join(exercises, 'seven_segment.toml'), 'utf8')); // one after another
+  assert.equal(wb.clockInterval(), 10);
+  wb.closeExercise();
+  assert.deepEqual([wb.clockInterval(), wb.hardwareTimerInterval()], [250, 5000]);
+  assert.equal(wb.exerciseInfo(), null);
+  assert.deepEqual(wb.liveChecks(), []);
+  assert.equal(wb.check(), '');
+});
