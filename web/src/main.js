@@ -577,8 +577,9 @@ function refuseNonLatin1(verb) {
 
 const commands = {
   edit: command(() => {
-    app.pageVisible.delete("ramView");
-    app.wb.stop();
+    app.pageVisible.clear();
+    if (app.wb.edit) app.wb.edit();
+    else app.wb.stop();
     setLocked(false);
     showPage("Source");
     const head = app.view.state.selection.main.from;
@@ -598,6 +599,12 @@ const commands = {
     command(() => app.wb.run())();
   },
   stop: command(() => app.wb.stop()),
+  stepOver: command(() => app.wb.stepOver?.()),
+  stepOut: command(() => app.wb.stepOut?.()),
+  runToCursor: () => {
+    const line = app.view.state.doc.lineAt(app.view.state.selection.main.head).number;
+    command(() => app.wb.runToLine?.(line))();
+  },
   continueRun: command(() => app.wb.continueRun()),
   reset: command(() => app.wb.cpuReset()),
   slow: command(() => app.wb.slower()),
@@ -754,6 +761,7 @@ async function save() {
 
 function newDocument() {
   saveHandle = null;
+  app.wb?.newSource?.();
   loadDocument("Untitled", "", { keepCopy: true });
 }
 
@@ -886,6 +894,9 @@ function onWindowKey(event) {
   else if (event.key === "F6") commands.back();
   else if (event.key === "F7") commands.forward();
   else if (event.key === "F8") commands.breakpoint();
+  else if (event.key === "F10") commands.stepOver();
+  else if (event.key === "F11" && event.shiftKey) commands.stepOut();
+  else if (event.key === "F4") commands.runToCursor();
   else if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "o") $("openFile").click();
   else if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "s") save();
   else if (event.altKey && !event.ctrlKey && ALT_KEYS[event.key.toLowerCase()]) commands[ALT_KEYS[event.key.toLowerCase()]]();
@@ -917,6 +928,9 @@ function wire() {
   click("cmdBack", commands.back);
   click("cmdForward", commands.forward);
   click("cmdBreak", commands.breakpoint);
+  click("cmdOver", commands.stepOver);
+  click("cmdOut", commands.stepOut);
+  click("cmdToCursor", commands.runToCursor);
   click("cmdNew", newDocument);
   click("cmdOpen", () => $("openFile").click());
   click("cmdSave", save);
