@@ -65,13 +65,22 @@ void Workbench::noteRunState()
     if (wasRunning_ && !running && !keyWaiting_) {
         WebEvent e{WebEvent::Type::Stopped};
         const StopReason reason = machine_.lastStop();
-        e.text = stopCommanded_ || reason == StopReason::None ? "stop" : std::string(stopName(reason));
+        // A run that ends with no reason of the machine's was stopped, or was a step
+        // command of the debugger's that is done.
+        if (reason != StopReason::None && !stopCommanded_)
+            e.text = stopName(reason);
+        else if (!stopCommanded_ && debugger_.lastEvent().kind == DebugEvent::Kind::StepDone)
+            e.text = "step-done";
+        else
+            e.text = "stop";
         post(std::move(e));
     }
     if (running != wasRunning_)
         samples_.clear();
     wasRunning_ = running;
     stopCommanded_ = false;
+    if (!running)
+        debugger_.clearEvent(); // told: the next run's end has its own
     sampleClock();
 }
 

@@ -177,6 +177,7 @@ test('Step Over runs a CALL to the next instruction, Step Out runs to the RET, R
   wb.step();
   wb.stepOver(); // CALL 30: on to MOV [40],AL, AL squared
   runToEnd(wb);
+  assert.deepEqual(wb.events.filter((e) => e.type === 'stopped'), [{ type: 'stopped', reason: 'step-done' }]);
   assert.equal(wb.registers().AL, 9);
   assert.equal(wb.registers().SP, 0xbf);
   assert.equal(wb.source().slice(wb.selection().start).startsWith('MOV\t[40],AL'), true);
