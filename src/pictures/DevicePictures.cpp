@@ -174,7 +174,7 @@ bool HeaterPicture::deviceChanged(const Heater& device)
         const Colour paper = device.heaterOn ? kSwitchOnPaper : kSwitchOffPaper;
         fillRect(picture_, kSwitchLabelX, kSwitchLabelY, kSwitchLabelWidth, kSwitchLabelHeight, paper);
         const TextFont font = captionFont(13);
-        const int top = kSwitchLabelY + (kSwitchLabelHeight - textAscent(font) - 3) / 2;
+        const int top = kSwitchLabelY + (kSwitchLabelHeight - textHeight(font)) / 2; // centred, as a label's text
         writeText(picture_, font, kSwitchLabelX, top, device.heaterOn ? "  ON" : "  OFF",
                   device.heaterOn ? kSwitchOnInk : kSwitchOffInk);
     }
