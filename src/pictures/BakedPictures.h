@@ -20,6 +20,8 @@ struct BakedPicture {
 
 // The baked pixels; pixels the runs do not reach stay black.
 Picture unbake(const BakedPicture& baked);
+// Every pixel of the picture where the baked one is not black painted in `colour`.
+void paintBaked(Picture& picture, const BakedPicture& baked, Colour colour);
 
 namespace baked {
 // The backgrounds without their text.

@@ -23,9 +23,10 @@ constexpr TextFont captionFont(int pixels)
     return {TextFont::SansBold, pixels};
 }
 
-// How far the baseline lies below the top of a line of text.
+// How far the baseline lies below the top of a line of text, and the line's height.
 int textAscent(TextFont font);
-// The text's width in whole pixels.
+int textHeight(TextFont font);
+// The text's advance in whole pixels, rounded to the nearest.
 int textWidth(TextFont font, std::string_view text);
 // The text with its cell's top-left corner at (x, y), in `ink`, over `background` (the
 // cell filled first) or over the picture as it is. Returns the cell's width.

@@ -10,20 +10,6 @@
 
 namespace bytebench::pictures {
 
-Picture unbake(const BakedPicture& baked)
-{
-    Picture picture(baked.width, baked.height);
-    std::vector<Colour>& pixels = picture.pixels();
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < baked.runCount && at < pixels.size(); ++i) {
-        const std::uint32_t run = baked.runs[i];
-        const std::size_t length = std::min<std::size_t>((run >> 24) + 1, pixels.size() - at);
-        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(at), length, run & 0xFFFFFFu);
-        at += length;
-    }
-    return picture;
-}
-
 namespace {
 
 constexpr Colour kBlack = rgb(0, 0, 0), kWhite = rgb(255, 255, 255), kYellow = rgb(255, 255, 0);
@@ -174,7 +160,7 @@ bool HeaterPicture::deviceChanged(const Heater& device)
         const Colour paper = device.heaterOn ? kSwitchOnPaper : kSwitchOffPaper;
         fillRect(picture_, kSwitchLabelX, kSwitchLabelY, kSwitchLabelWidth, kSwitchLabelHeight, paper);
         const TextFont font = captionFont(13);
-        const int top = kSwitchLabelY + (kSwitchLabelHeight - textAscent(font) - 3) / 2;
+        const int top = kSwitchLabelY + (kSwitchLabelHeight - textHeight(font)) / 2; // centred, as a label's text
         writeText(picture_, font, kSwitchLabelX, top, device.heaterOn ? "  ON" : "  OFF",
                   device.heaterOn ? kSwitchOnInk : kSwitchOffInk);
     }
@@ -223,14 +209,13 @@ int coilBitOfDot(int k)
     return kBits[k % 4];
 }
 
-// The rotor's teeth at each of its eight positions, one picture each.
-const Picture& rotorTeeth(int degrees)
+// The rotor's teeth at each of its eight positions, white on black.
+const BakedPicture& rotorTeeth(int degrees)
 {
-    static const Picture kTeeth[] = {
-        unbake(baked::kRotor0),  unbake(baked::kRotor5),  unbake(baked::kRotor10), unbake(baked::kRotor15),
-        unbake(baked::kRotor20), unbake(baked::kRotor25), unbake(baked::kRotor30), unbake(baked::kRotor35),
-    };
-    return kTeeth[std::clamp(-degrees / 5, 0, 7)];
+    static const BakedPicture* const kTeeth[] = {&baked::kRotor0,  &baked::kRotor5,  &baked::kRotor10,
+                                                 &baked::kRotor15, &baked::kRotor20, &baked::kRotor25,
+                                                 &baked::kRotor30, &baked::kRotor35};
+    return *kTeeth[std::clamp(-degrees / 5, 0, 7)];
 }
 
 } // namespace
@@ -298,11 +283,7 @@ void StepperPicture::drawCoils(int bits)
 
 void StepperPicture::drawRotor(int pattern, Colour colour)
 {
-    const Picture& teeth = rotorTeeth(Stepper::rotorDegrees(pattern));
-    for (int y = 0; y < teeth.height(); ++y)
-        for (int x = 0; x < teeth.width(); ++x)
-            if (teeth.pixel(x, y) != kBlack)
-                picture_.setPixel(x, y, colour);
+    paintBaked(picture_, rotorTeeth(Stepper::rotorDegrees(pattern)), colour);
 }
 
 void StepperPicture::drawBitLine(int bits)

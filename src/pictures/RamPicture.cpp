@@ -1,5 +1,7 @@
 #include "pictures/RamPicture.h"
 
+#include <algorithm>
+
 #include "machine/ByteText.h"
 #include "machine/Machine.h"
 #include "pictures/Text.h"
@@ -11,12 +13,6 @@ const char kHexDigits[] = "0123456789ABCDEF";
 constexpr Colour kWhite = rgb(255, 255, 255), kBlack = rgb(0, 0, 0), kHeading = rgb(255, 0, 0),
                  kMarkInk = rgb(255, 255, 0), kIPBack = rgb(255, 0, 0), kSPBack = rgb(0, 0, 255);
 
-void fillRows(Picture& picture, int top, int rows, Colour colour)
-{
-    for (int y = top; y < top + rows; ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, colour);
-}
 } // namespace
 
 std::string RamPicture::cellText(const Machine& machine, int tab, int address)
@@ -31,24 +27,31 @@ std::string RamPicture::cellText(const Machine& machine, int tab, int address)
     }
 }
 
-void RamPicture::drawRowHeading(int row)
+void RamPicture::drawRows(Picture& target, int originY, int first, int last) const
 {
-    const char heading[] = {kHexDigits[row], '0'};
-    drawText(picture_, Font::get(FontFace::MonoBold, pixels_), x(0), y(row + 1), std::string_view(heading, 2), kHeading,
-             kWhite);
-}
-
-void RamPicture::drawCell(int address)
-{
-    const Drawn& d = drawn_[static_cast<std::size_t>(address)];
-    if (d.mark == Empty)
-        return;
-    const bool ip = d.mark == AtIP, sp = d.mark == AtSP;
-    drawText(picture_, Font::get(FontFace::Mono, pixels_), x(address % 16 + 1), y(address / 16 + 1), d.text,
-             ip || sp ? kMarkInk : kBlack,
-             ip   ? kIPBack
-             : sp ? kSPBack
-                  : kWhite);
+    const Font& bold = Font::get(FontFace::MonoBold, pixels_);
+    const Font& plain = Font::get(FontFace::Mono, pixels_);
+    if (first == 0)
+        for (int i = 0; i < 16; ++i) {
+            const char heading[] = {' ', kHexDigits[i]};
+            drawText(target, bold, x(i + 1), y(0) - originY, std::string_view(heading, 2), kHeading, kWhite);
+        }
+    for (int j = std::max(first, 1); j <= last; ++j) {
+        const char heading[] = {kHexDigits[j - 1], '0'};
+        drawText(target, bold, x(0), y(j) - originY, std::string_view(heading, 2), kHeading, kWhite);
+    }
+    for (int c = 0; c < 16; ++c)
+        for (int j = std::max(first, 1); j <= last; ++j) {
+            const int address = 16 * (j - 1) + c;
+            const Drawn& d = drawn_[static_cast<std::size_t>(address)];
+            if (d.mark == Empty)
+                continue;
+            const bool ip = d.mark == AtIP, sp = d.mark == AtSP;
+            drawText(target, plain, x(c + 1), y(j) - originY, d.text, ip || sp ? kMarkInk : kBlack,
+                     ip   ? kIPBack
+                     : sp ? kSPBack
+                          : kWhite);
+        }
 }
 
 const Picture& RamPicture::render(const Machine& machine, int tab, int width, int height, int top, int textPixels)
@@ -86,30 +89,31 @@ const Picture& RamPicture::render(const Machine& machine, int tab, int width, in
         return picture_;
 
     // A text taller than its row reaches into the next one, so then everything is drawn
-    // again, column by column, each column from the top down.
+    // again.
     if (whole || Font::get(FontFace::Mono, pixels_).height() > cellHeight_) {
         picture_.fill(kWhite);
-        const Font& bold = Font::get(FontFace::MonoBold, pixels_);
-        for (int i = 0; i < 16; ++i) {
-            const char heading[] = {' ', kHexDigits[i]};
-            drawText(picture_, bold, x(i + 1), y(0), std::string_view(heading, 2), kHeading, kWhite);
-        }
-        for (int j = 0; j < 16; ++j)
-            drawRowHeading(j);
-        for (int c = 0; c < 16; ++c)
-            for (int r = 0; r < 16; ++r)
-                drawCell(16 * r + c);
+        drawRows(picture_, 0, 0, 16);
         return picture_;
     }
-    // Otherwise only the changed rows, each cleared and drawn from left to right, so a
-    // long text is cut where its right neighbour starts, as in a whole drawing.
-    for (int r = 0; r < 16; ++r) {
-        if (!(changedRows & (1U << r)))
+    // Otherwise only the changed rows. A glyph may reach a little beyond its text's box
+    // (an accent above a capital) into the row above or below, and a long text into its
+    // right neighbours; so the rows next to a changed one are drawn again too, each from
+    // a strip that holds it and the rows around it drawn in the order of the whole
+    // drawing, of which only the row itself is copied back.
+    std::uint32_t dirty = 0; // bit j: grid row j (0: the column headings)
+    for (int r = 0; r < 16; ++r)
+        if (changedRows & (1U << r))
+            dirty |= 7U << r; // grid rows r, r + 1 and r + 2
+    if (band_.width() != picture_.width() || band_.height() != 3 * cellHeight_)
+        band_ = Picture(picture_.width(), 3 * cellHeight_);
+    for (int j = 0; j <= 16; ++j) {
+        if (!(dirty & (1U << j)))
             continue;
-        fillRows(picture_, y(r + 1), cellHeight_, kWhite);
-        drawRowHeading(r);
-        for (int c = 0; c < 16; ++c)
-            drawCell(16 * r + c);
+        band_.fill(kWhite);
+        drawRows(band_, y(j - 1), std::max(j - 1, 0), std::min(j + 1, 16));
+        std::copy_n(band_.pixels().begin() + static_cast<std::ptrdiff_t>(cellHeight_) * band_.width(),
+                    static_cast<std::size_t>(cellHeight_) * static_cast<std::size_t>(band_.width()),
+                    picture_.pixels().begin() + static_cast<std::ptrdiff_t>(y(j)) * picture_.width());
     }
     return picture_;
 }

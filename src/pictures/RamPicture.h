@@ -3,7 +3,7 @@
 // Positions are those of a grid of 17 x 17 cells of (width / 17) x ((height - top) / 17)
 // pixels, from `top` down; what lies above `top` stays white (the window's tab panel
 // covers it). A step changes few cells, so only the rows whose texts or marks changed
-// are drawn again.
+// are drawn again, each exactly as the whole drawing would leave it.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -37,12 +37,15 @@ private:
         Mark mark = Empty;
         bool valid = false;
     };
-    void drawCell(int address);
-    void drawRowHeading(int row);
+    // Grid rows first..last (0: the column headings) into `target`, whose top row is the
+    // picture's row `originY`, in the order of the whole drawing: column headings, row
+    // headings, then the cells column by column, each column from the top down.
+    void drawRows(Picture& target, int originY, int first, int last) const;
     int x(int i) const { return i * cellWidth_; }
     int y(int j) const { return top_ + j * cellHeight_; }
 
     Picture picture_;
+    Picture band_; // scratch for one redrawn row and its neighbours
     int tab_ = -1, top_ = 0, cellWidth_ = 0, cellHeight_ = 0, pixels_ = 0;
     std::array<Drawn, 256> drawn_;
 };

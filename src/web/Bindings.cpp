@@ -131,6 +131,7 @@ val eventObject(const WebEvent& e, const Workbench& wb)
         }
         break;
     case T::KeyWait: o.set("type", "keyWait"); break;
+    case T::KeyWaitEnded: o.set("type", "keyWaitEnded"); break;
     case T::DivideByZero: o.set("type", "divideByZero"); break;
     case T::Beep: o.set("type", "beep"); break;
     case T::ClockChanged: o.set("type", "clockChanged"); break;
@@ -411,7 +412,7 @@ public:
     bool recording() { return wb_.rewind().recording(); }
 
     bool keyWaiting() const { return wb_.keyWaiting(); }
-    void answerKey(int code) { wb_.answerKey(code); }
+    bool answerKey(int code) { return wb_.answerKey(code); }
 
     // ---- Exercises --------------------------------------------------------------------
     val loadExercise(const std::wstring& toml) { return okError(wb_.loadExercise(utf8FromWide(toml), kExerciseFile)); }

@@ -17,6 +17,7 @@ struct WebEvent {
         DeviceChanged,    // device
         Error,            // text: the message; line, column, index: start, length (line 0: no token)
         KeyWait,
+        KeyWaitEnded,
         DivideByZero,
         Beep,
         ClockChanged,

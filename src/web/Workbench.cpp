@@ -61,17 +61,33 @@ void Workbench::dispatch()
 
 void Workbench::noteRunState()
 {
+    // A run paused by a keyboard wait goes on with the answer: it has not ended, unless
+    // Stop ended it meanwhile.
+    if (machine_.keyWaiting() && !stopCommanded_) {
+        sampleClock();
+        return;
+    }
     const bool running = machine_.running();
-    if (wasRunning_ && !running && !keyWaiting_) {
+    if (wasRunning_ && !running) {
         WebEvent e{WebEvent::Type::Stopped};
         const StopReason reason = machine_.lastStop();
-        e.text = stopCommanded_ || reason == StopReason::None ? "stop" : std::string(stopName(reason));
+        // A run that ends with no reason of the machine's was stopped (a keyboard wait
+        // given up by a command is one), or was a step command of the debugger's that is
+        // done.
+        if (reason != StopReason::None && reason != StopReason::KeysExhausted && !stopCommanded_)
+            e.text = stopName(reason);
+        else if (!stopCommanded_ && debugger_.lastEvent().kind == DebugEvent::Kind::StepDone)
+            e.text = "step-done";
+        else
+            e.text = "stop";
         post(std::move(e));
     }
     if (running != wasRunning_)
         samples_.clear();
     wasRunning_ = running;
     stopCommanded_ = false;
+    if (!running)
+        debugger_.clearEvent(); // told: the next run's end has its own
     sampleClock();
 }
 
@@ -87,7 +103,6 @@ void Workbench::setSource(std::string text)
 void Workbench::newSource()
 {
     Scope scope(*this);
-    endKeyWait();
     text_.clear();
     fileName_ = "untitled.asm";
     machine_.newSource();
@@ -97,7 +112,6 @@ void Workbench::newSource()
 void Workbench::edit()
 {
     Scope scope(*this);
-    endKeyWait();
     machine_.edit();
 }
 
@@ -106,7 +120,6 @@ void Workbench::edit()
 bool Workbench::assemble()
 {
     Scope scope(*this);
-    endKeyWait(); // the IN that waited asks again if it runs again
     machine_.assemble();
     return !machine_.needsAssembly();
 }
@@ -114,21 +127,17 @@ bool Workbench::assemble()
 void Workbench::step()
 {
     Scope scope(*this);
-    endKeyWait(); // the IN that waited asks again if it runs again
     // A step recorded after the one gone back to is replayed, not executed anew.
     if (rewind_.stepReplays()) {
         restore(Rewind::Command::StepForward);
         return;
     }
-    stepping_ = true;
     machine_.step();
-    stepping_ = false;
 }
 
 void Workbench::run()
 {
     Scope scope(*this);
-    endKeyWait(); // the IN that waited asks again if it runs again
     // From a step gone back to, the timers take up the phase recorded there.
     scheduler_.runPressed();
     machine_.run();
@@ -138,7 +147,6 @@ void Workbench::run()
 void Workbench::continueRun()
 {
     Scope scope(*this);
-    endKeyWait(); // the IN that waited asks again if it runs again
     scheduler_.runPressed();
     machine_.continueRun();
     wasRunning_ = true;
@@ -147,25 +155,13 @@ void Workbench::continueRun()
 void Workbench::stop()
 {
     Scope scope(*this);
-    // Stop ends a keyboard wait as it ends the run the wait paused.
-    if (endKeyWait() && waitedWhileRunning_)
-        wasRunning_ = true;
     machine_.stop();
     stopCommanded_ = true;
-}
-
-bool Workbench::endKeyWait()
-{
-    const bool waited = keyWaiting_;
-    keyWaiting_ = false;
-    answeredKey_.reset();
-    return waited;
 }
 
 void Workbench::cpuReset()
 {
     Scope scope(*this);
-    endKeyWait(); // the IN that waited asks again if it runs again
     machine_.cpuReset();
 }
 
@@ -330,7 +326,6 @@ bool Workbench::restore(Rewind::Command command)
 {
     if (!rewind_.allows(command))
         return false;
-    endKeyWait();
     // The machine reports every part of what it puts back, and a replay after it may
     // change some again: the page hears the state it ends in, once.
     holdReports_ = true;
@@ -369,25 +364,11 @@ void Workbench::tellWholeState()
 
 // ---- Keyboard wait -------------------------------------------------------------------
 
-void Workbench::answerKey(int code)
+bool Workbench::answerKey(int code)
 {
     Scope scope(*this);
-    if (!keyWaiting_ || code < 0 || code > 0xFF)
-        return;
-    keyWaiting_ = false;
-    answeredKey_ = code;
-    // The IN 00 that asked left IP on itself: it runs again now and reads the key, and a
-    // run goes on from there on its clock.
-    if (waitedWhileRunning_) {
-        machine_.continueRun();
-        wasRunning_ = true;
-        if (machine_.running())
-            machine_.step();
-    } else {
-        stepping_ = true;
-        machine_.step();
-        stepping_ = false;
-    }
+    // The page answers with a character code; no key (kNoKey) is the core's own answer.
+    return code >= 0 && code <= 0xFF && machine_.answerKey(code);
 }
 
 // ---- Exercises -----------------------------------------------------------------------
@@ -523,18 +504,14 @@ void Workbench::errorReported(const std::string& message, const TokNode* token)
     post(std::move(e));
 }
 
-int Workbench::readKey()
+void Workbench::keyWaitStarted(KeyWait& /*wait*/)
 {
-    if (answeredKey_) {
-        const int key = *answeredKey_;
-        answeredKey_.reset();
-        return key;
-    }
-    // No key yet: the IN 00 is left undone, IP on it, until answerKey() gives one.
-    keyWaiting_ = true;
-    waitedWhileRunning_ = !stepping_;
-    post({WebEvent::Type::KeyWait});
-    return kNoKey;
+    post({WebEvent::Type::KeyWait}); // answered later, by answerKey()
+}
+
+void Workbench::keyWaitEnded()
+{
+    post({WebEvent::Type::KeyWaitEnded});
 }
 
 void Workbench::divideByZero()

@@ -105,8 +105,10 @@ public:
     bool backToPreviousStop();
 
     // ---- Keyboard wait ---------------------------------------------------------------
-    bool keyWaiting() const { return keyWaiting_; }
-    void answerKey(int code);
+    bool keyWaiting() const { return machine_.keyWaiting(); }
+    // The key for the waiting IN 00, a character code 00..FF (Esc 1B); false, and nothing
+    // done, when no wait is open or the code is none.
+    bool answerKey(int code);
 
     // ---- Exercises -------------------------------------------------------------------
     // Empty when loaded; else the loader's FILE:LINE:COL: error: MESSAGE.
@@ -146,7 +148,8 @@ public:
     void clockIntervalChanged() override;
     void hardwareTimerIntervalChanged() override;
     void errorReported(const std::string& message, const TokNode* token) override;
-    int readKey() override;
+    void keyWaitStarted(KeyWait& wait) override;
+    void keyWaitEnded() override;
     void divideByZero() override;
     void beep() override;
 
@@ -157,8 +160,6 @@ private:
     bool restore(Rewind::Command command);
     void tellWholeState();
     void applyWatches();
-    // A command other than the answer ends the wait: false when there was none.
-    bool endKeyWait();
     void resume(Resume how);
     // After a command: a run that has ended is told with its reason.
     void noteRunState();
@@ -180,7 +181,6 @@ private:
     Scheduler::Moment clockWake_ = 0; // the CPU clock's next wake-up
     bool wasRunning_ = false;
     bool stopCommanded_ = false;
-    bool stepping_ = false; // inside the Step command (not a clock tick)
 
     struct Sample {
         Scheduler::Moment at;
@@ -190,11 +190,6 @@ private:
 
     std::vector<Watch> watches_;
     int ramViewTab_ = 0;
-
-    // The keyboard wait: a key answered before IN 00 asks is kept for it.
-    bool keyWaiting_ = false;
-    bool waitedWhileRunning_ = false;
-    std::optional<int> answeredKey_;
 
     std::unique_ptr<exercise::Exercise> exercise_;
     std::unique_ptr<exercise::LiveChecks> live_;

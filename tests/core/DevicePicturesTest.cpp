@@ -15,69 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "GoldenPictures.h"
 #include "pictures/DevicePictures.h"
 
 using namespace bytebench;
 using namespace bytebench::pictures;
+using bytebench::test::unlikeGolden;
 
 namespace {
 
 constexpr Colour kRed = rgb(255, 0, 0), kYellow = rgb(255, 255, 0), kGreenLamp = rgb(0, 255, 0), kBlack = rgb(0, 0, 0),
                  kWhite = rgb(255, 255, 255), kSilver = rgb(192, 192, 192), kTeal = rgb(0, 128, 128);
-
-// ---- Golden pictures -------------------------------------------------------------------
-
-std::string goldenPath(const std::string& name)
-{
-    return std::string(BYTEBENCH_CORE_PICTURES_DIR) + "/" + name + ".ppm";
-}
-
-// A binary PPM (P6, maxval 255) with no comments, or an empty picture.
-Picture readPpm(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxval = 0;
-    if (!(in >> magic >> width >> height >> maxval) || magic != "P6" || maxval != 255 || width <= 0 || height <= 0)
-        return {};
-    in.get(); // the one whitespace after the header
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return {};
-    Picture picture(width, height);
-    for (std::size_t i = 0; i < picture.pixels().size(); ++i)
-        picture.pixels()[i] = rgb(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]);
-    return picture;
-}
-
-void writePpm(const std::string& path, const Picture& picture)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << picture.width() << " " << picture.height() << "\n255\n";
-    for (Colour c : picture.pixels())
-        out << static_cast<char>(red(c)) << static_cast<char>(green(c)) << static_cast<char>(blue(c));
-}
-
-// Empty when the picture is the golden one, else what differs.
-std::string unlikeGolden(const std::string& name, const Picture& picture)
-{
-    const std::string path = goldenPath(name);
-    if (std::getenv("BYTEBENCH_WRITE_PICTURES")) {
-        writePpm(path, picture);
-        return {};
-    }
-    const Picture golden = readPpm(path);
-    if (golden.width() != picture.width() || golden.height() != picture.height())
-        return name + ": no golden picture of " + std::to_string(picture.width()) + "x" +
-               std::to_string(picture.height()) + " at " + path;
-    int count = 0;
-    std::string first;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) != golden.pixel(x, y) && count++ == 0)
-                first = " (first at " + std::to_string(x) + "," + std::to_string(y) + ")";
-    return count == 0 ? std::string() : name + ": " + std::to_string(count) + " pixels differ" + first;
-}
 
 // ---- Probes ----------------------------------------------------------------------------
 
@@ -175,8 +123,10 @@ TEST(DevicePictures, HeaterColumnRisesThreeRowsADegree)
     // The reading is written black on white at (100, 175).
     int ink = 0;
     for (int y = 175; y < 188; ++y)
-        for (int x = 100; x < 160; ++x)
-            ink += heater.picture().pixel(x, y) == kBlack;
+        for (int x = 100; x < 160; ++x) {
+            const Colour c = heater.picture().pixel(x, y);
+            ink += red(c) + green(c) + blue(c) < 300;
+        }
     EXPECT_GT(ink, 20);
 }
 

@@ -149,18 +149,41 @@ test('Esc answers the wait by stopping the run, as the Keyboard Input window doe
   sameState(wb, JSON.parse(cliOn(path, ['run', '--json', path, '--keys', '\\e'])), 'escape');
 });
 
-test('Stop ends a keyboard wait with the run; a command that runs the IN again waits anew', (t) => {
+test('Stop ends the run a keyboard wait paused, and the key then leaves the program halted', (t) => {
   const wb = opened(example('keyboard_echo.asm'));
   t.after(() => wb.delete());
   wb.run();
   runToEnd(wb);
   assert.equal(wb.keyWaiting(), true);
+  assert.equal(wb.answerKey(256), false); // no key: the wait goes on
+  wb.step(); // does nothing meanwhile
   wb.stop();
-  assert.equal(wb.keyWaiting(), false);
   assert.deepEqual(wb.events.filter((e) => e.type === 'stopped'), [{ type: 'stopped', reason: 'stop' }]);
-  wb.answerKey(65); // no wait: nothing happens
-  assert.equal(wb.registers().AL, 0);
-  wb.step(); // the IN again: a wait of the Step
+  assert.equal(wb.keyWaiting(), true);
+  assert.equal(wb.answerKey(65), true);
+  assert.equal(wb.events.at(-1).type !== 'keyWait', true);
+  assert.equal(wb.registers().AL, 65);
+  assert.equal(wb.isRunning(), false);
+  assert.equal(wb.events.filter((e) => e.type === 'stopped').length, 1);
+  assert.equal(wb.answerKey(66), false); // no wait any more
+});
+
+test('Run, CPU Reset and Assemble give a keyboard wait up; the IN asks again when it runs again', (t) => {
+  const wb = opened(example('keyboard_echo.asm'));
+  t.after(() => wb.delete());
+  for (const command of ['run', 'cpuReset', 'assemble']) {
+    wb.run();
+    runToEnd(wb);
+    assert.equal(wb.keyWaiting(), true, command);
+    wb.events.length = 0;
+    wb[command]();
+    assert.equal(wb.keyWaiting(), false, command);
+    assert.equal(wb.events[0].type, 'keyWaitEnded', command);
+    assert.equal(wb.registers().AL, 0, command);
+    wb.stop();
+  }
+  wb.step();
+  wb.step(); // the IN: a wait of the Step
   assert.equal(wb.keyWaiting(), true);
   wb.answerKey(65);
   assert.equal(wb.registers().AL, 65);
@@ -177,6 +200,7 @@ test('Step Over runs a CALL to the next instruction, Step Out runs to the RET, R
   wb.step();
   wb.stepOver(); // CALL 30: on to MOV [40],AL, AL squared
   runToEnd(wb);
+  assert.deepEqual(wb.events.filter((e) => e.type === 'stopped'), [{ type: 'stopped', reason: 'step-done' }]);
   assert.equal(wb.registers().AL, 9);
   assert.equal(wb.registers().SP, 0xbf);
   assert.equal(wb.source().slice(wb.selection().start).startsWith('MOV\t[40],AL'), true);
