@@ -136,7 +136,6 @@ test("each device panel shows exactly the core's picture of the same state", asy
   await chooseExample(page, "stepper_motor.asm");
   await fastest(page);
   await runToStop(page);
-  await page.selectOption("#viewList", "ramView");
   const panels = await page.evaluate(() => {
     const wb = window.bytebench.wb;
     return Array.from(document.querySelectorAll("#devices canvas")).map((canvas) => {

@@ -615,7 +615,8 @@ const commands = {
   ramTab: (tab) =>
     command(() => {
       if (!app.wb.setRamViewTab) return;
-      showWindow("ramView");
+      // Alt+X, Y or Z brings the RAM view up; a tab of the view already shown only turns.
+      if (!Array.from(app.wb.visibleWindows()).includes("ramView")) showWindow("ramView");
       app.wb.setRamViewTab(tab);
     })(),
   ram: command(() => showWindow("ramView")),
@@ -790,6 +791,15 @@ function loadExercise(name, tomlText) {
   return true;
 }
 
+function closeExercise() {
+  app.wb?.closeExercise?.();
+  app.exerciseName = null;
+  app.checked = null;
+  $("exercise").hidden = true;
+  markAll();
+  refresh();
+}
+
 async function openShippedExercise(name) {
   try {
     loadExercise(name, await shippedFile("exercises", name));
@@ -936,6 +946,7 @@ function wire() {
   click("cmdSave", save);
   click("cmdOpenExercise", () => $("openExercise").click());
   click("cmdCheck", checkSource);
+  click("cmdCloseExercise", closeExercise);
   click("cmdHelp", () => openHelp("Contents001"));
   $("helpFrame").addEventListener("load", helpPageLoaded);
   click("cmdShare", shareLink);
