@@ -284,6 +284,36 @@ test("the one-file page works opened from disk", async () => {
   await page.click("#cmdAssemble");
   const expected = cli("assemble", "examples/arithmetic.asm").replace(/\r?\n$/, "").split(/\r?\n/);
   assert.deepEqual((await page.textContent("#listFile")).split("\n"), expected);
+  // The help pages are inside it too, and their links lead from one to another.
+  await helpForWord(page, "MOV", "MOV");
+  await page.frameLocator("#helpFrame").locator('a[href="Contents001.html"]').first().click();
+  await page.waitForFunction(() => document.getElementById("helpFrame").contentDocument?.title === "Bytebench Help");
+  await context.close();
+});
+
+// Selects the first WORD of the editor's text and asks for help with F1: the help page of
+// TOPIC shows, with the help's style.
+async function helpForWord(page, word, topic) {
+  await page.evaluate((w) => {
+    const at = window.bytebench.editorText().indexOf(w);
+    window.bytebench.select(at, at + w.length);
+  }, word);
+  await page.keyboard.press("F1");
+  await page.waitForSelector("#helpDialog[open]");
+  const frame = page.frameLocator("#helpFrame");
+  await frame.locator("h1").first().waitFor();
+  const title = await page.evaluate(() => document.getElementById("helpFrame").contentDocument.title);
+  const expected = fs.readFileSync(path.join(repo, "resources/help", topic + ".html"), "utf8").match(/<title>(.*?)<\/title>/)[1];
+  assert.equal(title, expected.replace(/&ndash;/g, "\u2013").replace(/&mdash;/g, "\u2014"));
+  assert.ok(await page.evaluate(() => document.getElementById("helpFrame").contentDocument.querySelector("style")));
+}
+
+test("F1 on the selected word opens its help page, and a word with none the default page", async () => {
+  const { page, context } = await openPage();
+  await chooseExample(page, "traffic_lights.asm");
+  await helpForWord(page, "OUT", "IN");
+  await page.keyboard.press("Escape");
+  await helpForWord(page, "Start", "Default");
   await context.close();
 });
 

@@ -1057,6 +1057,10 @@ window.bytebench = {
   },
   editorText,
   setEditorText,
+  select(anchor, head) {
+    app.view.dispatch({ selection: { anchor, head } });
+    app.view.focus();
+  },
 };
 
 start();
