@@ -87,6 +87,19 @@ try {
     await context.close();
   }
   console.log(`time to interactive: median ${median(ready).toFixed(0)} ms of ${runs} (${ready.map((t) => t.toFixed(0)).join(", ")})`);
+  const single = path.join(siteDir, "bytebench.html");
+  if (fs.existsSync(single)) {
+    const fromDisk = [];
+    for (let i = 0; i < runs; ++i) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(pathToFileURL(single).href);
+      await page.waitForSelector("body[data-ready=true]", { timeout: 30000 });
+      fromDisk.push(await page.evaluate(() => performance.getEntriesByName("bytebench-interactive")[0].startTime));
+      await context.close();
+    }
+    console.log(`one-file page from file://, time to interactive: median ${median(fromDisk).toFixed(0)} ms of ${runs}`);
+  }
 
   // The core in the page: runJson runs the loop as `bytebench-cli run --json` does.
   const context = await browser.newContext();
