@@ -98,9 +98,9 @@ for (const [folder, { dir, files }] of Object.entries(folders)) {
   embedded[folder] = {};
   for (const f of files) {
     fs.copyFileSync(path.join(dir, f), path.join(outDir, folder, f));
-    // Sources and exercises one character per byte, as the page reads a fetched file;
-    // the help pages are UTF-8 pages.
-    embedded[folder][f] = fs.readFileSync(path.join(dir, f)).toString(folder === "help" ? "utf8" : "latin1");
+    // Sources one character per byte, as the page reads a fetched source; exercises
+    // (TOML) and the help pages are UTF-8.
+    embedded[folder][f] = fs.readFileSync(path.join(dir, f)).toString(folder === "examples" ? "latin1" : "utf8");
   }
   if (folder !== "help") fs.writeFileSync(path.join(outDir, folder, "index.json"), JSON.stringify(files));
 }

@@ -366,3 +366,35 @@ test("Save writes the text as the desktop does: one byte per character, CR LF li
   assert.deepEqual(saved, bytes);
   await context.close();
 });
+
+test("New asks about unsaved changes first; an exercise from disk is read as UTF-8", async () => {
+  const { page, context } = await openPage();
+  await chooseExample(page, "counted_loop.asm");
+  await page.click(".cm-content");
+  await page.keyboard.type("; mine\n");
+  const typed = await page.evaluate(() => window.bytebench.editorText());
+  for (const [answer, kept] of [
+    ["Cancel", true],
+    ["No", false],
+  ]) {
+    await page.click("#cmdNew");
+    await page.waitForSelector("#askDialog[open]");
+    assert.equal(await page.textContent("#askText"), "Save source code now?");
+    await page.click(`#askDialog button:text-is("${answer}")`);
+    await page.waitForFunction(() => !document.getElementById("askDialog").open);
+    // The answer is taken once the dialog has closed: the frame after that shows it.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    assert.equal(await page.evaluate(() => window.bytebench.editorText()), kept ? typed : "");
+  }
+  // Nothing unsaved now: New asks nothing.
+  await page.click("#cmdNew");
+  assert.equal(await page.isVisible("#askDialog"), false);
+
+  const toml = fs
+    .readFileSync(path.join(repo, "examples/exercises/heater.toml").replace("heater", "thermostat"), "utf8")
+    .replace(/^title = ".*"$/m, 'title = "Thermostat at 21 \u00b0C"');
+  await page.setInputFiles("#openExercise", { name: "mine.toml", mimeType: "text/plain", buffer: Buffer.from(toml, "utf8") });
+  await page.waitForSelector("#exercise:not([hidden])");
+  assert.equal(await page.textContent("#exerciseTitle"), "Thermostat at 21 \u00b0C");
+  await context.close();
+});

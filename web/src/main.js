@@ -45,7 +45,9 @@ async function shippedFile(folder, name) {
   }
   const response = await fetch(`${folder}/${encodeURIComponent(name)}`);
   if (!response.ok) throw new Error(`${folder}/${name}: ${response.status} ${response.statusText}`);
-  return bytesToText(new Uint8Array(await response.arrayBuffer()));
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  // A source is single-byte text; an exercise file is TOML, UTF-8.
+  return folder === "examples" ? bytesToText(bytes) : new TextDecoder().decode(bytes);
 }
 
 async function shippedIndex(folder) {
@@ -107,6 +109,8 @@ const app = {
   keyWaitShown: false,
   ready: false,
   exerciseName: null,
+  // The text as last opened or saved: the editor's differs when it holds unsaved changes.
+  savedText: "",
 };
 // Without storage (turned off, or full) the text is not kept: the page says so for as
 // long as that lasts.
@@ -530,6 +534,17 @@ function beep() {
   }
 }
 
+// A question with Yes, No and Cancel, as the desktop's message box asks it: "yes", "no"
+// or "cancel" (Esc).
+function ask(text) {
+  const dialog = $("askDialog");
+  $("askText").textContent = text;
+  dialog.returnValue = "cancel";
+  dialog.showModal();
+  $("askYes").focus();
+  return new Promise((resolve) => dialog.addEventListener("close", () => resolve(dialog.returnValue || "cancel"), { once: true }));
+}
+
 function tell(text) {
   $("messageText").textContent = text;
   const dialog = $("messageDialog");
@@ -690,10 +705,24 @@ function onKeyWaitKey(event) {
 // Documents: open from disk, from the shipped examples, save or download, and the local
 // copy that keeps the text through a reload.
 
+function modified() {
+  return app.savedText !== null && editorText() !== app.savedText;
+}
+
+// New and Open first ask about unsaved changes, as the desktop does: false when the
+// user cancelled (or the save did not happen).
+async function mayReplaceText() {
+  if (!modified()) return true;
+  const answer = await ask("Save source code now?");
+  if (answer === "cancel") return false;
+  return answer === "no" || (await save());
+}
+
 function loadDocument(name, text, { isExample = false, keepCopy = true } = {}) {
   app.name = name;
   app.isExample = isExample;
   setEditorText(fromCore(text));
+  app.savedText = editorText();
   document.title = `${name} - Bytebench`;
   if (app.wb) {
     app.wb.setFileName(name);
@@ -706,6 +735,7 @@ function loadDocument(name, text, { isExample = false, keepCopy = true } = {}) {
 }
 
 async function openExample(name) {
+  if (!(await mayReplaceText())) return;
   try {
     loadDocument(name, await shippedFile("examples", name), { isExample: true });
   } catch (e) {
@@ -718,6 +748,7 @@ const MAX_FILE_BYTES = 1048576;
 const MAX_LINE = 65536;
 
 async function openFromDisk(file) {
+  if (!(await mayReplaceText())) return;
   if (file.size > MAX_FILE_BYTES) {
     tell(`Cannot open file ${file.name}`);
     return;
@@ -735,32 +766,41 @@ async function openFromDisk(file) {
 }
 
 let saveHandle = null;
+// Save: to the file the browser lets the page write (a save dialog the first time), else a
+// download. True when the text went out; the text then counts as saved.
 async function save() {
-  if (refuseNonLatin1("save")) return;
-  const bytes = textToBytes(toCore(editorText()));
+  if (refuseNonLatin1("save")) return false;
+  const text = editorText();
+  const bytes = textToBytes(toCore(text));
   const name = /\.[^.]+$/.test(app.name) ? app.name : app.name + ".asm";
+  let written = false;
   if (window.showSaveFilePicker) {
     try {
       saveHandle ??= await window.showSaveFilePicker({ suggestedName: name });
       const writable = await saveHandle.createWritable();
       await writable.write(bytes);
       await writable.close();
-      return;
+      written = true;
     } catch (e) {
-      if (e && e.name === "AbortError") return;
+      if (e && e.name === "AbortError") return false;
       saveHandle = null;
     }
   }
-  const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  if (!written) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+  app.savedText = text;
+  return true;
 }
 
-function newDocument() {
+async function newDocument() {
+  if (!(await mayReplaceText())) return;
   saveHandle = null;
   app.wb?.newSource?.();
   loadDocument("Untitled", "", { keepCopy: true });
@@ -769,7 +809,7 @@ function newDocument() {
 // ---------------------------------------------------------------------------------------
 // Exercises
 
-function loadExercise(name, tomlText) {
+async function loadExercise(name, tomlText) {
   syncSource();
   const result = app.wb.loadExercise(tomlText);
   if (!result.ok) {
@@ -783,8 +823,8 @@ function loadExercise(name, tomlText) {
   $("exerciseDescription").textContent = info.description.trim();
   $("checkSummary").textContent = START_NOTE;
   app.checked = null;
-  // The starter opens as a new, untitled document.
-  if (info.starter) loadDocument("Untitled", info.starter);
+  // The starter opens as a new, untitled document, after New's own question.
+  if (info.starter && (await mayReplaceText())) loadDocument("Untitled", info.starter);
   app.dirty.checks = true;
   markAll();
   refresh();
@@ -802,7 +842,7 @@ function closeExercise() {
 
 async function openShippedExercise(name) {
   try {
-    loadExercise(name, await shippedFile("exercises", name));
+    await loadExercise(name, await shippedFile("exercises", name));
   } catch (e) {
     tell(`Cannot open file ${name}: ${e.message}`);
   }
@@ -967,7 +1007,7 @@ function wire() {
   $("openExercise").addEventListener("change", async (e) => {
     const file = e.target.files[0];
     e.target.value = "";
-    if (file) loadExercise(file.name, bytesToText(new Uint8Array(await file.arrayBuffer())));
+    if (file) await loadExercise(file.name, new TextDecoder().decode(await file.arrayBuffer()));
   });
   $("exampleList").addEventListener("change", (e) => {
     if (e.target.value) openExample(e.target.value);
