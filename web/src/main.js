@@ -653,16 +653,27 @@ function closeWindow(id) {
   refresh();
 }
 
+const PAGES = ["Source", "List", "Config"];
+
 function showPage(which) {
-  const source = which === "Source";
-  $("tabSource").setAttribute("aria-selected", String(source));
-  $("tabList").setAttribute("aria-selected", String(!source));
-  $("tabSource").tabIndex = source ? 0 : -1;
-  $("tabList").tabIndex = source ? -1 : 0;
-  $("pageSource").hidden = !source;
-  $("pageList").hidden = source;
-  if (source) app.view.focus();
-  else $("listFile").focus();
+  for (const page of PAGES) {
+    const shown = page === which;
+    $("tab" + page).setAttribute("aria-selected", String(shown));
+    $("tab" + page).tabIndex = shown ? 0 : -1;
+    $("page" + page).hidden = !shown;
+  }
+  if (which === "Source") app.view.focus();
+  else if (which === "List") $("listFile").focus();
+  else if (which === "Config") showConfiguration();
+}
+
+// The Configuration page: the hardware timer's interval and the one-peripheral option.
+function showConfiguration() {
+  if (!app.wb) return;
+  const seconds = Math.round(app.wb.hardwareTimerInterval() / 1000);
+  $("hwtRange").value = String(seconds);
+  $("hwtTitle").textContent = `Hardware Timer Interval = ${seconds} Seconds`;
+  $("oneAtATime").checked = app.wb.onePeripheralAtATime();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -952,6 +963,7 @@ function onWindowKey(event) {
   else if (event.altKey && !event.ctrlKey && ALT_KEYS[event.key.toLowerCase()]) commands[ALT_KEYS[event.key.toLowerCase()]]();
   else if (event.altKey && !event.ctrlKey && event.key.toLowerCase() === "u") showPage("Source");
   else if (event.altKey && !event.ctrlKey && event.key.toLowerCase() === "i") showPage("List");
+  else if (event.altKey && !event.ctrlKey && event.key.toLowerCase() === "g") showPage("Config");
   else if (event.altKey && !event.ctrlKey && event.key.toLowerCase() === "k") checkSource();
   else if (event.altKey && !event.ctrlKey && "xyz".includes(event.key.toLowerCase()) && event.key.length === 1)
     commands.ramTab("xyz".indexOf(event.key.toLowerCase()));
@@ -990,14 +1002,22 @@ function wire() {
   click("cmdHelp", () => openHelp("Contents001"));
   $("helpFrame").addEventListener("load", helpPageLoaded);
   click("cmdShare", shareLink);
-  click("tabSource", () => showPage("Source"));
-  click("tabList", () => showPage("List"));
+  for (const page of PAGES) click("tab" + page, () => showPage(page));
   $("tabs").addEventListener("keydown", (e) => {
-    if (e.key === "ArrowLeft" || e.key === "ArrowRight") {
-      const next = e.target.id === "tabSource" ? "tabList" : "tabSource";
-      showPage(next === "tabSource" ? "Source" : "List");
-      $(next).focus();
-    }
+    if (e.key !== "ArrowLeft" && e.key !== "ArrowRight") return;
+    const at = PAGES.indexOf(e.target.id.slice(3));
+    const next = PAGES[(at + (e.key === "ArrowRight" ? 1 : PAGES.length - 1)) % PAGES.length];
+    showPage(next);
+    $("tab" + next).focus();
+  });
+  $("hwtRange").addEventListener("input", (e) => {
+    app.wb?.setHardwareTimerInterval(Number(e.target.value) * 1000);
+    showConfiguration();
+  });
+  $("oneAtATime").addEventListener("change", (e) => {
+    app.wb?.setOnePeripheralAtATime(e.target.checked);
+    app.dirty.devices = true;
+    refresh();
   });
   $("openFile").addEventListener("change", (e) => {
     const file = e.target.files[0];
