@@ -229,6 +229,12 @@ test("an exercise opened from a link is checked as bytebench-cli check --json ch
   await page.waitForSelector("#exercise:not([hidden])");
   const solution = fs.readFileSync(path.join(repo, "examples/traffic_lights.asm"), "latin1");
   await page.evaluate((text) => window.bytebench.setEditorText(text.replace(/\r\n|\r/g, "\n")), solution);
+  // Live: two steps make the first write, which decides the check on the first phase.
+  assert.equal(await page.locator("#checks li.pass").count(), 0);
+  await page.click("#cmdStep");
+  await page.click("#cmdStep");
+  await page.waitForFunction(() => document.querySelectorAll("#checks li.pass").length === 1);
+  assert.match(await page.textContent("#checks li.pass"), /^Passed: port 01 writes first/);
   await page.click("#cmdCheck");
   await page.waitForFunction(() => /checks passed/.test(document.getElementById("checkSummary").textContent));
   const expected = JSON.parse(
