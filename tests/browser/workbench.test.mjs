@@ -131,12 +131,9 @@ test("an example assembled and run to its stop shows what bytebench-cli run --js
   await context.close();
 });
 
-test("each device panel shows exactly the core's picture of the same state", async (t) => {
-  const { page, context } = await openPage();
-  await chooseExample(page, "stepper_motor.asm");
-  await fastest(page);
-  await runToStop(page);
-  const panels = await page.evaluate(() => {
+// Every panel's canvas against the core's picture of that window, read in the same frame.
+function comparePanels(page) {
+  return page.evaluate(() => {
     const wb = window.bytebench.wb;
     return Array.from(document.querySelectorAll("#devices canvas")).map((canvas) => {
       const id = canvas.closest(".device").id.slice("device-".length);
@@ -151,19 +148,42 @@ test("each device panel shows exactly the core's picture of the same state", asy
         height: canvas.height,
         picture: picture ? [picture.width, picture.height, rgba.length] : null,
         differ,
-        blank: rgba.length === 0 || Array.prototype.every.call(rgba, (v) => v === 0),
+        blank: rgba.length === 0,
       };
     });
   });
-  if (panels.every((p) => p.blank)) {
-    t.skip("waiting for the core's device pictures: picture(id) returns no pixels yet");
-    await context.close();
-    return;
-  }
-  assert.deepEqual(panels.map((p) => p.id).sort(), ["ramView", "stepper"]);
-  for (const p of panels) {
-    assert.deepEqual(p.picture, [p.width, p.height, p.width * p.height * 4], p.id);
-    assert.equal(p.differ, 0, `${p.id}: ${p.differ} bytes differ`);
+}
+
+test("each device panel shows exactly the core's picture of the same state", async (t) => {
+  const { page, context } = await openPage();
+  await fastest(page);
+  // An example for each device; those that never halt are stopped after a moment.
+  const cases = [
+    ["stepper_motor.asm", "stepper"],
+    ["snake_maze.asm", "maze"],
+    ["vdu_text.asm", "vdu"],
+    ["traffic_lights.asm", "trafficLights"],
+    ["thermostat.asm", "heater"],
+    ["seven_segment_counter.asm", "sevenSegment"],
+  ];
+  for (const [example, device] of cases) {
+    await chooseExample(page, example);
+    await page.click("#cmdRun");
+    await page
+      .waitForFunction(() => !window.bytebench.wb.isRunning(), null, { timeout: 700 })
+      .catch(() => page.click("#cmdStop"));
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const panels = await comparePanels(page);
+    if (panels.every((p) => p.blank)) {
+      t.skip("waiting for the core's device pictures: picture(id) returns no pixels yet");
+      await context.close();
+      return;
+    }
+    assert.deepEqual(panels.map((p) => p.id).sort(), [device, "ramView"].sort(), example);
+    for (const p of panels) {
+      assert.deepEqual(p.picture, [p.width, p.height, p.width * p.height * 4], `${example}: ${p.id}`);
+      assert.equal(p.differ, 0, `${example}: ${p.id}: ${p.differ} bytes differ`);
+    }
   }
   await context.close();
 });
