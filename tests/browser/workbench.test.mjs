@@ -270,7 +270,7 @@ test("an exercise opened from a link is checked as bytebench-cli check --json ch
   await context.close();
 });
 
-test("a reload keeps the editor's text", async () => {
+test("a reload, or a tab closed at once after typing, keeps the editor's text", async () => {
   const { page, context } = await openPage();
   await page.click(".cm-content");
   await page.keyboard.type("; kept through a reload\nMOV AL,1\n");
@@ -278,6 +278,17 @@ test("a reload keeps the editor's text", async () => {
   await page.reload();
   await page.waitForSelector("body[data-ready=true]");
   assert.equal(await page.evaluate(() => window.bytebench.editorText()), typed);
+
+  // Closed before the copy's moment after the last key: the page writes it as it goes.
+  await page.click(".cm-content");
+  await page.keyboard.press("Control+End");
+  await page.keyboard.type("; and a closed tab");
+  const more = await page.evaluate(() => window.bytebench.editorText());
+  await page.close({ runBeforeUnload: true });
+  const again = await context.newPage();
+  await again.goto(base);
+  await again.waitForSelector("body[data-ready=true]");
+  assert.equal(await again.evaluate(() => window.bytebench.editorText()), more);
   await context.close();
 });
 
