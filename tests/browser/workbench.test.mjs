@@ -307,6 +307,11 @@ test("an accessibility scan of the page finds nothing serious", async () => {
     .filter((v) => v.impact === "serious" || v.impact === "critical")
     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
   assert.deepEqual(serious, []);
+
+  // At 200% zoom a 1280-pixel window is 640 CSS pixels wide: nothing runs off to the side.
+  await page.setViewportSize({ width: 640, height: 450 });
+  const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+  assert.ok(overflow <= 0, `the page is ${overflow} px wider than the window`);
   await context.close();
 });
 
