@@ -148,13 +148,12 @@ function comparePanels(page) {
         height: canvas.height,
         picture: picture ? [picture.width, picture.height, rgba.length] : null,
         differ,
-        blank: rgba.length === 0,
       };
     });
   });
 }
 
-test("each device panel shows exactly the core's picture of the same state", async (t) => {
+test("each device panel shows exactly the core's picture of the same state", async () => {
   const { page, context } = await openPage();
   await fastest(page);
   // An example for each device; those that never halt are stopped after a moment.
@@ -174,11 +173,6 @@ test("each device panel shows exactly the core's picture of the same state", asy
       .catch(() => page.click("#cmdStop"));
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const panels = await comparePanels(page);
-    if (panels.every((p) => p.blank)) {
-      t.skip("waiting for the core's device pictures: picture(id) returns no pixels yet");
-      await context.close();
-      return;
-    }
     assert.deepEqual(panels.map((p) => p.id).sort(), [device, "ramView"].sort(), example);
     for (const p of panels) {
       assert.deepEqual(p.picture, [p.width, p.height, p.width * p.height * 4], `${example}: ${p.id}`);

@@ -330,46 +330,9 @@ function devicePanel(id) {
   return panel;
 }
 
-// The windows' client sizes, for a stand-in while the core draws no picture of a window.
-const STAND_IN_SIZES = {
-  trafficLights: [200, 199],
-  sevenSegment: [199, 205],
-  heater: [200, 201],
-  maze: [200, 271],
-  stepper: [200, 218],
-  vdu: [200, 90],
-  ramView: [370, 210],
-};
-
-function drawStandIn(canvas, id, state) {
-  const [width, height] = STAND_IN_SIZES[id];
-  canvas.width = width;
-  canvas.height = height;
-  const ctx = canvas.getContext("2d");
-  ctx.fillStyle = "#d4d0c8";
-  ctx.fillRect(0, 0, width, height);
-  ctx.fillStyle = "#000000";
-  ctx.font = "12px sans-serif";
-  const words = state.split(" ");
-  let line = "";
-  let y = 20;
-  for (const word of words) {
-    if (ctx.measureText(line + word).width > width - 16 && line) {
-      ctx.fillText(line, 8, y);
-      y += 16;
-      line = "";
-    }
-    line += word + " ";
-  }
-  ctx.fillText(line, 8, y);
-}
-
-function drawPicture(canvas, id, state) {
+function drawPicture(canvas, id) {
   const picture = app.wb.picture(id);
-  if (!picture || !picture.width || !picture.height) {
-    drawStandIn(canvas, id, state);
-    return false;
-  }
+  if (!picture || !picture.width || !picture.height) return false;
   if (canvas.width !== picture.width || canvas.height !== picture.height) {
     canvas.width = picture.width;
     canvas.height = picture.height;
@@ -392,7 +355,7 @@ function showDevices() {
         b.setAttribute("aria-pressed", String(Number(b.dataset.tab) === app.wb.ramViewTab()));
     const canvas = panel.querySelector("canvas");
     const state = app.wb.deviceState(id);
-    drawPicture(canvas, id, state);
+    drawPicture(canvas, id);
     canvas.setAttribute("aria-label", `${caption}: ${state}`);
     panel.querySelector(".state").textContent = state;
   }
