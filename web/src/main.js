@@ -109,6 +109,8 @@ const app = {
   keyWaitShown: false,
   ready: false,
   exerciseName: null,
+  // Windows whose picture may have changed since it was last drawn.
+  stalePictures: new Set(),
   // The text as last opened or saved: the editor's differs when it holds unsaved changes.
   savedText: "",
 };
@@ -342,11 +344,14 @@ function drawPicture(canvas, id) {
   return true;
 }
 
+// Only the pictures that may have changed are fetched again: a device's when the core
+// says it changed, the VDU's and the RAM view's (drawn from the machine) after a step.
 function showDevices() {
   const ids = deviceIds();
   for (const panel of Array.from($("devices").children))
     if (!ids.includes(panel.id.slice("device-".length))) panel.remove();
   for (const id of ids) {
+    const fresh = !$("device-" + id);
     const panel = devicePanel(id);
     const caption = app.wb.caption(id);
     panel.querySelector("h2").textContent = caption;
@@ -355,10 +360,11 @@ function showDevices() {
         b.setAttribute("aria-pressed", String(Number(b.dataset.tab) === app.wb.ramViewTab()));
     const canvas = panel.querySelector("canvas");
     const state = app.wb.deviceState(id);
-    drawPicture(canvas, id);
+    if (fresh || app.stalePictures.has(id)) drawPicture(canvas, id);
     canvas.setAttribute("aria-label", `${caption}: ${state}`);
     panel.querySelector(".state").textContent = state;
   }
+  app.stalePictures.clear();
 }
 
 function showWatches() {
@@ -432,6 +438,7 @@ function refresh() {
 
 function markAll() {
   for (const k of Object.keys(app.dirty)) app.dirty[k] = true;
+  for (const id of Object.keys(WINDOW_NAMES)) app.stalePictures.add(id);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -446,12 +453,15 @@ function onCoreEvent(event) {
       break;
     case "machineChanged":
       app.dirty.machine = true;
+      app.stalePictures.add("ramView").add("vdu");
       break;
     case "visibility":
       if (!event.visible) app.pageVisible.delete(event.window);
+      app.stalePictures.add(event.window);
       app.dirty.devices = true;
       break;
     case "deviceChanged":
+      app.stalePictures.add(event.device);
       app.dirty.devices = true;
       break;
     case "selection":
