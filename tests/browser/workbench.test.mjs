@@ -434,3 +434,24 @@ test("New asks about unsaved changes first; an exercise from disk is read as UTF
   assert.equal(await page.textContent("#exerciseTitle"), "Thermostat at 21 \u00b0C");
   await context.close();
 });
+
+test("a watch on a cell stops the run where bytebench-cli --watch-cell stops it; a bad one is refused", async () => {
+  const { page, context } = await openPage();
+  await chooseExample(page, "counted_loop.asm");
+  await page.fill("#watchText", "zz");
+  await page.click("#watchForm button");
+  assert.equal(await page.textContent("#watchError"), "Cells: hex addresses such as C0 or C0-CF.");
+  assert.equal(await page.locator("#watchList li").count(), 0);
+  await page.fill("#watchText", "40");
+  await page.click("#watchForm button");
+  assert.equal(await page.textContent("#watchError"), "");
+  const clockMs = await fastest(page);
+  await runToStop(page);
+  const expected = JSON.parse(
+    cli("run", "examples/counted_loop.asm", "--json", "--watch-cell", "40", "--clock-ms", String(clockMs)),
+  );
+  assert.equal(await page.textContent("#status"), expected.status);
+  assert.equal(registerValue(await page.textContent("#regIP")), parseInt(expected.registers.IP, 16));
+  assert.match(await page.textContent("#watchList li"), /^40 = 37/);
+  await context.close();
+});
