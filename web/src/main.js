@@ -434,6 +434,7 @@ function refresh() {
   if (d.machine) showStepButtons();
   for (const k of Object.keys(d)) d[k] = false;
   if (app.wb.keyWaiting()) openKeyWait();
+  else if ($("keyDialog").open) $("keyDialog").close(); // the wait ended otherwise
 }
 
 function markAll() {
