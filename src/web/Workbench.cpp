@@ -497,7 +497,7 @@ void Workbench::errorReported(const std::string& message, const TokNode* token)
     if (token) {
         e.index = token->sourcePos;
         e.length = token->sourceLen;
-        const LineLocator::Place place = LineLocator().locate(machine_.assembledSource(), token->sourcePos);
+        const LineLocator::Place place = locator_.locate(machine_.assembledSource(), token->sourcePos);
         e.line = place.line;
         e.column = place.column;
     }

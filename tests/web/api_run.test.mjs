@@ -122,3 +122,23 @@ test('a 2 ms clock runs at full speed at 60 frames a second and makes up at most
     wb.delete();
   }
 });
+
+test('a text beyond the single bytes is refused as it is passed; a bad span of time is no time', (t) => {
+  const wb = workbench();
+  t.after(() => wb.delete());
+  wb.setSource('\tHALT\r\n\tEND\r\n');
+  assert.throws(() => wb.setSource('\tMOV\tAL,1 ; \u2013\r\n\tEND\r\n'), /do not fit in 8 bits/);
+  assert.equal(wb.source(), '\tHALT\r\n\tEND\r\n');
+  wb.setSource('; caf\u00e9 \u00ff\r\n\tEND\r\n'); // U+00E9 and U+00FF are bytes E9 and FF
+  assert.equal(wb.assemble(), true);
+  assert.equal(wb.listLines().find((l) => l.startsWith('; caf')), '; caf\u00e9 \u00ff');
+
+  wb.setSource('Again:\r\n\tINC\tAL\r\n\tJMP\tAgain\r\n\tEND\r\n');
+  wb.run();
+  assert.equal(wb.isRunning(), true);
+  wb.advance(999);
+  for (const ms of [-1000, NaN, -Infinity, Infinity, 0]) wb.advance(ms);
+  assert.equal(wb.registers().AL, 0);
+  wb.advance(1); // the first tick, 1000 ms after Run
+  assert.equal(wb.registers().AL, 1);
+});
