@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { cli, cliOn, example, hex, opened, runToEnd, sourceDir, workbench } from './api_support.mjs';
+import { cli, cliOn, example, hex, opened, readSource, runToEnd, sourceDir, workbench } from './api_support.mjs';
 
 const examples = readdirSync(join(sourceDir, 'examples')).filter((f) => f.endsWith('.asm'));
 const cliData = ['errors.asm', 'jump_error.asm', 'listing.asm'].map((f) => join(sourceDir, 'tests/cli/data', f));
@@ -194,4 +194,19 @@ test('assembly errors: each message word for word, the token selected, the statu
     assert.deepEqual(errors.map(({ message, line, column, start, length }) => ({ message, line, column, start, length })), expected, source);
     wb.delete();
   }
+});
+
+test('the one-file module, its wasm inlined, is the same module', async () => {
+  const { default: createSingle } = await import(process.env.BYTEBENCH_CORE_SINGLE);
+  const single = await createSingle();
+  const path = example('vdu_text.asm');
+  const [a, b] = [new single.Workbench(), workbench()];
+  for (const wb of [a, b]) {
+    wb.setSource(readSource(path));
+    wb.setFileName('vdu_text.asm');
+  }
+  assert.equal(a.runJson(), b.runJson());
+  assert.deepEqual(a.picture('vdu'), b.picture('vdu'));
+  a.delete();
+  b.delete();
 });
