@@ -12,6 +12,7 @@
 #include "cli/Json.h"
 #include "cli/Output.h"
 #include "cli/Pictures.h"
+#include "cli/PngFile.h"
 #include "debugger/Debugger.h"
 #include "debugger/Rewind.h"
 #include "machine/BoundedFile.h"
@@ -89,7 +90,7 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
     if (options.back)
         rewind.emplace(machine);
     std::optional<MazeRecorder> maze; // --pictures: the snake's trail, move by move
-    if (!options.pictures.empty())
+    if (kPngAvailable && !options.pictures.empty())
         maze.emplace(machine, rewind ? &*rewind : nullptr);
     RunOutcome outcome;
     if (options.events.empty()) {
@@ -104,7 +105,7 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
         outcome.fired = &debugger->lastEvent();
     if (rewind)
         outcome.rewound = windBack(machine, *rewind, *options.back);
-    if (maze) {
+    if (kPngAvailable && maze) {
         if (const std::string why = writePictures(options.pictures, machine, *maze, options.file); !why.empty()) {
             err.line(terminalText(why));
             if (options.json)
@@ -157,7 +158,7 @@ int command(const CliOptions& options, Output& out, Output& err, std::FILE* errF
             return kExitUsage;
         }
     }
-    if (!options.pictures.empty()) {
+    if (kPngAvailable && !options.pictures.empty()) {
         if (const std::string why = picturesFolderRefusal(options.pictures); !why.empty()) {
             const std::string text = "Cannot write pictures to " + options.pictures + ": " + why;
             err.line(terminalText(text));

@@ -16,10 +16,13 @@ namespace fs = std::filesystem;
 
 namespace bytebench::cli {
 
-MazeRecorder::MazeRecorder(Machine& machine, const Rewind* rewind) : machine_(machine), maze_(machine.ports().snake())
+MazeRecorder::MazeRecorder(Machine& machine, const Rewind* rewind) : machine_(machine)
 {
-    if (rewind)
-        maze_.trail().setOldestReachable([rewind] { return rewind->oldestReachable(); });
+    if constexpr (kPngAvailable) {
+        maze_.emplace(machine.ports().snake());
+        if (rewind)
+            maze_->trail().setOldestReachable([rewind] { return rewind->oldestReachable(); });
+    }
     machine_.observers().attach(this);
 }
 
@@ -30,14 +33,16 @@ MazeRecorder::~MazeRecorder()
 
 void MazeRecorder::deviceChanged(const Machine& machine, Device device)
 {
-    if (device == Device::Snake)
-        maze_.deviceChanged(machine.stepCount(), machine.ports().snake());
+    if constexpr (kPngAvailable) {
+        if (device == Device::Snake)
+            maze_->deviceChanged(machine.stepCount(), machine.ports().snake());
+    }
 }
 
 const pictures::MazePicture& MazeRecorder::mazeAt(const Machine& machine)
 {
-    maze_.redraw(machine.stepCount());
-    return maze_;
+    maze_->redraw(machine.stepCount());
+    return *maze_;
 }
 
 std::string picturesFolderRefusal(const std::string& dir)
@@ -64,6 +69,8 @@ std::string picturesFolderRefusal(const std::string& dir)
 
 std::string writePictures(const std::string& dir, const Machine& machine, MazeRecorder& maze, const std::string& source)
 {
+    if constexpr (!kPngAvailable)
+        return "Cannot write pictures to " + dir + ": this build has no PNG encoder";
     for (int w = 0; w < kPeripheralWindowCount; ++w) {
         const auto window = static_cast<PeripheralWindow>(w);
         if (!machine.ports().peripheralVisible(window))

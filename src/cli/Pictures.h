@@ -1,5 +1,6 @@
 #pragma once
 // run --pictures DIR: a PNG of every visible peripheral window once the run has stopped.
+#include <optional>
 #include <string>
 
 #include "machine/MachineObserver.h"
@@ -14,6 +15,7 @@ namespace bytebench::cli {
 
 // The maze's trail is the one picture the models do not keep: this hears every move of
 // the snake while the run lasts (and, with a recording, can draw it for an earlier step).
+// A build without PNG (kPngAvailable) never makes one, and leaves the pictures' code out.
 class MazeRecorder final : public MachineObserver {
 public:
     MazeRecorder(Machine& machine, const Rewind* rewind);
@@ -28,7 +30,7 @@ public:
 
 private:
     Machine& machine_;
-    pictures::MazePicture maze_;
+    std::optional<pictures::MazePicture> maze_; // none in a build without PNG
 };
 
 // Why DIR cannot take the pictures (made when missing, but not its parents), or empty.

@@ -13,8 +13,6 @@ namespace bytebench::cli {
 
 #if BYTEBENCH_HAVE_PNG
 
-const bool kPngAvailable = true;
-
 namespace {
 
 // libpng reports its errors by longjmp: the message is kept for the caller.
@@ -96,8 +94,6 @@ std::string writePng(const std::string& path, const pictures::Picture& picture)
 }
 
 #else
-
-const bool kPngAvailable = false;
 
 std::string writePng(const std::string&, const pictures::Picture&)
 {

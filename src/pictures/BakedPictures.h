@@ -9,17 +9,21 @@
 
 namespace bytebench::pictures {
 
-// A picture as runs of one colour, row by row from the top left: each run is
-// 0xLLRRGGBB, LL + 1 pixels of the colour RRGGBB.
+// A picture as runs of one colour, row by row from the top left: each run is two
+// bytes, the index of its colour and its length less one.
 struct BakedPicture {
     int width;
     int height;
-    const std::uint32_t* runs;
+    const Colour* colours;
+    const std::uint8_t* runs;
     std::size_t runCount;
 };
 
 // The baked pixels; pixels the runs do not reach stay black.
 Picture unbake(const BakedPicture& baked);
+// The same into `picture`, which keeps its pixels' storage when it has the baked size
+// already (front ends may show a view of it).
+void unbakeInto(Picture& picture, const BakedPicture& baked);
 // Every pixel of the picture where the baked one is not black painted in `colour`.
 void paintBaked(Picture& picture, const BakedPicture& baked, Colour colour);
 

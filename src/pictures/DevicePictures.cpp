@@ -142,7 +142,7 @@ HeaterPicture::HeaterPicture(const Heater& device, PortLabels labels) : DevicePi
 
 void HeaterPicture::drawBackground()
 {
-    picture_ = unbake(baked::kHeaterBackground);
+    unbakeInto(picture_, baked::kHeaterBackground);
     const TextFont title = captionFont(13);
     writeText(picture_, title, 8, 16 - textAscent(title), "Port 03", kWhite);
     const TextFont marks = captionFont(9);
@@ -244,7 +244,9 @@ StepperPicture::StepperPicture(const Stepper& device) : DevicePictureBase(PortLa
 // last output; a step draws only what changes.
 void StepperPicture::redraw(const Stepper& device)
 {
-    picture_ = Picture(kWidth, kHeight, kBlack);
+    if (picture_.width() != kWidth || picture_.height() != kHeight)
+        picture_ = Picture(kWidth, kHeight);
+    picture_.fill(kBlack);
     boxEllipse(picture_, centreX - dialRadius, centreY - dialRadius, centreX + dialRadius, centreY + dialRadius, kTeal,
                kTeal);
     drawCoils(0);

@@ -4,6 +4,9 @@
 // only what the change touches, as the device windows always have; redraw() draws the
 // whole picture from the model as it is, for a model put back to an earlier state.
 //
+// A picture keeps its pixels' storage from construction on, so a front end may show a
+// view of them rather than a copy.
+//
 // The port labels (the last byte in binary) are part of the picture unless a front end
 // shows them itself (the desktop's labels are widgets, read out by screen readers).
 #include <vector>

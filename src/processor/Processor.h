@@ -198,7 +198,8 @@ private:
         StopReason earlier = StopReason::None;
         bool heard = false; // observers are attached
     };
-    void endStep(const StepStart& start);
+    [[gnu::always_inline]] inline void endStep(const StepStart& start); // Step.cpp
+    void finishWaitedStep(int key);                                     // after the answer
     // IN 00 (RunControl.cpp). True: the key came and the IN goes on. False: no key can
     // come and the IN is left undone, or the wait is open and the step ends here.
     bool keyboardWait();

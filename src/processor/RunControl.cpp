@@ -153,21 +153,9 @@ bool Processor::answerKey(int code)
         keyWait_.answered = true;
         return true;
     }
-    // The rest of the step that met the IN, as it would have gone with the key at hand.
     keyWait_.open = false;
     machine_.frontend().keyWaitEnded();
-    {
-        MachineDisplay::ChangeScope scope(display_);
-        waitScope_.reset();
-        if (takeKey(code)) {
-            if (DebugHooks* debugger = machine_.debugHooks())
-                debugger->portUsed(0x00, false);
-            writeRegister(IP, ipAddress() + 2, false);
-        }
-        display_.displayCurrentInstruction();
-        machine_.refreshViews();
-    }
-    endStep(keyWait_.step);
+    finishWaitedStep(code);
     return true;
 }
 

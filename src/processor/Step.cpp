@@ -74,6 +74,44 @@ void Processor::illegalOpcode()
 #undef BYTEBENCH_OP
 }
 
+// Inlined into step(), where its record is the step's own locals.
+[[gnu::always_inline]] inline void Processor::endStep(const StepStart& start)
+{
+    display_.flushChanges();
+    if (start.heard) [[unlikely]] {
+        ObserverList& observers = machine_.observers();
+        const StopReason stop = std::exchange(lastStop_, lastStop_ == StopReason::None ? start.earlier : lastStop_);
+        if (start.opcode >= 0 && stopInfo(stop).tickExecuted)
+            observers.stepped(machine_, start.ip, start.opcode, stop);
+        else if (start.opcode >= 0)
+            observers.stopped(machine_, stop); // an IN 00 that got no key
+    }
+    if (machine_.debugHooks() && start.opcode >= 0)
+        machine_.debugHooks()->stepped(start.opcode);
+    if (start.recorder) {
+        start.recorder->stepsDone();
+        if (!running_)
+            start.recorder->stopped(); // a Step command, or a step that ended the run
+    }
+}
+
+void Processor::finishWaitedStep(int key)
+{
+    // The rest of the step that met IN 00, as it would have gone with the key at hand.
+    {
+        MachineDisplay::ChangeScope scope(display_);
+        waitScope_.reset();
+        if (takeKey(key)) {
+            if (DebugHooks* debugger = machine_.debugHooks())
+                debugger->portUsed(0x00, false);
+            writeRegister(IP, ipAddress() + 2, false);
+        }
+        display_.displayCurrentInstruction();
+        machine_.refreshViews();
+    }
+    endStep(keyWait_.step);
+}
+
 void Processor::step()
 {
     if (keyWait_.open)
@@ -120,26 +158,6 @@ void Processor::step()
         }
     }
     endStep({recorder, ip, opcode, earlier, heard});
-}
-
-void Processor::endStep(const StepStart& start)
-{
-    display_.flushChanges();
-    if (start.heard) [[unlikely]] {
-        ObserverList& observers = machine_.observers();
-        const StopReason stop = std::exchange(lastStop_, lastStop_ == StopReason::None ? start.earlier : lastStop_);
-        if (start.opcode >= 0 && stopInfo(stop).tickExecuted)
-            observers.stepped(machine_, start.ip, start.opcode, stop);
-        else if (start.opcode >= 0)
-            observers.stopped(machine_, stop); // an IN 00 that got no key
-    }
-    if (machine_.debugHooks() && start.opcode >= 0)
-        machine_.debugHooks()->stepped(start.opcode);
-    if (start.recorder) {
-        start.recorder->stepsDone();
-        if (!running_)
-            start.recorder->stopped(); // a Step command, or a step that ended the run
-    }
 }
 
 std::uint64_t Processor::runSilently(std::uint64_t maxSteps)

@@ -316,4 +316,23 @@ TEST(DevicePictures, FrontEndsWithTheirOwnLabelsGetPicturesWithout)
     EXPECT_EQ(outsideLabel, 0);
 }
 
+TEST(DevicePictures, PixelsStayPutAcrossRedraws)
+{
+    // The desktop shows a view of the pixels, not a copy: a redraw must not move them.
+    Heater heater;
+    HeaterPicture heaterPicture(heater);
+    const Colour* heaterPixels = heaterPicture.picture().pixels().data();
+    heater.output(0x80);
+    heater.tick();
+    heaterPicture.redraw(heater);
+    EXPECT_EQ(heaterPicture.picture().pixels().data(), heaterPixels);
+
+    Stepper stepper;
+    StepperPicture stepperPicture(stepper);
+    const Colour* stepperPixels = stepperPicture.picture().pixels().data();
+    stepper.output(3);
+    stepperPicture.redraw(stepper);
+    EXPECT_EQ(stepperPicture.picture().pixels().data(), stepperPixels);
+}
+
 } // namespace

@@ -103,6 +103,22 @@ TEST(KeyWait, StepIntoTheInThenAnswer)
     EXPECT_EQ(rig.reg(AL), 'z');
 }
 
+// A front end that does not take the wait has no key for it: the IN stays undone and the
+// run ends as with the headless runner's keys run out, nothing left waiting.
+TEST(KeyWait, AFrontEndThatDoesNotTakeTheWaitHasNoKey)
+{
+    struct SourceOnly : Frontend {
+        std::string sourceText() override { return crlf({"\tIN\t00", "\tEND"}); }
+    } fe;
+    Machine m(&fe);
+    m.run();
+    const VirtualRunResult result = runVirtualTime(m, {});
+    EXPECT_EQ(result.stopName(), "keys-exhausted");
+    EXPECT_EQ(result.steps, 0U);
+    EXPECT_FALSE(m.keyWaiting());
+    EXPECT_FALSE(m.busy());
+}
+
 // Escape answered later while running: halted after the IN, AL kept; Continue goes on.
 TEST(KeyWait, EscLeavesTheRunHaltedAfterTheIn)
 {

@@ -1,17 +1,19 @@
-// Bakes the parts of the device pictures that are drawn with antialiasing (the rounded
-// housings, the digit blocks, the heater and its thermometer, the inverter, the
+// Bakes the device backgrounds that have antialiased parts (the traffic lights' rounded
+// housings, the digit blocks and the inverter, the heater, its thermometer and the
 // thermostat's switch) and the stepper's round-ended rotor into
-// src/pictures/BakedPictures.cpp. The core draws everything else itself.
+// src/pictures/BakedPictures.cpp. The core draws on them what changes (lamps, segments,
+// the column, coils, labels) and all text; the stepper's dial it draws itself.
 //
 // Run by hand after changing a background below (the output is committed):
 //
 //   g++ -std=c++20 -O2 -fPIC tools/pictures/bake_pictures.cpp -o /tmp/bake_pictures \
-//       $(pkg-config --cflags --libs Qt6Gui)
+//     $(pkg-config --cflags --libs Qt6Gui)
 //   QT_QPA_PLATFORM=offscreen /tmp/bake_pictures > src/pictures/BakedPictures.cpp
 //
 // The backgrounds are drawn with QPainter exactly as the device windows drew them,
 // without their text (the core writes that with its bitmap fonts). Each picture is kept
-// as runs of one colour, row by row: a run is 0xLLRRGGBB, LL + 1 pixels of RRGGBB.
+// as its colours and runs of one colour, row by row: a run is two bytes, the colour's
+// index and the run's length less one.
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -339,26 +342,46 @@ QImage rotor(int degrees)
 
 void write(const char* name, const QImage& image)
 {
-    std::vector<unsigned> runs;
+    std::vector<unsigned> palette;
+    std::vector<unsigned> runs; // index, length - 1
+    auto indexOf = [&palette](unsigned colour) {
+        const auto at = std::find(palette.begin(), palette.end(), colour);
+        if (at != palette.end())
+            return static_cast<unsigned>(at - palette.begin());
+        palette.push_back(colour);
+        return static_cast<unsigned>(palette.size() - 1);
+    };
     unsigned colour = 0;
     int length = 0;
+    auto flush = [&] {
+        runs.push_back(indexOf(colour));
+        runs.push_back(static_cast<unsigned>(length - 1));
+    };
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const unsigned c = image.pixel(x, y) & 0xFFFFFFu;
             if (length > 0 && (c != colour || length == 256)) {
-                runs.push_back(static_cast<unsigned>(length - 1) << 24 | colour);
+                flush();
                 length = 0;
             }
             colour = c;
             ++length;
         }
-    runs.push_back(static_cast<unsigned>(length - 1) << 24 | colour);
-    std::printf("const std::uint32_t k%sRuns[] = {", name);
+    flush();
+    if (palette.size() > 256) {
+        std::fprintf(stderr, "%s has %zu colours, more than a byte can index\n", name, palette.size());
+        std::exit(1);
+    }
+    std::printf("const Colour k%sColours[] = {", name);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        std::printf("%s0x%06X,", i % 8 == 0 ? "\n    " : " ", palette[i]);
+    std::printf("\n};\nconst std::uint8_t k%sRuns[] = {", name);
     for (std::size_t i = 0; i < runs.size(); ++i)
-        std::printf("%s0x%08X,", i % 8 == 0 ? "\n    " : " ", runs[i]);
+        std::printf("%s0x%02X,", i % 16 == 0 ? "\n    " : " ", runs[i]);
     std::printf("\n};\n");
-    std::printf("} // namespace\nconst BakedPicture k%s{%d, %d, k%sRuns, std::size(k%sRuns)};\nnamespace {\n\n", name,
-                image.width(), image.height(), name, name);
+    std::printf("} // namespace\nconst BakedPicture k%s{%d, %d, k%sColours, k%sRuns, std::size(k%sRuns) / 2};\n"
+                "namespace {\n\n",
+                name, image.width(), image.height(), name, name, name);
 }
 
 } // namespace

@@ -95,29 +95,6 @@ void DevicePictureWindow::paintEvent(QPaintEvent*)
 
 namespace draw {
 
-void beginExact(QPainter& p, QImage& image)
-{
-    p.begin(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-}
-
-void boxEllipse(QPainter& p, int left, int top, int right, int bottom)
-{
-    // With a one-pixel pen Qt covers width + 1 pixels, so the box shrinks by one.
-    p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
-}
-
-void textAt(QPainter& p, int x, int y, const QString& text, QColor ink, QColor background)
-{
-    p.save();
-    p.setPen(ink);
-    p.setBackgroundMode(Qt::OpaqueMode);
-    p.setBackground(background);
-    p.drawText(x, y + QFontMetrics(p.font()).ascent(), text);
-    p.restore();
-}
-
 QFont portLabelFont()
 {
     QFont font("Courier New");

@@ -1,8 +1,7 @@
 #pragma once
 // The five device windows share one shape: a fixed-size window whose picture is a
-// persistent bitmap. Drawing goes into the bitmap, never into a paint event, so the
-// picture keeps its state while the window is hidden. The helpers below draw with
-// antialiasing off, because the device drawings are defined pixel for pixel.
+// persistent bitmap. The core draws into the bitmap (src/pictures), never a paint
+// event, so the picture keeps its state while the window is hidden.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -13,8 +12,6 @@
 #include "workbench/devices/PeripheralWindowBase.h"
 
 class QLabel;
-class QPainter;
-class QString;
 
 namespace bytebench {
 
@@ -26,7 +23,9 @@ inline const QColor kLime{0, 255, 0};
 class DevicePictureWindow : public PeripheralWindowBase {
     Q_OBJECT
 public:
-    // The picture at its own size, pixel for pixel, whatever the zoom.
+    // The picture at its own size, pixel for pixel, whatever the zoom. For a device the
+    // core draws, a view of the core's pixels: a copy kept follows later drawing unless
+    // detached with QImage::copy().
     const QImage& picture() const { return picture_; }
     // The whole picture and its labels drawn again from the model as it is now, for a
     // model whose state was put back (stepping back in time) rather than changed by an
@@ -70,17 +69,9 @@ private:
 
 namespace draw {
 
-// A painter on the picture with antialiasing off.
-void beginExact(QPainter& p, QImage& image);
-// Ellipse in the box left..right, top..bottom with the right and bottom edges outside,
-// drawn with the painter's pen and brush.
-void boxEllipse(QPainter& p, int left, int top, int right, int bottom);
-// Text whose cell's top-left corner is at (x, y), on an opaque background.
-void textAt(QPainter& p, int x, int y, const QString& text, QColor ink, QColor background);
-
 // The port label's font.
 QFont portLabelFont();
-// Small bold sans-serif caption font used for titles and scale marks.
+// The small bold sans-serif font of the heater's ON/OFF label.
 QFont captionFont(int pixelSize);
 
 } // namespace draw
