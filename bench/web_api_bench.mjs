@@ -2,7 +2,9 @@
 // ready module (a fresh node process each time, median of RUNS), the cost of one frame
 // of a run on the 2 ms clock (advance(16): 8 steps and their events, the listener
 // included), and runJson() on four nested counted loops that halt after 100075781 steps
-// (the program of bench/web_bench.sh), against the native bytebench-cli when given.
+// (the program of bench/web_bench.sh), against the native bytebench-cli when given; and
+// Assemble of the largest source the editor opens, 90000 statements that all fail, with a
+// listener taking its 900000 events.
 //
 //   node bench/web_api_bench.mjs [WEB_BUILD_DIR] [NATIVE_CLI] [RUNS]
 //   defaults: build-web, build/src/cli/bytebench-cli, 5
@@ -86,4 +88,14 @@ if (existsSync(nativeCli)) {
   line += `; native bytebench-cli run --json ${native.toFixed(1)} ms (process start included)`;
 }
 console.log(line + ` (median of ${runs})`);
+{
+  const large = new core.Workbench();
+  let heard = 0;
+  large.setListener(() => ++heard);
+  large.setSource('\tMOV\tAL,1\r\n'.repeat(90000) + '\tEND\r\n');
+  const start = performance.now();
+  large.assemble();
+  console.log(`Assemble of 990006 bytes, 269745 errors: ${(performance.now() - start).toFixed(0)} ms, ${heard} events`);
+  large.delete();
+}
 wb.delete();

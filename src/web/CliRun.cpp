@@ -60,16 +60,19 @@ std::string plainFileName(const std::string& path)
 
 std::string runCliOn(const std::vector<std::string>& args, const std::vector<CliFile>& files)
 {
+    // The module is the only one here: nothing else uses its files or its working folder.
     mkdir(kScratch, 0700);
-    char previous[4096];
-    const bool hadCwd = getcwd(previous, sizeof previous) != nullptr;
     if (chdir(kScratch) != 0)
         return {};
     std::vector<std::string> written;
     for (const CliFile& f : files) {
-        const std::string name = plainFileName(f.name);
-        if (writeFile(name, f.bytes))
-            written.push_back(name);
+        std::string path = plainFileName(f.name);
+        if (!f.folder.empty()) {
+            mkdir(f.folder.c_str(), 0700);
+            path = f.folder + "/" + path;
+        }
+        if (writeFile(path, f.bytes))
+            written.push_back(path);
     }
     std::vector<const char*> argv{"bytebench-cli"};
     for (const std::string& a : args)
@@ -80,10 +83,8 @@ std::string runCliOn(const std::vector<std::string>& args, const std::vector<Cli
         cli::runCli(static_cast<int>(argv.size()), argv.data(), out.file(), err.file());
         text = out.text();
     }
-    for (const std::string& name : written)
-        unlink(name.c_str());
-    if (hadCwd && chdir(previous) != 0)
-        return text;
+    for (const std::string& path : written)
+        unlink(path.c_str());
     return text;
 }
 

@@ -8,12 +8,14 @@
 namespace bytebench::web {
 
 struct CliFile {
-    std::string name; // a plain file name, no folders
+    std::string name; // its last part is the file's name
     std::string bytes;
+    std::string folder; // under the scratch folder; "" for the scratch folder itself
 };
 
-// The files written to a scratch folder, the command run there (args without the
-// program's name), the folder emptied again. Answers stdout as printed.
+// The files written to a scratch folder (each in its folder there), the command run in
+// it (args without the program's name), the files removed again. Answers stdout as
+// printed.
 std::string runCliOn(const std::vector<std::string>& args, const std::vector<CliFile>& files);
 
 // The last part of a path, and "untitled.asm" for one that names no file.

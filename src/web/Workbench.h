@@ -17,6 +17,7 @@
 #include "debugger/Debugger.h"
 #include "debugger/Rewind.h"
 #include "machine/Machine.h"
+#include "machine/SourceText.h"
 #include "processor/VirtualRun.h"
 #include "web/WebEvent.h"
 #include "web/WindowPictures.h"
@@ -127,7 +128,11 @@ public:
     // outermost one closes.
     class Scope {
     public:
-        explicit Scope(Workbench& wb) : wb_(wb) { ++wb_.depth_; }
+        explicit Scope(Workbench& wb) : wb_(wb)
+        {
+            if (wb_.depth_++ == 0)
+                wb_.locator_ = LineLocator(); // a command's reports come in source order
+        }
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -200,6 +205,9 @@ private:
     std::optional<Intervals> usersIntervals_; // before the exercise's were put in force
     bool checksPosted_ = false;               // one "checks" event waits: the page reads them all anyway
 
+    // The line and column of each error report: counted on from the last one, as an
+    // assembly reports its errors in source order.
+    LineLocator locator_;
     std::deque<WebEvent> events_;
     int depth_ = 0;
     bool dispatching_ = false;

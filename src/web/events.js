@@ -4,16 +4,19 @@
 // already waiting. A listener that throws leaves the rest waiting for the next call.
 addOnPostRun(function () {
   var proto = Module['Workbench'].prototype;
+  // The events waiting are wb.__waiting from wb.__next on (an index, not shift(), which
+  // costs the length of the array each time once it is long).
   function deliver(wb) {
     if (wb.__delivering) return;
     wb.__delivering = true;
     try {
       for (;;) {
-        if (!wb.__waiting || wb.__waiting.length === 0) {
+        if (!wb.__waiting || wb.__next >= wb.__waiting.length) {
           wb.__waiting = wb['takeEvents']();
+          wb.__next = 0;
           if (wb.__waiting.length === 0) break;
         }
-        var event = wb.__waiting.shift();
+        var event = wb.__waiting[wb.__next++];
         if (wb.__listener) wb.__listener(event);
       }
     } finally {

@@ -2,7 +2,10 @@
 // after the command that made them.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { workbench } from './api_support.mjs';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { cli, workbench } from './api_support.mjs';
 
 const program = '\tMOV\tAL,30\r\n\tOUT\t01\r\n\tDIV\tAL,0\r\n\tEND\r\n';
 
@@ -95,4 +98,23 @@ test('a listener that throws leaves the rest of the events for the next call', (
   wb.faster();
   assert.equal(heard[1], 'listLineAppended');
   assert.equal(heard.at(-1), 'clockChanged');
+});
+
+test('the largest document the editor opens: every error is an event, with its place, as run --json lists them', (t) => {
+  // 1 MiB less a little of statements that do not fit in memory: an error each, 269745.
+  const source = '\tMOV\tAL,1\r\n'.repeat(90000) + '\tEND\r\n';
+  const dir = mkdtempSync(join(tmpdir(), 'api-large-'));
+  writeFileSync(join(dir, 'large.asm'), source, 'latin1');
+  const expected = JSON.parse(cli(['run', '--json', 'large.asm'], dir)).errors;
+  const wb = workbench();
+  t.after(() => wb.delete());
+  const errors = [];
+  wb.setListener((e) => {
+    if (e.type === 'error') errors.push(e);
+  });
+  wb.setSource(source);
+  wb.assemble();
+  assert.equal(errors.length, expected.length);
+  assert.ok(errors.length > 200000);
+  assert.deepEqual(errors.map(({ message, line, column, start, length }) => ({ message, line, column, start, length })), expected);
 });

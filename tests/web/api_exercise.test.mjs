@@ -125,3 +125,14 @@ test('closing the exercise puts the intervals in force before it back and stops 
   assert.deepEqual(wb.liveChecks(), []);
   assert.equal(wb.check(), '');
 });
+
+test('check() of a program named as the exercise file checks that program against the exercise', (t) => {
+  const wb = withExercise(join(exercises, 'vdu_text.toml'), 'vdu_text.asm');
+  t.after(() => wb.delete());
+  wb.setFileName('exercise.toml');
+  const dir = mkdtempSync(join(tmpdir(), 'api-named-'));
+  writeFileSync(join(dir, 'exercise.toml'), wb.source(), 'latin1');
+  const report = wb.check();
+  assert.equal(report, cli(['check', '--json', join(exercises, 'vdu_text.toml'), 'exercise.toml'], dir));
+  assert.equal(JSON.parse(report).passed, true);
+});

@@ -1,9 +1,10 @@
 // Assemble, Step and Run through the API, against bytebench-cli on the same files.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync } from 'node:fs';
+import { mkdtempSync, readdirSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { cliOn, example, hex, opened, runToEnd, sourceDir, workbench } from './api_support.mjs';
+import { cli, cliOn, example, hex, opened, readSource, runToEnd, sourceDir, workbench } from './api_support.mjs';
 
 const examples = readdirSync(join(sourceDir, 'examples')).filter((f) => f.endsWith('.asm'));
 const cliData = ['errors.asm', 'jump_error.asm', 'listing.asm'].map((f) => join(sourceDir, 'tests/cli/data', f));
@@ -121,4 +122,91 @@ test('a 2 ms clock runs at full speed at 60 frames a second and makes up at most
     assert.equal(wb.clockText(), 'Clock 2 ms');
     wb.delete();
   }
+});
+
+test('a text beyond the single bytes is refused as it is passed; a bad span of time is no time', (t) => {
+  const wb = workbench();
+  t.after(() => wb.delete());
+  wb.setSource('\tHALT\r\n\tEND\r\n');
+  assert.throws(() => wb.setSource('\tMOV\tAL,1 ; \u2013\r\n\tEND\r\n'), /do not fit in 8 bits/);
+  assert.equal(wb.source(), '\tHALT\r\n\tEND\r\n');
+  wb.setSource('; caf\u00e9 \u00ff\r\n\tEND\r\n'); // U+00E9 and U+00FF are bytes E9 and FF
+  assert.equal(wb.assemble(), true);
+  assert.equal(wb.listLines().find((l) => l.startsWith('; caf')), '; caf\u00e9 \u00ff');
+
+  wb.setSource('Again:\r\n\tINC\tAL\r\n\tJMP\tAgain\r\n\tEND\r\n');
+  wb.run();
+  assert.equal(wb.isRunning(), true);
+  wb.advance(999);
+  for (const ms of [-1000, NaN, -Infinity, Infinity, 0]) wb.advance(ms);
+  assert.equal(wb.registers().AL, 0);
+  wb.advance(1); // the first tick, 1000 ms after Run
+  assert.equal(wb.registers().AL, 1);
+});
+
+// The assembler's messages word for word, the cases of the core's own table: the error
+// events, the selection and the status line, and the same reports as run --json gives.
+const END_MESSAGE = 'Expected  END  at the end of the source code.';
+const messageCases = [
+  ["INC 5\r\nEND", ["Expected AL, BL, CL or DL.  Got 5"], "5"],
+  ["ADD 5,AL\r\nEND", ["Expected AL, BL, CL or DL.  Got 5"], "5"],
+  ["ADD AL,[5]\r\nEND", ["Expected a hexadecimal number, AL, BL, CL or DL.  Got ["], "["],
+  ["ADD AL 5\r\nEND", ["Expected ,  Got 5"], "5"],
+  ["MOV AL,BL\r\nEND", ["Command not available.  Use PUSH BL POP AL instead of MOV AL,BL"], "BL"],
+  ["MOV AL,X\r\nEND", ["Expected a hexadecimal number or '['  Got X"], "X"],
+  ["MOV AL,[X]\r\nEND", ["Expected a hexadecimal number, AL, BL, CL or DL.  Got X"], "X"],
+  ["MOV AL,[5 END", ["Expected ]  Got END"], "END"],
+  ["MOV [5],X\r\nEND", ["Expected AL, BL, CL or DL.  Got X"], "X"],
+  ["MOV [5]AL\r\nEND", ["Expected ,  Got AL"], "AL"],
+  ["MOV [BL],5\r\nEND", ["Expected AL, BL, CL or DL  Got 5"], "5"],
+  ["MOV [X],AL\r\nEND", ["Expected a hexadecimal number, AL, BL, CL or DL  Got X"], "X"],
+  ["MOV 5,AL\r\nEND", ["Expected AL, BL, CL, DL or '['  Got 5"], "5"],
+  ["CMP AL,[BL]\r\nEND", ["Expected a hexadecimal number.  Got BL"], "BL"],
+  ["CMP AL,X\r\nEND", ["Expected AL, BL, CL or DL.  Got X"], "X"],
+  ["CMP X,1\r\nEND", ["Expected AL, BL, CL or DL.  Got X"], "X"],
+  ["IN X\r\nEND", ["Expected a hexadecimal number.  Got X"], "X"],
+  ["OUT 100\r\nEND", ["Expected a hexadecimal number.  Got 100"], "100"],
+  ["ORG 00A\r\nEND", ["Expected a hexadecimal number.  Got 00A"], "00A"],
+  ["CALL START\r\nEND", ["Expected a hexadecimal number.  Got START"], "START"],
+  ["INT AL\r\nEND", ["Expected a hexadecimal number.  Got AL"], "AL"],
+  ["DB \"abc\r\nEND", ["Missing closing quote.  \"ABC"], "\"abc"],
+  ["DB \"\r\nEND", ["Missing closing quote.  \""], "\""],
+  ["DB X\r\nEND", ["Expected a hexadecimal number or \"text string\".  Got X"], "X"],
+  ["FOO\r\nBAR\r\nEND", ["Expected a comment, label or machine instruction.  Got FOO."], "FOO"],
+  ["MOV AL,", ["Expected a hexadecimal number or '['  Got ,", END_MESSAGE], ","],
+  ["; a\r\n; b", [END_MESSAGE], "; b"],
+  ["INC\r\nDEC X", ["Expected AL, BL, CL or DL.  Got DEC", "Expected AL, BL, CL or DL.  Got X"], "X"],
+];
+
+test('assembly errors: each message word for word, the token selected, the status line, as the CLI reports them', () => {
+  const dir = mkdtempSync(join(tmpdir(), 'api-messages-'));
+  for (const [source, messages, selected] of messageCases) {
+    const wb = workbench();
+    wb.setSource(source);
+    assert.equal(wb.assemble(), false, source);
+    const errors = wb.events.filter((e) => e.type === 'error');
+    assert.deepEqual(errors.map((e) => e.message), messages, source);
+    const { start, length } = wb.selection();
+    assert.equal(source.slice(start, start + length), selected, source);
+    assert.deepEqual(wb.status(), { text: ' ' + messages.at(-1), style: 'error', ink: '#ffff00', paper: '#ff0000' }, source);
+    writeFileSync(join(dir, 'case.asm'), source, 'latin1');
+    const expected = JSON.parse(cli(['run', '--json', 'case.asm'], dir)).errors;
+    assert.deepEqual(errors.map(({ message, line, column, start, length }) => ({ message, line, column, start, length })), expected, source);
+    wb.delete();
+  }
+});
+
+test('the one-file module, its wasm inlined, is the same module', async () => {
+  const { default: createSingle } = await import(process.env.BYTEBENCH_CORE_SINGLE);
+  const single = await createSingle();
+  const path = example('vdu_text.asm');
+  const [a, b] = [new single.Workbench(), workbench()];
+  for (const wb of [a, b]) {
+    wb.setSource(readSource(path));
+    wb.setFileName('vdu_text.asm');
+  }
+  assert.equal(a.runJson(), b.runJson());
+  assert.deepEqual(a.picture('vdu'), b.picture('vdu'));
+  a.delete();
+  b.delete();
 });

@@ -42,7 +42,7 @@ export function cli(args, cwd) {
   const native = process.env.BYTEBENCH_NATIVE_CLI;
   const [program, ...pre] = native ? [native] : [process.execPath, process.env.BYTEBENCH_WASM_CLI];
   try {
-    return execFileSync(program, [...pre, ...args], { cwd, encoding: 'latin1' });
+    return execFileSync(program, [...pre, ...args], { cwd, encoding: 'latin1', maxBuffer: 256 * 1024 * 1024 });
   } catch (e) {
     if (typeof e.stdout === 'string') return e.stdout; // a non-zero exit code is an answer too
     throw e;
