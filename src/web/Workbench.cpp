@@ -43,8 +43,8 @@ void Workbench::post(WebEvent event)
 
 void Workbench::dispatch()
 {
-    // A listener that issues a command adds that command's events behind the ones still
-    // waiting here, and this loop hands them out in turn.
+    // The listener (the API's queue for the page, src/web/Bindings.cpp) only keeps them:
+    // the page's own listener runs after the command has returned (src/web/events.js).
     if (dispatching_)
         return;
     dispatching_ = true;

@@ -1,7 +1,8 @@
 // Appended to the module (--post-js): hands each Workbench's events to the listener the
 // page set with setListener(fn), in order, after every call that may have made some.
 // A listener may call the Workbench again; the events of that call follow the ones
-// already waiting. A listener that throws leaves the rest waiting for the next call.
+// already waiting. A listener that throws leaves the rest waiting for the next call; one
+// that deletes the Workbench hears no more.
 addOnPostRun(function () {
   var proto = Module['Workbench'].prototype;
   // The events waiting are wb.__waiting from wb.__next on (an index, not shift(), which
@@ -18,6 +19,7 @@ addOnPostRun(function () {
         }
         var event = wb.__waiting[wb.__next++];
         if (wb.__listener) wb.__listener(event);
+        if (wb['isDeleted']()) break; // the listener deleted it: nothing more to hand out
       }
     } finally {
       wb.__delivering = false;

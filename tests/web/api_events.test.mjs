@@ -118,3 +118,16 @@ test('the largest document the editor opens: every error is an event, with its p
   assert.ok(errors.length > 200000);
   assert.deepEqual(errors.map(({ message, line, column, start, length }) => ({ message, line, column, start, length })), expected);
 });
+
+test('a listener that deletes the workbench hears no more of it', () => {
+  const wb = workbench();
+  const heard = [];
+  wb.setListener((e) => {
+    heard.push(e.type);
+    if (e.type === 'listCleared') wb.delete();
+  });
+  wb.setSource(program);
+  wb.assemble(); // would throw on the deleted object without the check
+  assert.deepEqual(heard, ['readOnly', 'listCleared']);
+  assert.equal(wb.isDeleted(), true);
+});

@@ -3,8 +3,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { cli, cliOn, example, hex, opened, readSource, runToEnd, sourceDir, workbench } from './api_support.mjs';
+import { basename, dirname, join } from 'node:path';
+import { cli, cliOn, cliStreams, example, hex, opened, readSource, runToEnd, sourceDir, workbench } from './api_support.mjs';
 
 const examples = readdirSync(join(sourceDir, 'examples')).filter((f) => f.endsWith('.asm'));
 const cliData = ['errors.asm', 'jump_error.asm', 'listing.asm'].map((f) => join(sourceDir, 'tests/cli/data', f));
@@ -209,4 +209,20 @@ test('the one-file module, its wasm inlined, is the same module', async () => {
   assert.deepEqual(a.picture('vdu'), b.picture('vdu'));
   a.delete();
   b.delete();
+});
+
+test('Assemble gives the list file and the errors bytebench-cli assemble prints, line for line', () => {
+  for (const path of [...examples.map(example), ...cliData]) {
+    const wb = opened(path);
+    const succeeded = wb.assemble();
+    const name = basename(path);
+    const expected = cliStreams(['assemble', name], dirname(path));
+    assert.equal(wb.listLines().map((l) => l + '\n').join(''), expected.stdout, name);
+    const errors = wb.events
+      .filter((e) => e.type === 'error')
+      .map((e) => `${name}${e.line === null ? '' : `:${e.line}:${e.column}`}: error: ${e.message}\n`);
+    assert.equal(errors.join(''), expected.stderr, name);
+    assert.equal(succeeded, expected.status === 0, name);
+    wb.delete();
+  }
 });

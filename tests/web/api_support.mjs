@@ -1,6 +1,6 @@
 // What the API tests share: the module, a fresh Workbench that keeps its events, source
 // files as the core holds them, and the bytebench-cli the answers are compared with.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 
@@ -47,6 +47,13 @@ export function cli(args, cwd) {
     if (typeof e.stdout === 'string') return e.stdout; // a non-zero exit code is an answer too
     throw e;
   }
+}
+// Both streams and the exit code, as text (a byte per character).
+export function cliStreams(args, cwd) {
+  const native = process.env.BYTEBENCH_NATIVE_CLI;
+  const [program, ...pre] = native ? [native] : [process.execPath, process.env.BYTEBENCH_WASM_CLI];
+  const r = spawnSync(program, [...pre, ...args], { cwd, encoding: 'latin1', maxBuffer: 256 * 1024 * 1024 });
+  return { stdout: r.stdout, stderr: r.stderr, status: r.status };
 }
 export function cliOn(path, args) {
   return cli([args[0], ...args.slice(1).map((a) => (a === path ? basename(a) : a))], dirname(path));
