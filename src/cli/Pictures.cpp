@@ -71,6 +71,7 @@ std::string writePictures(const std::string& dir, const Machine& machine, MazeRe
 {
     if constexpr (!kPngAvailable)
         return "Cannot write pictures to " + dir + ": this build has no PNG encoder";
+    const pictures::MazePicture& mazeNow = maze.mazeAt(machine);
     for (int w = 0; w < kPeripheralWindowCount; ++w) {
         const auto window = static_cast<PeripheralWindow>(w);
         if (!machine.ports().peripheralVisible(window))
@@ -78,7 +79,7 @@ std::string writePictures(const std::string& dir, const Machine& machine, MazeRe
         const std::string path = (fs::path(dir) / (std::string(pictures::pictureName(window)) + ".png")).string();
         std::string why = outputRefusal(path, {source}, "\x89PNG", "a PNG picture");
         if (why.empty())
-            why = writePng(path, pictures::windowPicture(machine, window, maze.mazeAt(machine)));
+            why = writePng(path, pictures::windowPicture(machine, window, mazeNow));
         if (!why.empty())
             return "Cannot write file " + path + ": " + why;
     }

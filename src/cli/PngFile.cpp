@@ -15,14 +15,16 @@ namespace bytebench::cli {
 
 namespace {
 
-// libpng reports its errors by longjmp: the message is kept for the caller.
+// libpng reports its errors by longjmp: the message is kept for the caller, or the
+// system's reason when a write failed ("Write Error" says less than "File too large").
 struct PngErrors {
     std::string message;
 };
 
 void onError(png_structp png, png_const_charp message)
 {
-    static_cast<PngErrors*>(png_get_error_ptr(png))->message = message;
+    const int writeError = errno;
+    static_cast<PngErrors*>(png_get_error_ptr(png))->message = writeError ? std::strerror(writeError) : message;
     png_longjmp(png, 1);
 }
 
@@ -77,6 +79,7 @@ std::string writePng(const std::string& path, const pictures::Picture& picture)
     if (!file)
         return std::strerror(errno);
     PngErrors errors;
+    errno = 0;
     const bool encoded = encode(file, picture, rows, errors);
     const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
     const int flushError = errno;

@@ -12,15 +12,16 @@ enum class FontFace { Mono, MonoBold, Sans, SansBold };
 namespace fontdata {
 
 // One code's glyph: the box of its ink, `left` right of the pen and `top` above the
-// baseline, `width` by `height` coverage levels from level `offset` on in kCoverage, row
-// by row. A level is 0 (none) to 15 (full), two to a byte, the first in the high four
-// bits. `advance` is in 1/64 pixel.
+// baseline, its `width` by `height` coverage levels row by row, coded from the four bits
+// at `offset` on in kCoverage. Four bits are a level from 0 (none) to 15 (full), two to a
+// byte, the first in the high half. A 0 or a 15 is followed by four more that say how
+// many pixels of that level come in a row, less one (1 to 16). `advance` is in 1/64 pixel.
 struct GlyphBox {
-    std::int16_t left;
-    std::int16_t top;
+    std::int8_t left;
+    std::int8_t top;
     std::uint8_t width;
     std::uint8_t height;
-    std::int32_t advance;
+    std::uint16_t advance;
     std::uint32_t offset;
 };
 

@@ -54,9 +54,15 @@ void RamPicture::drawRows(Picture& target, int originY, int first, int last) con
         }
 }
 
-const Picture& RamPicture::render(const Machine& machine, int tab, int width, int height, int top, int textPixels)
+const Picture& RamPicture::render(const Machine& machine, int tab, int width, int height, int top, int textPixels,
+                                  int scale)
 {
-    const int cellWidth = width / 17, cellHeight = (height - top) / 17;
+    scale = scale > 1 ? scale : 1;
+    const int cellWidth = width / 17 * scale, cellHeight = (height - top) / 17 * scale;
+    width *= scale;
+    height *= scale;
+    top *= scale;
+    textPixels *= scale;
     const bool whole = picture_.width() != width || picture_.height() != height || tab != tab_ || top != top_ ||
                        cellWidth != cellWidth_ || cellHeight != cellHeight_ || textPixels != pixels_;
     if (whole) {
@@ -87,6 +93,7 @@ const Picture& RamPicture::render(const Machine& machine, int tab, int width, in
     }
     if (!changedRows && !whole)
         return picture_;
+    ++drawings_;
 
     // A text taller than its row reaches into the next one, so then everything is drawn
     // again.
@@ -97,23 +104,32 @@ const Picture& RamPicture::render(const Machine& machine, int tab, int width, in
     }
     // Otherwise only the changed rows. A glyph may reach a little beyond its text's box
     // (an accent above a capital) into the row above or below, and a long text into its
-    // right neighbours; so the rows next to a changed one are drawn again too, each from
-    // a strip that holds it and the rows around it drawn in the order of the whole
-    // drawing, of which only the row itself is copied back.
+    // right neighbours; so the rows next to a changed one are drawn again too. Each run
+    // of such rows is drawn into a strip with one more row above and below it, in the
+    // order of the whole drawing, and only the run is copied back.
     std::uint32_t dirty = 0; // bit j: grid row j (0: the column headings)
     for (int r = 0; r < 16; ++r)
         if (changedRows & (1U << r))
             dirty |= 7U << r; // grid rows r, r + 1 and r + 2
-    if (band_.width() != picture_.width() || band_.height() != 3 * cellHeight_)
-        band_ = Picture(picture_.width(), 3 * cellHeight_);
-    for (int j = 0; j <= 16; ++j) {
-        if (!(dirty & (1U << j)))
+    dirty &= (1U << 17) - 1;
+    for (int first = 0; first <= 16; ++first) {
+        if (!(dirty & (1U << first)))
             continue;
-        band_.fill(kWhite);
-        drawRows(band_, y(j - 1), std::max(j - 1, 0), std::min(j + 1, 16));
-        std::copy_n(band_.pixels().begin() + static_cast<std::ptrdiff_t>(cellHeight_) * band_.width(),
-                    static_cast<std::size_t>(cellHeight_) * static_cast<std::size_t>(band_.width()),
-                    picture_.pixels().begin() + static_cast<std::ptrdiff_t>(y(j)) * picture_.width());
+        int last = first;
+        while (last < 16 && (dirty & (1U << (last + 1))))
+            ++last;
+        const int rows = last - first + 1;
+        const std::size_t stripHeight = static_cast<std::size_t>((rows + 2) * cellHeight_);
+        if (band_.width() != picture_.width() || band_.height() != static_cast<int>(stripHeight))
+            band_ = Picture(picture_.width(), static_cast<int>(stripHeight), kWhite);
+        else
+            band_.fill(kWhite);
+        drawRows(band_, y(first - 1), std::max(first - 1, 0), std::min(last + 1, 16));
+        const std::size_t width = static_cast<std::size_t>(band_.width());
+        std::copy_n(band_.pixels().begin() + static_cast<std::ptrdiff_t>(cellHeight_ * band_.width()),
+                    static_cast<std::size_t>(rows * cellHeight_) * width,
+                    picture_.pixels().begin() + static_cast<std::ptrdiff_t>(y(first)) * picture_.width());
+        first = last;
     }
     return picture_;
 }

@@ -22,10 +22,14 @@ public:
     // "Courier New", 11 pixels high unless the zoom asks for another size.
     static constexpr int kUsualPixels = 11;
 
-    // The picture of the whole client area, up to date with the machine.
+    // The picture of the whole client area, up to date with the machine. With a `scale`
+    // (a screen of that many device pixels per pixel) the picture is `scale` times the
+    // client's size, and places and text grow with it.
     const Picture& render(const Machine& machine, int tab, int width, int height, int top,
-                          int textPixels = kUsualPixels);
+                          int textPixels = kUsualPixels, int scale = 1);
     const Picture& picture() const { return picture_; }
+    // Counts the renders that changed the picture: a front end copies it only when this moved.
+    std::uint64_t drawings() const { return drawings_; }
 
     // What cell `address` shows on `tab`, Latin-1; empty for a cell that holds nothing.
     static std::string cellText(const Machine& machine, int tab, int address);
@@ -45,8 +49,9 @@ private:
     int y(int j) const { return top_ + j * cellHeight_; }
 
     Picture picture_;
-    Picture band_; // scratch for one redrawn row and its neighbours
+    Picture band_; // scratch for rows drawn again and their neighbours
     int tab_ = -1, top_ = 0, cellWidth_ = 0, cellHeight_ = 0, pixels_ = 0;
+    std::uint64_t drawings_ = 0;
     std::array<Drawn, 256> drawn_;
 };
 

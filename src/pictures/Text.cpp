@@ -47,9 +47,19 @@ int drawGlyphs(Picture& picture, const Font& font, int x, int y, std::string_vie
         const int left = x + static_cast<int>((pen + 32) >> 6) + g.left;
         const int top = baseline - g.top;
         std::uint32_t index = g.offset;
+        int run = 0, runLevel = 0; // pixels of runLevel still to come
         for (int row = 0; row < g.height; ++row)
-            for (int column = 0; column < g.width; ++column, ++index) {
-                const int l = level(index);
+            for (int column = 0; column < g.width; ++column) {
+                int l = runLevel;
+                if (run > 0) {
+                    --run;
+                } else {
+                    l = level(index++);
+                    if (l == 0 || l == 15) {
+                        run = level(index++);
+                        runLevel = l;
+                    }
+                }
                 if (l == 0)
                     continue;
                 const int px = left + column, py = top + row;

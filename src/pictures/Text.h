@@ -16,6 +16,8 @@ public:
     // The face at `pixels` (a QFont's pixel size). Every size the pictures use is built
     // in; any other gives the face's nearest built-in size, the smaller one on a tie.
     static const Font& get(FontFace face, int pixels);
+    // Whether that size is built in.
+    static bool has(FontFace face, int pixels) { return get(face, pixels).pixels() == pixels; }
 
     FontFace face() const { return record_->face; }
     int pixels() const { return record_->pixels; }

@@ -15,11 +15,12 @@ VduCells vduCells(const Machine& machine)
     return cells;
 }
 
-void drawVdu(Picture& picture, const VduCells& cells, int factor)
+void drawVdu(Picture& picture, const VduCells& cells, int factor, int scale)
 {
     picture.fill(rgb(0, 0, 0));
-    const int cellWidth = picture.width() / 16, cellHeight = picture.height() / 4;
-    const Font& font = Font::get(FontFace::Mono, kVduTextPixels * (factor > 1 ? factor : 1));
+    scale = scale > 1 ? scale : 1;
+    const int cellWidth = picture.width() / scale / 16 * scale, cellHeight = picture.height() / scale / 4 * scale;
+    const Font& font = Font::get(FontFace::Mono, kVduTextPixels * (factor > 1 ? factor : 1) * scale);
     const Colour white = rgb(255, 255, 255);
     for (int c = 0; c < 16; ++c)
         for (int r = 0; r < 4; ++r) {

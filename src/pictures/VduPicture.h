@@ -23,8 +23,10 @@ inline constexpr int kVduTextPixels = 13;
 // The screen into `picture`, which keeps its size: cleared to black, then the
 // characters, column by column and each column from the top down. A character is drawn
 // without a background, so where rows are closer than the characters are high (a low
-// window) a descender stays visible under the row below.
-void drawVdu(Picture& picture, const VduCells& cells, int factor = 1);
+// window) a descender stays visible under the row below. With a `scale` (a screen of
+// that many device pixels per pixel) the picture is the window's size times the scale,
+// and places and characters grow with it.
+void drawVdu(Picture& picture, const VduCells& cells, int factor = 1, int scale = 1);
 Picture vduPicture(const VduCells& cells, int width, int height, int factor = 1);
 
 } // namespace bytebench::pictures

@@ -120,5 +120,24 @@ TEST_F(CliPictures, AFolderThatCannotTakeThemOrAFileThatIsNoPngIsRefused)
     EXPECT_EQ(filesIn(dir_ / "out"), (std::vector<std::string>{"maze.png"})); // nothing left half written
 }
 
+TEST_F(CliPictures, APictureThatCannotBeWrittenWholeLeavesNothing)
+{
+    write("snake.asm", kSnake);
+    ProcessLimits small;
+    small.fileSize = 1000; // the maze's PNG takes about 2.5 KB
+    const CliResult r = cliLimited({"run", "snake.asm", "--pictures", "out"}, small);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Cannot write file out/maze.png: File too large\n");
+    EXPECT_EQ(filesIn(dir_ / "out"), std::vector<std::string>{});
+    // The RAM view's PNG (about 4.8 KB) outgrows the write buffer, so the encoder's own
+    // write fails: the same reason. The VDU's before it was written whole.
+    small.fileSize = 3000;
+    write("hi.asm", "MOV AL,48\r\nMOV [C0],AL\r\nHALT\r\nEND\r\n");
+    const CliResult grid = cliLimited({"run", "hi.asm", "--pictures", "out", "--max-steps", "2"}, small);
+    EXPECT_EQ(grid.exitCode, 2);
+    EXPECT_EQ(grid.err, "Cannot write file out/ram-view.png: File too large\n");
+    EXPECT_EQ(filesIn(dir_ / "out"), std::vector<std::string>{"vdu.png"});
+}
+
 } // namespace
 } // namespace bytebench::test

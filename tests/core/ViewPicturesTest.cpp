@@ -66,6 +66,13 @@ TEST(VduPicture, CellsSitAtTheirPlacesAndKeepTheirSizeWhateverTheWindow)
     // The zoom: twice the size, 26 pixels high.
     const Picture zoomed = vduPicture(cells, 400, 180, 2);
     EXPECT_GT(inked(zoomed, 0, 0, 25, 30, kBlack), 2 * glyph);
+    // A screen of two device pixels a pixel: the window's places and characters doubled.
+    Picture sharp(400, 180);
+    drawVdu(sharp, cells, 1, 2);
+    const int sharpGlyph = inked(sharp, 0, 0, 24, 30, kBlack);
+    EXPECT_GT(sharpGlyph, 2 * glyph);
+    EXPECT_TRUE(sameArea(sharp, 0, 0, sharp, 2 * 15 * 12, 2 * 3 * 22, 24, 30));
+    EXPECT_EQ(inked(sharp, 0, 0, 400, 180, kBlack), 2 * sharpGlyph);
 }
 
 TEST(VduPicture, Golden)
@@ -122,6 +129,14 @@ TEST(RamPicture, TheCellsAtIpAndSpAreMarked)
     EXPECT_GT(yellowish, 5);
     EXPECT_GT(inked(p, 0, 30 + 15, 22, 12, kWhite), 5);
     EXPECT_EQ(inked(p, 0, 0, 375, 30, kWhite), 0);
+
+    // A screen of two device pixels a pixel: the same grid at twice the size.
+    RamPicture sharp;
+    const Picture& big = sharp.render(rig.m, RamPicture::Hexadecimal, 375, 301, 30, 11, 2);
+    EXPECT_EQ(big.width(), 750);
+    EXPECT_EQ(big.height(), 602);
+    EXPECT_EQ(big.pixel(2 * (6 * 22 + 1), 2 * (30 + 15)), kRed);
+    EXPECT_EQ(big.pixel(2 * (7 * 22 + 1), 2 * (30 + 15)), kWhite);
 }
 
 TEST(RamPicture, ARedrawOfTheChangedRowsIsTheWholeDrawing)

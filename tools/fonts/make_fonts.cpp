@@ -9,7 +9,7 @@
 // Every one of the 256 codes is rendered as the Latin-1 character of that code (the
 // machine's text is single-byte); a code the font has no glyph for gets the font's
 // missing-glyph box. Glyphs are greyscale coverage with light hinting, kept in 16 levels
-// (two to a byte, the first in the high half), cut to the box of their ink and placed at
+// and run-length coded as FontData.h says, cut to the box of their ink and placed at
 // whole pixels on the baseline; advances keep 1/64 pixel so that a line of text is as
 // wide as the font says.
 #include <ft2build.h>
@@ -104,10 +104,23 @@ int main(int argc, char** argv)
                         g.top = slot->bitmap_top - y0;
                         g.width = x1 - x0 + 1;
                         g.height = y1 - y0 + 1;
+                        std::vector<unsigned char> levels;
                         for (int y = y0; y <= y1; ++y)
                             for (int x = x0; x <= x1; ++x)
-                                coverage.push_back(
+                                levels.push_back(
                                     static_cast<unsigned char>((bm.buffer[y * bm.pitch + x] * 15 + 127) / 255));
+                        // None and full come in runs of 1 to 16: the level, then the run's length - 1.
+                        for (std::size_t i = 0; i < levels.size();) {
+                            const unsigned char level = levels[i];
+                            std::size_t run = 1;
+                            if (level == 0 || level == 15)
+                                while (run < 16 && i + run < levels.size() && levels[i + run] == level)
+                                    ++run;
+                            coverage.push_back(level);
+                            if (level == 0 || level == 15)
+                                coverage.push_back(static_cast<unsigned char>(run - 1));
+                            i += run;
+                        }
                     }
                     found = byIndex.emplace(index, g).first;
                 }

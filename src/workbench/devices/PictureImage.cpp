@@ -1,5 +1,7 @@
 #include "workbench/devices/PictureImage.h"
 
+#include <QtMath>
+
 namespace bytebench {
 
 void copyPicture(const pictures::Picture& picture, QImage& image)
@@ -21,6 +23,12 @@ QImage toImage(const pictures::Picture& picture)
     QImage image;
     copyPicture(picture, image);
     return image;
+}
+
+int wholePixelRatio(qreal ratio)
+{
+    const int whole = qRound(ratio);
+    return whole >= 1 && qAbs(ratio - whole) < 1e-6 ? whole : 0;
 }
 
 } // namespace bytebench

@@ -10,4 +10,9 @@ namespace bytebench {
 void copyPicture(const pictures::Picture& picture, QImage& image);
 QImage toImage(const pictures::Picture& picture);
 
+// The whole number of device pixels a logical pixel has on this screen, or 0 when it is
+// not whole (a screen scaled by 1.5). A text view is drawn at that scale, so its text is
+// as sharp as the screen; otherwise at its own size and then scaled (PixelScale.h).
+int wholePixelRatio(qreal ratio);
+
 } // namespace bytebench

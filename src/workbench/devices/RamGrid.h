@@ -1,7 +1,7 @@
 #pragma once
 // The RAM view's grid as the window shows it: the core's picture of it
 // (pictures/RamPicture.h), which draws again only the rows a step changed, as an image
-// at the screen's pixel ratio.
+// at the screen's pixel ratio: drawn at that scale when it is whole, else scaled.
 #include <QImage>
 #include <QString>
 
@@ -32,7 +32,8 @@ public:
 private:
     pictures::RamPicture grid_;
     int pixels_ = kUsualPixels;
-    QImage image_;
+    QImage image_;             // the picture as last copied
+    std::uint64_t copied_ = 0; // its drawings() then
     QImage shown_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "machine/Machine.h"
 #include "peripherals/DeviceText.h"
+#include "pictures/Text.h"
 #include "pictures/VduPicture.h"
 #include "workbench/devices/PictureImage.h"
 #include "workbench/devices/PixelScale.h"
@@ -85,17 +86,30 @@ bool VduWindow::event(QEvent* event)
 
 void VduWindow::paintEvent(QPaintEvent*)
 {
-    if (screen_.width() != width() || screen_.height() != height())
-        screen_ = pictures::Picture(width(), height());
+    const qreal ratio = devicePixelRatioF();
+    // Drawn at the screen's scale when the characters' size at that scale is built in;
+    // else at the window's own size and scaled, so the characters keep their size.
+    int scale = wholePixelRatio(ratio);
+    if (!pictures::Font::has(pictures::FontFace::Mono, pictures::kVduTextPixels * factor_ * scale))
+        scale = 0;
+    const bool sharp = scale > 1;
+    scale = qMax(1, scale);
+    if (screen_.width() != width() * scale || screen_.height() != height() * scale)
+        screen_ = pictures::Picture(width() * scale, height() * scale);
     if (blankNextPaint_) {
         blankNextPaint_ = false;
         screen_.fill(pictures::rgb(0, 0, 0));
     } else {
-        pictures::drawVdu(screen_, pictures::vduCells(machine_), factor_);
+        pictures::drawVdu(screen_, pictures::vduCells(machine_), factor_, scale);
     }
     copyPicture(screen_, image_);
     QPainter p(this);
-    p.drawImage(0, 0, screenImage(image_, 1, devicePixelRatioF()));
+    if (sharp) {
+        image_.setDevicePixelRatio(scale);
+        p.drawImage(0, 0, image_);
+    } else {
+        p.drawImage(0, 0, screenImage(image_, 1, ratio));
+    }
 }
 
 } // namespace bytebench

@@ -25,7 +25,8 @@ public:
     // keeps its size.
     void setZoomFactor(int factor);
     int zoomFactor() const { return factor_; }
-    // The screen as the last paint showed it, at the window's size.
+    // The screen as the last paint showed it: the window's size, times the screen's
+    // pixel ratio when that is whole.
     const pictures::Picture& screen() const { return screen_; }
 
 protected:
