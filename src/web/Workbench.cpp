@@ -5,6 +5,7 @@
 #include "exercise/Exercise.h"
 #include "exercise/LiveChecks.h"
 #include "machine/NumberText.h"
+#include "machine/SavedStatus.h"
 #include "machine/SourceText.h"
 
 namespace bytebench::web {
@@ -109,6 +110,12 @@ void Workbench::newSource()
     machine_.sourceEdited();
 }
 
+void Workbench::saved(const std::string& name)
+{
+    Scope scope(*this);
+    showSaved(machine_.display(), name);
+}
+
 void Workbench::edit()
 {
     Scope scope(*this);
@@ -197,13 +204,28 @@ void Workbench::advance(double ms)
     Scope scope(*this);
     if (!(ms > 0) || !std::isfinite(ms))
         ms = 0;
-    now_ += static_cast<Scheduler::Moment>(std::llround(std::min(ms, 1e9) * static_cast<double>(kNsPerMs)));
-    // The page wakes once a frame: each timer that came due since is one late wake-up,
-    // and the scheduler makes up what the run missed (at most kMaxCatchUp clock ticks).
-    // The CPU clock's wake-ups keep their rhythm as a periodic timer's do: the next a
-    // period after the one due, or after now when that has passed too.
-    const bool clock = clockWake_ <= now_;
-    if (clock) {
+    const Scheduler::Moment span =
+        static_cast<Scheduler::Moment>(std::llround(std::min(ms, 1e9) * static_cast<double>(kNsPerMs)));
+    const Scheduler::Moment from = now_;
+    now_ += span;
+    // The page wakes once a frame, and a frame is late by design: the clock's wake-ups
+    // within it are taken as the desktop's timer takes them, each on time at its own
+    // moment, so a 2 ms clock makes its 500 steps/s at any frame rate. A longer gap is a
+    // page that was not drawn (a hidden tab, a pause): one late wake-up, for which the
+    // scheduler makes up at most kMaxCatchUp clock ticks, as on a busy desktop.
+    StopKind end = StopKind::Reached;
+    if (span <= kOnTimeFrameNs) {
+        while (clockWake_ <= now_ && end == StopKind::Reached) {
+            const Scheduler::Moment at = std::max(clockWake_, from);
+            clockWake_ += periodNs(machine_.ports().clockInterval());
+            end = scheduler_.runUntil({at, true, kMaxCatchUp});
+        }
+    }
+    // The rest of the frame: a late clock wake-up (after a long gap), and the other
+    // timers' ticks due by now. Once the run stopped or waits for a key, the clock's
+    // remaining wake-ups of the frame have nothing to run.
+    const bool clock = end == StopKind::Reached && clockWake_ <= now_;
+    if (clockWake_ <= now_) {
         clockWake_ += periodNs(machine_.ports().clockInterval());
         if (clockWake_ <= now_)
             clockWake_ = now_ + periodNs(machine_.ports().clockInterval());

@@ -56,6 +56,8 @@ public:
     void setFileName(std::string name) { fileName_ = std::move(name); }
     // New (after the page's own question): every record freed, an empty untitled text.
     void newSource();
+    // The text went out to the file of this name: the status line says so.
+    void saved(const std::string& name);
     // The Edit button: back to edit mode, the device windows closed.
     void edit();
     const std::string& fileName() const { return fileName_; }
@@ -182,6 +184,8 @@ private:
     Scheduler scheduler_{machine_, kNsPerMs};
     static constexpr Scheduler::Moment kNsPerMs = 1'000'000;
     static constexpr std::uint64_t kMaxCatchUp = 8;
+    // The longest frame whose clock wake-ups all count as on time (a page drawn at 10 Hz).
+    static constexpr Scheduler::Moment kOnTimeFrameNs = 100 * kNsPerMs;
     Scheduler::Moment now_ = 0;       // ns since the workbench was made
     Scheduler::Moment clockWake_ = 0; // the CPU clock's next wake-up
     bool wasRunning_ = false;

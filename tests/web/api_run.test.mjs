@@ -109,8 +109,9 @@ test('the clock controls halve and double the interval within 2 and 4096 ms', (t
   assert.equal(wb.events.length, 27);
 });
 
-test('a 2 ms clock runs at full speed at 60 frames a second and makes up at most 8 ticks a frame', () => {
-  for (const [frameMs, rate] of [[16, 500], [20, 400], [4, 500]]) {
+test('a 2 ms clock runs at full speed at any frame rate; a page not drawn for long makes up 8 ticks', () => {
+  // A frame of 1000/60 ms holds 8.3 clock ticks; a gap of 250 ms is a late wake-up.
+  for (const [frameMs, rate] of [[1000 / 60, 500], [16, 500], [20, 500], [4, 500], [100, 500], [250, 32]]) {
     const wb = opened(example('traffic_lights.asm'));
     for (let i = 0; i < 9; ++i) wb.faster();
     wb.run();
