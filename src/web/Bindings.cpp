@@ -49,6 +49,7 @@ public:
     std::string fileName() const { return wb_.fileName(); }
 
     void newSource() { wb_.newSource(); }
+    void saved(const std::string& name) { wb_.saved(name); }
     void edit() { wb_.edit(); }
     bool assemble() { return wb_.assemble(); }
     void step() { wb_.step(); }
@@ -303,6 +304,7 @@ public:
             o.set("verdict", v == exercise::Verdict::Passed   ? "pass"
                              : v == exercise::Verdict::Failed ? "fail"
                                                               : "pending");
+            o.set("message", c.rule().message);
             o.set("detail", c.result().detail);
             list.call<void>("push", o);
         }
@@ -340,6 +342,7 @@ EMSCRIPTEN_BINDINGS(bytebench)
         .function("setFileName", &Api::setFileName)
         .function("fileName", &Api::fileName)
         .function("newSource", &Api::newSource)
+        .function("saved", &Api::saved)
         .function("edit", &Api::edit)
         .function("assemble", &Api::assemble)
         .function("step", &Api::step)

@@ -7,6 +7,7 @@
 
 #include "machine/BoundedFile.h"
 #include "machine/Machine.h"
+#include "machine/SavedStatus.h"
 #include "workbench/Dialogs.h"
 #include "workbench/SourceEditor.h"
 
@@ -203,7 +204,7 @@ bool SourceDocument::writeTo(const QString& path, bool forAssembly)
     disk_ = DiskStamp::of(path, bytes);
     editor_.setUserModified(false);
     keeper_.discard();
-    machine_.display().showStatus("Saved " + path.toLatin1().toStdString(), StatusStyle::Progress);
+    showSaved(machine_.display(), path.toLatin1().toStdString());
     return true;
 }
 

@@ -400,6 +400,23 @@ test("Save writes the text as the desktop does: one byte per character, CR LF li
   assert.equal(download.suggestedFilename(), "mine.asm");
   const saved = fs.readFileSync(await download.path());
   assert.deepEqual(saved, bytes);
+  // The status line says so in the desktop's words and colours, with the name written:
+  // the download's, or the file the browser let the page write.
+  const statusLine = () =>
+    page.evaluate(() => {
+      const line = document.getElementById("status");
+      const style = getComputedStyle(line);
+      return [line.textContent, style.color, style.backgroundColor];
+    });
+  const savedColours = ["rgb(255, 255, 0)", "rgb(0, 128, 0)"];
+  assert.deepEqual(await statusLine(), [" Saved mine.asm", ...savedColours]);
+  await page.evaluate(() => {
+    const writable = { write: async () => {}, close: async () => {} };
+    window.showSaveFilePicker = async () => ({ name: "chosen.asm", createWritable: async () => writable });
+  });
+  await page.click("#cmdSave");
+  await page.waitForFunction(() => document.getElementById("status").textContent.includes("chosen"));
+  assert.deepEqual(await statusLine(), [" Saved chosen.asm", ...savedColours]);
   await context.close();
 });
 

@@ -72,6 +72,9 @@ test('a failing run fails its live checks with what they saw', (t) => {
   const marked = JSON.parse(wb.check()).checks;
   assert.deepEqual(live.map((c) => c.verdict), ['fail', 'fail', 'pass']);
   assert.deepEqual(live.map((c) => c.detail), marked.map((c) => c.detail));
+  // The exercise's own message for each check, as Check's report and the desktop's panel give it.
+  assert.deepEqual(live.map((c) => c.message), marked.map((c) => c.message));
+  assert.ok(live.every((c) => c.message !== ''));
 });
 
 test('the exercise file: its title, description, starter and checks; a bad file is refused with the loader\'s message', (t) => {

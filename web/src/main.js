@@ -781,6 +781,11 @@ async function save() {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
   app.savedText = text;
+  // The status line as the desktop's after a save, in the core's words. The name is the
+  // one the browser wrote (it gives no path), in single bytes as the desktop's is.
+  const savedName = written && saveHandle?.name ? saveHandle.name : name;
+  app.wb?.saved(savedName.replace(/[^\u0000-\u00ff]/g, "?"));
+  refresh();
   return true;
 }
 
