@@ -122,6 +122,21 @@ try {
     },
     { source: loop, runs },
   );
+
+  // The fastest clock (2 ms) in the page's own frames: the steps per second its clock's
+  // text gives after a few seconds of an endless loop (500 when every tick is taken).
+  const clockText = await page.evaluate(async () => {
+    const wb = window.bytebench.wb;
+    wb.setFileName("again.asm");
+    wb.setSource("Again:\r\n\tINC\tAL\r\n\tJMP\tAgain\r\n\tEND\r\n");
+    wb.setClockInterval(2);
+    wb.run();
+    await new Promise((done) => setTimeout(done, 6000));
+    const text = wb.clockText();
+    wb.stop();
+    return text;
+  });
+  console.log(`the 2 ms clock in the page's frames: ${clockText}`);
   await context.close();
 
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "web-page-bench-"));
