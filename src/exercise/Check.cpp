@@ -247,10 +247,11 @@ void Check::portWrite(const Event& e)
     const std::uint64_t index = writes_++;
     const std::size_t at = cycleAt_; // index % seq.size()
     cycleAt_ = at + 1 == seq.size() ? 0 : at + 1;
+    const bool gaps = rule_.minGapSteps || rule_.maxGapSteps || rule_.minGapMs || rule_.maxGapMs;
     std::string why;
     if (rule_.match == PortMatch::Contains) {
         // The window holds the longest run of writes that can still begin the sequence.
-        if (!window_.empty() && !gapOk(e, window_.back().step, window_.back().timeMs, why))
+        if (gaps && !window_.empty() && !gapOk(e, window_.back().step, window_.back().timeMs, why))
             window_.clear();
         window_.push_back({e.value, e.step, e.timeMs});
         for (;;) {
@@ -265,7 +266,7 @@ void Check::portWrite(const Event& e)
             pass(&e, "written from step " + std::to_string(window_.front().step));
         return;
     }
-    if (index > 0 && !gapOk(e, lastStep_, lastMs_, why)) {
+    if (gaps && index > 0 && !gapOk(e, lastStep_, lastMs_, why)) {
         fail(&e, "write " + std::to_string(index + 1) + ": " + why);
         return;
     }
