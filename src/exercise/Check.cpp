@@ -248,9 +248,9 @@ void Check::portWrite(const Event& e)
     const std::size_t at = cycleAt_; // index % seq.size()
     cycleAt_ = at + 1 == seq.size() ? 0 : at + 1;
     const bool gaps = rule_.minGapSteps || rule_.maxGapSteps || rule_.minGapMs || rule_.maxGapMs;
-    std::string why;
     if (rule_.match == PortMatch::Contains) {
         // The window holds the longest run of writes that can still begin the sequence.
+        std::string why;
         if (gaps && !window_.empty() && !gapOk(e, window_.back().step, window_.back().timeMs, why))
             window_.clear();
         window_.push_back({e.value, e.step, e.timeMs});
@@ -266,9 +266,12 @@ void Check::portWrite(const Event& e)
             pass(&e, "written from step " + std::to_string(window_.front().step));
         return;
     }
-    if (gaps && index > 0 && !gapOk(e, lastStep_, lastMs_, why)) {
-        fail(&e, "write " + std::to_string(index + 1) + ": " + why);
-        return;
+    if (gaps && index > 0) {
+        std::string why;
+        if (!gapOk(e, lastStep_, lastMs_, why)) {
+            fail(&e, "write " + std::to_string(index + 1) + ": " + why);
+            return;
+        }
     }
     lastStep_ = e.step;
     lastMs_ = e.timeMs;
