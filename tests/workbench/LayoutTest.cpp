@@ -1,6 +1,7 @@
 // What the main window shows at the desktop font sizes students use: every menu on the
-// menu bar, every command caption whole; the clock on the debugger's tool bar; the Edit
-// menu's editing commands.
+// menu bar, every command caption whole, the text the workbench sizes itself grown with
+// the font and the zoom; the clock on the debugger's tool bar; the Edit menu's editing
+// commands.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -16,9 +17,14 @@
 #include "WorkbenchFixture.h"
 #include "machine/Machine.h"
 #include "workbench/ClockReadout.h"
+#include "workbench/ConfigurationPage.h"
+#include "workbench/ListFileView.h"
+#include "workbench/RegisterPanel.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/StatusLine.h"
 #include "workbench/TopPanel.h"
 #include "workbench/debug/DebugController.h"
+#include "workbench/devices/DeviceWindows.h"
 
 namespace bytebench::test {
 
@@ -62,7 +68,7 @@ private slots:
     {
         QTest::addColumn<int>("points");
         QTest::addColumn<bool>("changedWhileOpen"); // the desktop's font changed under a running program
-        for (int points = 9; points <= 12; ++points) {
+        for (int points : {9, 10, 11, 12, 16, 20}) {
             QTest::addRow("%d pt", points) << points << false;
             QTest::addRow("%d pt, changed while open", points) << points << true;
         }
@@ -96,6 +102,64 @@ private slots:
             QVERIFY2(captionRoom(button) >= button->fontMetrics().horizontalAdvance(caption), qPrintable(caption));
             QVERIFY2(button->height() >= button->fontMetrics().height(), qPrintable(caption));
             QVERIFY2(button->mapTo(&w, QPoint(button->width(), 0)).x() <= w.width(), qPrintable(caption));
+        }
+    }
+
+    // The status line, registers, editors, Configuration page and RAM view keep their
+    // usual pixel sizes at the usual 9-point font and smaller, and grow by the font's
+    // ratio to 9 points beyond it, times the zoom; also when the font changes while the
+    // window is open, and back again.
+    void textFollowsTheDesktopFontAndTheZoom_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("statusPixels"); // also the editors' and the page's
+        QTest::addColumn<int>("registerPixels");
+        QTest::addColumn<int>("ramPixels");
+        QTest::newRow("9 pt") << 9 << 0 << 13 << 12 << 11;
+        QTest::newRow("8 pt") << 8 << 0 << 13 << 12 << 11;
+        QTest::newRow("9 pt, zoom 2") << 9 << 2 << 20 << 18 << 17;
+        QTest::newRow("20 pt") << 20 << 0 << 29 << 27 << 24;
+        QTest::newRow("20 pt, zoom 2") << 20 << 2 << 43 << 40 << 37;
+    }
+    void textFollowsTheDesktopFontAndTheZoom()
+    {
+        QFETCH(int, points);
+        QFETCH(int, level);
+        QFETCH(int, statusPixels);
+        QFETCH(int, registerPixels);
+        QFETCH(int, ramPixels);
+        const auto check = [&](MainWindow& w, int status, int registers, int ram) {
+            StatusLine* line = w.topPanel()->statusLine();
+            QCOMPARE(line->font().pixelSize(), status);
+            QVERIFY(line->contentsRect().height() >= line->fontMetrics().height());
+            QCOMPARE(w.memoSource()->font().pixelSize(), status);
+            QCOMPARE(w.memoList()->font().pixelSize(), status);
+            QCOMPARE(w.configurationPage()->font().pixelSize(), status);
+            for (int code = 0; code < kRegisterCount; ++code)
+                QCOMPARE(w.topPanel()->registers()->label(code)->font().pixelSize(), registers);
+            QCOMPARE(w.topPanel()->registers()->legend()->font().pixelSize(), registers);
+            QCOMPARE(w.ramView()->textPixels(), ram);
+        };
+        for (bool changedWhileOpen : {false, true}) {
+            std::optional<AppFont> font;
+            if (!changedWhileOpen)
+                font.emplace(points);
+            Workbench wb;
+            MainWindow& w = wb.window();
+            if (changedWhileOpen)
+                font.emplace(points);
+            w.setZoomLevel(level);
+            QTest::qWait(20); // posted layout requests
+            check(w, statusPixels, registerPixels, ramPixels);
+            const QRect line = w.topPanel()->statusLine()->geometry();
+            QVERIFY(w.topPanel()->rect().contains(line));
+            QCOMPARE(line.width(), w.topPanel()->width() - 2);
+            if (changedWhileOpen) {
+                font.reset();
+                w.setZoomLevel(0);
+                check(w, 13, 12, 11);
+            }
         }
     }
 
