@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "workbench/Accessibility.h"
+#include "workbench/FocusFrame.h"
 #include "workbench/help/HelpStyle.h"
 #include "workbench/help/HelpTopics.h"
 
@@ -60,6 +61,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     contents_->setHeaderHidden(true);
     contents_->setObjectName(QStringLiteral("helpContents"));
     contents_->setAccessibleName(QStringLiteral("Help contents"));
+    contents_->setItemDelegate(new FocusFrameDelegate(contents_));
     browser_->setAccessibleName(QStringLiteral("Help page"));
     // A caret the keys move, so that a screen reader can read the page line by line.
     browser_->setTextInteractionFlags(browser_->textInteractionFlags() | Qt::TextSelectableByKeyboard);
