@@ -20,6 +20,7 @@
 
 #include "workbench/Accessibility.h"
 #include "workbench/FocusFrame.h"
+#include "workbench/help/HelpLinks.h"
 #include "workbench/help/HelpStyle.h"
 #include "workbench/help/HelpTopics.h"
 
@@ -63,6 +64,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     contents_->setAccessibleName(QStringLiteral("Help contents"));
     contents_->setItemDelegate(new FocusFrameDelegate(contents_));
     browser_->setAccessibleName(QStringLiteral("Help page"));
+    browser_->setObjectName(QLatin1String(kHelpPageName)); // its viewport lists the links
     // A caret the keys move, so that a screen reader can read the page line by line.
     browser_->setTextInteractionFlags(browser_->textInteractionFlags() | Qt::TextSelectableByKeyboard);
     buildContents();
