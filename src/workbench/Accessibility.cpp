@@ -6,7 +6,7 @@
 
 #include "workbench/ListFileView.h"
 #include "workbench/StatusLine.h"
-#include "workbench/help/HelpLinks.h"
+#include "workbench/help/HelpPageAccessible.h"
 
 namespace bytebench {
 

@@ -20,7 +20,7 @@
 
 #include "workbench/Accessibility.h"
 #include "workbench/FocusFrame.h"
-#include "workbench/help/HelpLinks.h"
+#include "workbench/help/HelpPageAccessible.h"
 #include "workbench/help/HelpStyle.h"
 #include "workbench/help/HelpTopics.h"
 

@@ -1,6 +1,7 @@
-"""The help page's links as a reader finds them: each a link object under the page, named
-by its text, where it stands on the screen, and followed by its press action as by a
-click. Usage (under with-atspi.sh): help_links_test.py PATH-TO-BYTEBENCH"""
+"""The help page's links and tables as a reader finds them: each link an object under the
+page, named by its text, where it stands on the screen, and followed by its press action
+as by a click; each table of the page a table of rows and columns with its heading row
+as the columns' headers. Usage (under with-atspi.sh): help_page_test.py PATH-TO-BYTEBENCH"""
 
 import os
 import sys
@@ -44,6 +45,31 @@ def main():
         if "Your first program" in after:
             fail("the contents page's links are still there after pressing 'The stack': %r" % after)
         print("contents page: %d links; the stack page: %d links" % (len(names), len(after)))
+
+        # ADD's page: its first table has a heading row and two forms.
+        wb.press([link for link in links_under(page) if link.name == "Contents"][0])
+        wait_for_links(page, ["ADD"], "back on the contents page")
+        wb.press([link for link in links_under(page) if link.name == "ADD"][0])
+        tables = []
+        for _ in range(50):
+            tables = [obj for obj in walk(page) if obj.getRole() == pyatspi.ROLE_TABLE]
+            if tables:
+                break
+            pump(0.2)
+        if not tables:
+            fail("ADD's page has no table for a reader")
+        if not tables[0].name:
+            fail("ADD's first table has no name")
+        table = tables[0].queryTable()
+        if (table.nRows, table.nColumns) != (2, 4):
+            fail("ADD's first table has %d rows and %d columns, expected 2 and 4" % (table.nRows, table.nColumns))
+        headers = [table.getColumnHeader(c).name if table.getColumnHeader(c) else None for c in range(4)]
+        if headers != ["Form", "Example", "Bytes", "What happens"]:
+            fail("ADD's first table heads its columns %r" % headers)
+        cells = [[table.getAccessibleAt(r, c).name for c in range(4)] for r in range(2)]
+        if cells[0] != ["ADD r1,r2", "ADD AL,BL", "A0 r1 r2", "r1 := r1 + r2"]:
+            fail("ADD's first table's first row reads %r" % cells[0])
+        print("ADD: %d tables; the first, %r: %r" % (len(tables), tables[0].name, cells))
     finally:
         wb.close()
     print("help links read and followed")
