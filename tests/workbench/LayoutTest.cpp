@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -161,6 +162,39 @@ private slots:
                 check(w, 13, 12, 11);
             }
         }
+    }
+
+    // A row wider than the screen (the test screen is 800 pixels wide; the row needs 978 at
+    // 16 pt) puts the command buttons under the registers, so that all of them are on the
+    // screen; the usual font keeps the one row, and so does going back to it.
+    void commandsGoUnderTheRegistersOnlyWhenTheRowIsWiderThanTheScreen()
+    {
+        Workbench wb;
+        MainWindow& w = wb.window();
+        const auto commandsOnTheScreen = [&] {
+            const QRect screen = w.screen()->availableGeometry();
+            for (PanelButton b : kCommandButtons) {
+                QAbstractButton* button = w.topPanel()->button(b);
+                if (!screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                    return false;
+            }
+            return true;
+        };
+        QTest::qWait(20);
+        QVERIFY(!w.topPanel()->commandsWrapped());
+        const int usualHeight = w.topPanel()->height();
+        {
+            AppFont big(16);
+            QTest::qWait(20);
+            QVERIFY(w.topPanel()->commandsWrapped());
+            QVERIFY(commandsOnTheScreen());
+            QAbstractButton* edit = w.topPanel()->button(PanelButton::Edit);
+            QVERIFY(edit->mapTo(&w, QPoint(0, 0)).y() >=
+                    w.topPanel()->registers()->mapTo(&w, QPoint(0, 0)).y() + w.topPanel()->registers()->height());
+        }
+        QTest::qWait(20);
+        QVERIFY(!w.topPanel()->commandsWrapped());
+        QCOMPARE(w.topPanel()->height(), usualHeight);
     }
 
     // The clock's interval on the tool bar, and while running the steps per second over
