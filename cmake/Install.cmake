@@ -26,6 +26,12 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${doc_dir}/examples
   FILES_MATCHING PATTERN "*.asm" PATTERN "*.toml" PATTERN "README.md")
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/exercises.md DESTINATION ${doc_dir})
+# The README's links point into docs/: the pages and the picture it links to go there too, so
+# the installed README reads as the one in the source tree. exercises.md stays where it has
+# always been installed, with a link to it from docs/.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/workbench.png ${PROJECT_SOURCE_DIR}/docs/development.md
+  ${PROJECT_SOURCE_DIR}/docs/robustness.md DESTINATION ${doc_dir}/docs)
+install(CODE "file(CREATE_LINK ../exercises.md \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${doc_dir}/docs/exercises.md\" SYMBOLIC)")
 
 if(BYTEBENCH_WORKBENCH)
   install(TARGETS bytebench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -13,12 +13,14 @@ struct ScriptFrontend : bytebench::Frontend {
     const std::uint8_t* keys = nullptr;
     std::size_t keyCount = 0;
     std::string sourceText() override { return "END"; }
-    int readKey() override
+    void keyWaitStarted(bytebench::KeyWait& wait) override
     {
-        if (keyCount == 0)
-            return bytebench::kNoKey;
+        if (keyCount == 0) {
+            wait.answer(bytebench::kNoKey);
+            return;
+        }
         --keyCount;
-        return *keys++;
+        wait.answer(*keys++);
     }
 };
 } // namespace

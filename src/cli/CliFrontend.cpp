@@ -116,11 +116,9 @@ void CliFrontend::divideByZero()
         err_->line(file_ + ": " + dialogs_.back());
 }
 
-int CliFrontend::readKey()
+void CliFrontend::keyWaitStarted(KeyWait& wait)
 {
-    if (nextKey_ >= keys_.size())
-        return kNoKey;
-    return static_cast<unsigned char>(keys_[nextKey_++]);
+    wait.answer(nextKey_ < keys_.size() ? static_cast<unsigned char>(keys_[nextKey_++]) : kNoKey);
 }
 
 void CliFrontend::locate(ErrorRecord& record) const

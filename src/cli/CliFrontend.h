@@ -68,7 +68,7 @@ public:
     void errorReported(const std::string& message, const TokNode* token) override;
     void divideByZero() override;
     void listLinesFinal(const ListText& lines, std::size_t count) override;
-    int readKey() override;
+    void keyWaitStarted(KeyWait& wait) override; // the next of --keys, or none
 
     std::size_t errorCount() const { return errorCount_; }
     // The JSON objects of every error report so far, separated by commas.

@@ -67,7 +67,7 @@ class RewindJournal;
 class ReplayFrontend final : public Frontend {
 public:
     explicit ReplayFrontend(RewindJournal& journal) : journal_(journal) {}
-    int readKey() override;
+    void keyWaitStarted(KeyWait& wait) override;
 
 private:
     RewindJournal& journal_;

@@ -7,9 +7,9 @@
 
 namespace bytebench {
 
-int ReplayFrontend::readKey()
+void ReplayFrontend::keyWaitStarted(KeyWait& wait)
 {
-    return journal_.replayKey();
+    wait.answer(journal_.replayKey());
 }
 
 bool RewindJournal::movable() const

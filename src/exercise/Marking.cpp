@@ -67,7 +67,10 @@ public:
     {
     }
     std::string sourceText() override { return text_; }
-    int readKey() override { return nextKey_ < keys_.size() ? static_cast<unsigned char>(keys_[nextKey_++]) : kNoKey; }
+    void keyWaitStarted(KeyWait& wait) override
+    {
+        wait.answer(nextKey_ < keys_.size() ? static_cast<unsigned char>(keys_[nextKey_++]) : kNoKey);
+    }
     void errorReported(const std::string& message, const TokNode* token) override
     {
         if (lines_.size() >= kMaxReportedErrors) {

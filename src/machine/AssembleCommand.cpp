@@ -6,6 +6,7 @@ namespace bytebench {
 
 void Machine::assemble()
 {
+    processor_.giveUpKeyWait(); // the IN's program goes
     {
         // However many errors the source holds, the front end shows the status line,
         // the selection and the editor's state once, as the command leaves them.

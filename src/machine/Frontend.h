@@ -2,7 +2,8 @@
 // The one interface through which the core talks to whatever shows it: the Qt
 // workbench, the headless CLI, or a test. Every operation has a do-nothing default,
 // so a front end overrides only what it shows. The core never reads a clock and never
-// blocks, except inside readKey(), which is the modal keyboard wait of IN 00.
+// blocks: the keyboard wait of IN 00 is a state of the machine that the front end
+// answers, now or later (keyWaitStarted).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -74,10 +75,20 @@ struct Changes {
     bool cellWritten(int a) const { return (cells[a >> 6] >> (a & 63)) & 1U; }
 };
 
-// A key answer of readKey(): a character code 00..FF, or kNoKey when no key can come
-// (the headless runner has run out of keys). Esc is the character 1B.
+// A key answer to the keyboard wait: a character code 00..FF, or kNoKey when no key can
+// come (the headless runner has run out of keys). Esc is the character 1B.
 inline constexpr int kNoKey = -1;
 inline constexpr int kEscKey = 0x1B;
+
+// The keyboard wait as its front end is handed it when the wait begins.
+class KeyWait {
+public:
+    // The key for the IN: a character code 00..FF or kNoKey (Machine::answerKey).
+    virtual void answer(int code) = 0;
+
+protected:
+    ~KeyWait() = default;
+};
 
 class Frontend {
 public:
@@ -115,8 +126,16 @@ public:
     // token is null when the report concerns no token.
     virtual void errorReported(const std::string& /*message*/, const TokNode* /*token*/) {}
 
-    // Modal keyboard wait of IN 00.
-    virtual int readKey() { return kNoKey; }
+    // IN 00 found no key: the machine waits (Machine::keyWaiting()), not running, and
+    // nothing executes until the answer. A front end with a key at hand answers through
+    // `wait` before it returns, and the step goes on at once (the headless runner's keys,
+    // a replayed journal, an exercise's keys). One that asks its user returns at once
+    // and answers later with Machine::answerKey; the step that met the IN ends there and
+    // the answer finishes it. By default no key can come.
+    virtual void keyWaitStarted(KeyWait& wait) { wait.answer(kNoKey); }
+    // The wait is over: answered, or given up by a command that leaves the IN undone
+    // (Run, CPU Reset, Assemble, New, a rewind). Comes before the IN's own reports.
+    virtual void keyWaitEnded() {}
     // Modal "Divide by zero error." with an OK button.
     virtual void divideByZero() {}
     virtual void beep() {}

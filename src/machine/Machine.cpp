@@ -74,6 +74,7 @@ void Machine::syncCells()
 
 void Machine::newSource()
 {
+    processor_.giveUpKeyWait();
     processor_.enterEditMode();
     freeAllNodes();
     refreshViews();

@@ -7,11 +7,11 @@
 //
 // Each concern is a class of its own, reached through an accessor:
 //   processor()  processor/Processor.h: the engine (registers, cell bytes, step count),
-//                the step and its executors, run control
+//                the step and its executors, run control, the keyboard wait
 //   display()    machine/Display.h: the status line, the selection, the register labels,
 //                the editor's mode, the changes not yet reported
 //   ports()      peripherals/PortBus.h: the device models and their windows, the
-//                keyboard, the heater and hardware timer, the clock intervals
+//                heater and hardware timer, the clock intervals
 //   assembler()  assembler/Assembler.h: tokens, labels and encoders (the Assemble
 //                command itself is in machine/AssembleCommand.cpp)
 //   listFile()   machine/ListFile.h: the list lines and their streaming
@@ -68,7 +68,7 @@ public:
     // The status line, the selection, the register labels and the editor's mode.
     MachineDisplay& display() { return processor_.display(); }
     const MachineDisplay& display() const { return processor_.display(); }
-    // The devices and their windows, the keyboard, the clocks' intervals.
+    // The devices and their windows, the clocks' intervals.
     PortBus& ports() { return ports_; }
     const PortBus& ports() const { return ports_; }
 
@@ -126,6 +126,17 @@ public:
     // which it does here. After true, step() is the rest of the tick.
     bool tickWillStep() { return processor_.tickWillStep(); }
     void refreshViews() { frontend_->refreshViews(); }
+
+    // The keyboard wait of IN 00 (Frontend::keyWaitStarted): the IN waits for its key, the
+    // machine not running. Step and Continue do nothing meanwhile; Stop and Edit only see
+    // to it that the key leaves the program halted; Run, CPU Reset, Assemble, New and a
+    // rewind end the wait as kNoKey does first.
+    bool keyWaiting() const { return processor_.keyWaiting(); }
+    // The key: a character code 00..FF (Esc 1B ends the run), or kNoKey when none can come
+    // (the IN left undone, IP on it). The IN and the step that met it end as they would
+    // have with the key at hand: a Run goes on, a Step ends. False, and nothing done, when
+    // no wait is open or the code is none of those.
+    bool answerKey(int code) { return processor_.answerKey(code); }
     // New (after its question): all records freed, a fresh untitled document.
     void newSource();
     // Any change of the editor's text.
@@ -157,8 +168,9 @@ public:
     void restoreRunState(const RunState& in);
     // None attached (null): the machine runs as if this did not exist.
     void setRunRecorder(RunRecorder* recorder) { recorder_ = recorder; }
-    // Inside a step or command: the keyboard wait of IN 00 (whose front end may run an
-    // event loop) is the one place a front end can be called back from then.
+    // Inside a step or command, or while the keyboard wait of IN 00 holds its step open:
+    // a front end called back from then (keyWaitStarted) or answering later finds the
+    // machine in the middle of an instruction.
     bool busy() const { return processor_.display().busy(); }
     RunRecorder* runRecorder() const { return recorder_; }
     // A replay that must show nothing: detachForReplay swaps in `silent` as the front

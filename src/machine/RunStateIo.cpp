@@ -33,6 +33,7 @@ void Machine::captureRunState(RunState& out) const
 
 void Machine::restoreRunState(const RunState& in)
 {
+    processor_.giveUpKeyWait(); // the state put back has no wait
     if (recorder_)
         recorder_->edited();
     for (int a = 0; a < 256; ++a) {

@@ -46,15 +46,6 @@ void PortBus::output(int port, std::uint8_t al)
     }
 }
 
-int PortBus::readKey()
-{
-    const int key = machine_.frontend().readKey();
-    if (RunRecorder* recorder = machine_.runRecorder())
-        recorder->keyRead(key);
-    machine_.observers().keyRead(machine_, key);
-    return key;
-}
-
 void PortBus::heaterTick()
 {
     if (RunRecorder* recorder = machine_.runRecorder())

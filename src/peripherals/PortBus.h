@@ -1,8 +1,9 @@
 #pragma once
 // The port bus: the device models on ports 01..05 and their windows (the
-// one-peripheral-at-a-time rule), the keyboard of IN 00, the hardware timer and the
-// heater's ticks, and the intervals of the CPU clock and the hardware timer. The machine
-// owns one (Machine::ports()); IN and OUT reach it from the processor's executor.
+// one-peripheral-at-a-time rule), the hardware timer and the heater's ticks, and the
+// intervals of the CPU clock and the hardware timer. The machine owns one
+// (Machine::ports()); IN and OUT reach it from the processor's executor. The keyboard
+// wait of IN 00 holds a step open, so the processor keeps it (Machine::keyWaiting).
 //
 // The bus tells the machine's front end of every change and the machine's run recorder
 // of every input, both read through its machine.
@@ -39,10 +40,6 @@ public:
     // Many heater ticks at once: the state they lead to, worked out by the caller from
     // Heater::tick (the headless runner's catch-up).
     void setHeaterTicked(const Heater& state);
-    // The key IN 00 waits for: a character code, or kNoKey when none can come. The front
-    // end may run an event loop meanwhile.
-    int readKey();
-
     // ---- Clocks ---------------------------------------------------------------------------
     int clockInterval() const { return clockInterval_; }
     void setClockInterval(int ms);

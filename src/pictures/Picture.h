@@ -14,9 +14,18 @@ constexpr Colour rgb(int r, int g, int b)
 {
     return (static_cast<Colour>(r & 0xFF) << 16) | (static_cast<Colour>(g & 0xFF) << 8) | static_cast<Colour>(b & 0xFF);
 }
-constexpr int red(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
-constexpr int green(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blue(Colour c) { return static_cast<int>(c & 0xFF); }
+constexpr int red(Colour c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+constexpr int green(Colour c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blue(Colour c)
+{
+    return static_cast<int>(c & 0xFF);
+}
 
 class Picture {
 public:

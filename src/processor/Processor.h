@@ -1,8 +1,8 @@
 #pragma once
 // The processor: the engine (registers, cell bytes, step count), the step with its one
 // dispatch over all opcodes and the executors of the instruction groups, and run control
-// (running or not, the reason of the last stop, the keyboard wait's saved run, the
-// debugger's stop flags). The machine owns one (Machine::processor()) and forwards its
+// (running or not, the reason of the last stop, the keyboard wait of IN 00 and its saved
+// run, the debugger's stop flags). The machine owns one (Machine::processor()) and forwards its
 // Step, Run, Continue, Stop and CPU Reset commands here.
 //
 // The processor reaches the rest of the machine (memory records, the error path, the port
@@ -12,16 +12,19 @@
 // pointer would be loaded again after every call the step might make.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "machine/Display.h"
 #include "machine/Engine.h"
+#include "machine/Frontend.h"
 #include "machine/StopReason.h"
 
 namespace bytebench {
 
 class Machine;
+class RunRecorder;
 struct RunState;
 
 class Processor {
@@ -74,6 +77,18 @@ public:
     void clockTick(); // tickWillStep(), then the step
     // See Machine::debugStop.
     void debugStop(StopReason reason, const std::string& message);
+
+    // ---- Keyboard wait (RunControl.cpp) -----------------------------------------------------
+    // See Machine::keyWaiting and Machine::answerKey.
+    bool keyWaiting() const { return keyWait_.open; }
+    bool answerKey(int code);
+    // A command that cannot leave the wait open (Run, CPU Reset, Assemble, New, a rewind)
+    // ends it first as kNoKey does: the IN undone, IP on it.
+    void giveUpKeyWait()
+    {
+        if (keyWait_.open)
+            answerKey(kNoKey);
+    }
 
     // ---- Run control ------------------------------------------------------------------------
     void enterEditMode();
@@ -173,13 +188,49 @@ private:
     void push(int value);
     bool popCheck();
     int pop();
-    bool keyboardWait(); // false: no key can come
+
+    // What a step has to know again at its end (Step.cpp), kept while the keyboard wait
+    // holds the step open.
+    struct StepStart {
+        RunRecorder* recorder = nullptr; // the one told of the steps, if any
+        int ip = 0;
+        int opcode = -1; // -1: none executed
+        StopReason earlier = StopReason::None;
+        bool heard = false; // observers are attached
+    };
+    [[gnu::always_inline]] inline void endStep(const StepStart& start); // Step.cpp
+    void finishWaitedStep(int key);                                     // after the answer
+    // IN 00 (RunControl.cpp). True: the key came and the IN goes on. False: no key can
+    // come and the IN is left undone, or the wait is open and the step ends here.
+    bool keyboardWait();
+    // The key taken: AL, the running flag and the reports, as the wait ends.
+    bool takeKey(int key);
+    class KeyAnswer final : public KeyWait {
+    public:
+        explicit KeyAnswer(Processor& processor) : processor_(processor) {}
+        void answer(int code) override { processor_.answerKey(code); }
+
+    private:
+        Processor& processor_;
+    };
+    struct KeyWaitState {
+        bool open = false;
+        bool starting = false; // inside the front end's keyWaitStarted
+        int answer = kNoKey;
+        bool answered = false; // answered from keyWaitStarted
+        StepStart step;        // of the step that met the IN
+    };
 
     Machine& machine_;
     MachineDisplay display_;
     Engine engine_;
     bool running_ = false;
     bool savedRunning_ = false;
+    KeyAnswer keyAnswer_{*this};
+    KeyWaitState keyWait_;
+    // The step's change scope, held open while its IN waits: the front end hears of the
+    // step's changes once, when it ends, and nothing takes the machine inside a step.
+    std::optional<MachineDisplay::ChangeScope> waitScope_;
     StopReason lastStop_ = StopReason::None;
     std::array<std::uint8_t, 256> stopFlags_{};
     // Nonzero where a silent run cannot take the next step as the common case: a cell

@@ -1,5 +1,11 @@
 // Edit and run modes, the commands that start and stop running, the CPU clock, the
 // keyboard wait and the run state.
+//
+// The keyboard wait: IN 00 clears the running flag (saved for the key) and hands the
+// front end the wait. Answered at once, the IN goes on inside the step; otherwise the step
+// ends there with its change scope held open, and answerKey takes the key and ends the
+// step exactly as it would have ended. Stop and Edit during the wait only clear the saved
+// flag, so the key leaves the program halted after the IN.
 #include "processor/Processor.h"
 
 #include "machine/Machine.h"
@@ -19,7 +25,7 @@ void Processor::enterEditMode()
 
 void Processor::enterRunMode()
 {
-    if (machine_.nodeCount() == 0 || !machine_.mayRun())
+    if (machine_.nodeCount() == 0 || !machine_.mayRun() || keyWait_.open)
         return;
     display_.setEditorReadOnly(true);
     running_ = true;
@@ -27,6 +33,7 @@ void Processor::enterRunMode()
 
 void Processor::run()
 {
+    giveUpKeyWait();
     if (RunRecorder* recorder = machine_.runRecorder())
         recorder->edited();
     lastStop_ = StopReason::None;
@@ -59,6 +66,7 @@ void Processor::stop()
 
 void Processor::cpuReset()
 {
+    giveUpKeyWait();
     if (RunRecorder* recorder = machine_.runRecorder())
         recorder->cpuReset();
     enterEditMode();
@@ -104,20 +112,50 @@ bool Processor::keyboardWait()
 {
     savedRunning_ = running_;
     running_ = false; // neither the clock nor the timer acts during the wait
-    display_.flushChanges();
-    const int key = machine_.ports().readKey();
+    keyWait_ = KeyWaitState{};
+    keyWait_.open = true;
+    keyWait_.starting = true;
+    machine_.frontend().keyWaitStarted(keyAnswer_);
+    keyWait_.starting = false;
+    if (!keyWait_.answered)
+        return false; // open: answerKey finishes the step
+    keyWait_.open = false;
+    machine_.frontend().keyWaitEnded();
+    return takeKey(keyWait_.answer);
+}
+
+bool Processor::takeKey(int key)
+{
+    if (RunRecorder* recorder = machine_.runRecorder())
+        recorder->keyRead(key);
+    machine_.observers().keyRead(machine_, key);
     if (key == kNoKey) {
         savedRunning_ = false;
         lastStop_ = StopReason::KeysExhausted;
         return false;
-    } else if ((key & 0xFF) == kEscKey) {
+    } else if (key == kEscKey) {
         running_ = false;
         lastStop_ = StopReason::Escape;
     } else {
-        writeRegister(AL, key & 0xFF, false);
+        writeRegister(AL, key, false);
         running_ = savedRunning_;
         machine_.observers().portRead(machine_, 0x00, static_cast<std::uint8_t>(key));
     }
+    return true;
+}
+
+bool Processor::answerKey(int code)
+{
+    if (!keyWait_.open || keyWait_.answered || (code != kNoKey && (code < 0 || code > 0xFF)))
+        return false;
+    if (keyWait_.starting) { // the front end had the key at hand: the step takes it
+        keyWait_.answer = code;
+        keyWait_.answered = true;
+        return true;
+    }
+    keyWait_.open = false;
+    machine_.frontend().keyWaitEnded();
+    finishWaitedStep(code);
     return true;
 }
 

@@ -74,8 +74,48 @@ void Processor::illegalOpcode()
 #undef BYTEBENCH_OP
 }
 
+// Inlined into step(), where its record is the step's own locals.
+[[gnu::always_inline]] inline void Processor::endStep(const StepStart& start)
+{
+    display_.flushChanges();
+    if (start.heard) [[unlikely]] {
+        ObserverList& observers = machine_.observers();
+        const StopReason stop = std::exchange(lastStop_, lastStop_ == StopReason::None ? start.earlier : lastStop_);
+        if (start.opcode >= 0 && stopInfo(stop).tickExecuted)
+            observers.stepped(machine_, start.ip, start.opcode, stop);
+        else if (start.opcode >= 0)
+            observers.stopped(machine_, stop); // an IN 00 that got no key
+    }
+    if (machine_.debugHooks() && start.opcode >= 0)
+        machine_.debugHooks()->stepped(start.opcode);
+    if (start.recorder) {
+        start.recorder->stepsDone();
+        if (!running_)
+            start.recorder->stopped(); // a Step command, or a step that ended the run
+    }
+}
+
+void Processor::finishWaitedStep(int key)
+{
+    // The rest of the step that met IN 00, as it would have gone with the key at hand.
+    {
+        MachineDisplay::ChangeScope scope(display_);
+        waitScope_.reset();
+        if (takeKey(key)) {
+            if (DebugHooks* debugger = machine_.debugHooks())
+                debugger->portUsed(0x00, false);
+            writeRegister(IP, ipAddress() + 2, false);
+        }
+        display_.displayCurrentInstruction();
+        machine_.refreshViews();
+    }
+    endStep(keyWait_.step);
+}
+
 void Processor::step()
 {
+    if (keyWait_.open)
+        return; // nothing executes while IN 00 waits
     if (machine_.needsAssembly())
         machine_.assemble();
     if (machine_.nodeCount() == 0)
@@ -106,25 +146,18 @@ void Processor::step()
         if (machine_.mayRun()) {
             opcode = engine_.cell(ip) & 0xFF;
             dispatch(opcode);
+            if (keyWait_.open) [[unlikely]] {
+                // IN 00 waits: the step ends when the key comes (answerKey), its scope
+                // held open until then.
+                keyWait_.step = {recorder, ip, opcode, earlier, heard};
+                waitScope_.emplace(display_);
+                return;
+            }
             display_.displayCurrentInstruction();
             machine_.refreshViews();
         }
     }
-    display_.flushChanges();
-    if (heard) [[unlikely]] {
-        const StopReason stop = std::exchange(lastStop_, lastStop_ == StopReason::None ? earlier : lastStop_);
-        if (opcode >= 0 && stopInfo(stop).tickExecuted)
-            observers.stepped(machine_, ip, opcode, stop);
-        else if (opcode >= 0)
-            observers.stopped(machine_, stop); // an IN 00 that got no key
-    }
-    if (machine_.debugHooks() && opcode >= 0)
-        machine_.debugHooks()->stepped(opcode);
-    if (recorder) {
-        recorder->stepsDone();
-        if (!running_)
-            recorder->stopped(); // a Step command, or a step that ended the run
-    }
+    endStep({recorder, ip, opcode, earlier, heard});
 }
 
 std::uint64_t Processor::runSilently(std::uint64_t maxSteps)

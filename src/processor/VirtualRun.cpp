@@ -240,6 +240,10 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
         now = timeline.take(Timer::Clock);
         if constexpr (Ticks::kDriven) {
             heater.step();
+            if (machine.keyWaiting()) {
+                result.end = StopKind::KeyWait;
+                break;
+            }
             if (heater.broke()) {
                 result.end = StopKind::Reached;
                 break;
@@ -260,6 +264,11 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
         } else {
             machine.clockTick(); // tickWillStep(), then step()
         }
+        if (machine.keyWaiting()) {
+            // Its front end left the wait open: the run ends here, the step under way.
+            result.end = StopKind::KeyWait;
+            break;
+        }
         if (!stopInfo(machine.lastStop()).tickExecuted)
             break; // a breakpoint, or an IN that waits for a key that never comes
         lastIp = ip;
@@ -268,8 +277,8 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
     heater.end(timeline, now);
 
     result.steps = executed();
-    if (machine.lastStop() == StopReason::KeysExhausted && result.steps > 0)
-        --result.steps; // the IN that found no key is counted by the machine, not executed
+    if ((machine.lastStop() == StopReason::KeysExhausted || result.end == StopKind::KeyWait) && result.steps > 0)
+        --result.steps; // the IN that found no key, or waits, is counted by the machine, not executed
     result.timeMs = now;
     result.lastIp = lastIp;
     result.stop = machine.lastStop();
@@ -354,8 +363,8 @@ public:
         if (scheduler_.machine_.running())
             tick_ = ++scheduler_.clockTicks_;
     }
-    // The keyboard wait runs the front end's event loop inside the step; a clock that
-    // restarted its count or took ticks meanwhile goes on from there.
+    // A clock that restarted its count or took ticks inside the step (a front end that
+    // ran its event loop there) goes on from there.
     bool broke() const { return scheduler_.clockTicks_ != tick_; }
     void beforePort03(Timeline&, Moment) {}
     void afterStep(Timeline&, Moment) {}
@@ -456,8 +465,12 @@ StopKind Scheduler::runUntil(const ClockWake& wake)
     SchedulerTicks taken(*this, now, timeline_.due(Timer::Clock) + (ticks - 1) * timeline_.period(Timer::Clock));
     VirtualRunLimits limits;
     limits.maxSteps = UINT64_MAX;
-    runLoop<SchedulerTicks, false>(machine_, timeline_, limits, nullptr, taken);
+    const VirtualRunResult ran = runLoop<SchedulerTicks, false>(machine_, timeline_, limits, nullptr, taken);
+    if (ran.end == StopKind::KeyWait)
+        clockTicks_ = -1; // the run goes on, after the answer, as one of its own
     takeOthersDueBy(now);
+    if (ran.end == StopKind::KeyWait)
+        return StopKind::KeyWait;
     return machine_.running() ? StopKind::Reached : StopKind::Stopped;
 }
 

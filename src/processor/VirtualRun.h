@@ -50,22 +50,24 @@ enum class StopKind : std::uint8_t {
     TimeLimit, // the next clock tick would come after maxTimeMs
     Cancelled, // the cancel flag was set
     Reached,   // the window's clock: every tick due by then was taken, the machine runs on
+    KeyWait,   // an IN 00 waits for its key (Machine::keyWaiting): answer it, then go on
 };
 
 struct VirtualRunResult {
     StopKind end = StopKind::Stopped;
     StopReason stop = StopReason::None; // the machine's, when no limit ended the run
-    std::uint64_t steps = 0;            // executed (an IN 00 that found no key is none)
+    std::uint64_t steps = 0;            // executed (an IN 00 that found no key or waits is none)
     std::uint64_t timeMs = 0;           // the moment of the last tick that acted: a step or an interrupt
     int lastIp = -1;                    // the address of the last instruction executed
     // halt, error, divide-by-zero, escape, snake-edge, keys-exhausted, breakpoint, watch,
-    // step-limit, time-limit, cancelled.
+    // step-limit, time-limit, cancelled, key-wait.
     std::string_view stopName() const
     {
         switch (end) {
         case StopKind::StepLimit: return "step-limit";
         case StopKind::TimeLimit: return "time-limit";
         case StopKind::Cancelled: return "cancelled";
+        case StopKind::KeyWait: return "key-wait";
         case StopKind::Stopped:
         case StopKind::Reached: break;
         }
@@ -146,7 +148,8 @@ public:
     bool ticksPaused() const;
 
     // Takes every tick due by the wake-up's moment, in the timeline's order. Answers
-    // Reached while the machine runs on, else Stopped.
+    // Reached while the machine runs on, KeyWait when an IN 00 began to wait (the clock's
+    // count starts again with the run's next tick after the answer), else Stopped.
     StopKind runUntil(const ClockWake& wake);
     // After a runUntil that moved the other timers' next ticks (a run resumed from a step
     // gone back to), once: how long after the wake-up's moment each timer's next tick

@@ -68,10 +68,10 @@ int KeyboardWindow::characterOf(const QString& text, int key, Qt::KeyboardModifi
     return code;
 }
 
-int KeyboardWindow::waitForKey()
+void KeyboardWindow::beginWait()
 {
+    waiting_ = true;
     closeAllowed_ = false;
-    key_ = kEscKey;
     // Not a window of the main window's in the window manager's eyes: one that minimises
     // a window together with those it belongs to would take the main window and its tool
     // windows away with this one. It stays above them by its stay-on-top hint.
@@ -82,14 +82,21 @@ int KeyboardWindow::waitForKey()
     raise();
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
-    loop_.exec();
-    return key_;
+}
+
+void KeyboardWindow::endWait()
+{
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    closeAllowed_ = true;
+    hide();
 }
 
 bool KeyboardWindow::event(QEvent* event)
 {
     // Every key comes here first while the wait is on, none to a shortcut elsewhere.
-    if (event->type() == QEvent::ShortcutOverride && loop_.isRunning()) {
+    if (event->type() == QEvent::ShortcutOverride && waiting_) {
         event->accept();
         return true;
     }
@@ -98,19 +105,17 @@ bool KeyboardWindow::event(QEvent* event)
 
 void KeyboardWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F1 && loop_.isRunning()) {
+    if (event->key() == Qt::Key_F1 && waiting_) {
         emit helpRequested(kHelpContext);
         return;
     }
     const int code = characterOf(event->text(), event->key(), event->modifiers());
-    if (!loop_.isRunning() || code < 0) {
+    if (!waiting_ || code < 0) {
         event->ignore();
         return;
     }
-    key_ = code;
-    closeAllowed_ = true;
-    hide();
-    loop_.quit();
+    endWait();
+    emit keyTyped(code);
 }
 
 void KeyboardWindow::changeEvent(QEvent* event)
@@ -119,9 +124,9 @@ void KeyboardWindow::changeEvent(QEvent* event)
     // The window asks for no minimise button, but a window manager may offer one anyway.
     // Minimised during the wait it would leave the workbench blocked with nothing to type
     // into: it comes back at once, and the wait goes on.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && loop_.isRunning()) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && waiting_) {
         QTimer::singleShot(0, this, [this] {
-            if (!loop_.isRunning())
+            if (!waiting_)
                 return;
             setWindowState(windowState() & ~Qt::WindowMinimized);
             show();

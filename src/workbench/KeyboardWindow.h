@@ -1,11 +1,10 @@
 #pragma once
-// "Keyboard Input": the modal wait of IN 00. It blocks every other window, refuses to
-// close until a key that produces a character arrives, and hands back that character
-// (Esc is 1B). Timers keep being delivered while it waits. A fixed 428 by 39 client
-// area with a title and no title-bar buttons. F1 asks for its help page and the wait
-// goes on. Minimised by a window manager that offers it anyway, it alone goes, and it
-// comes straight back while the wait goes on.
-#include <QEventLoop>
+// "Keyboard Input": the wait of IN 00. Shown application-modal, it blocks every other
+// window, refuses to close until a key that produces a character arrives, and hands on
+// that character (Esc is 1B) by keyTyped. Nothing blocks: the event loop goes on while it
+// waits. A fixed 428 by 39 client area with a title and no title-bar buttons. F1 asks for
+// its help page and the wait goes on. Minimised by a window manager that offers it
+// anyway, it alone goes, and it comes straight back while the wait goes on.
 #include <QWidget>
 
 class QLabel;
@@ -17,9 +16,11 @@ class KeyboardWindow : public QWidget {
 public:
     explicit KeyboardWindow(QWidget* parent = nullptr);
 
-    // Shows the window modally and returns the character code 00..FF of the key.
-    int waitForKey();
-    bool waiting() const { return loop_.isRunning(); }
+    // Shows the window modally and returns; keyTyped brings the key.
+    void beginWait();
+    // The wait given up elsewhere: hidden, no key.
+    void endWait();
+    bool waiting() const { return waiting_; }
     QLabel* prompt() const { return label1_; }
 
     // A key code as this window reads it: the character code 00..FF, or -1 for a key
@@ -37,6 +38,8 @@ public:
 
 signals:
     void helpRequested(int contextNumber);
+    // The key that ends the wait: a character code 00..FF. The window has closed.
+    void keyTyped(int code);
 
 protected:
     bool event(QEvent* event) override;
@@ -49,9 +52,8 @@ private:
     void fitPrompt();
 
     QLabel* label1_ = nullptr;
-    QEventLoop loop_;
+    bool waiting_ = false;
     bool closeAllowed_ = true;
-    int key_ = 0;
     QSize storedSize_{436, 66};
 };
 

@@ -303,6 +303,7 @@ void MainWindow::createPeripheralWindows()
     keep(new VduWindow(m, this));
     keyboardWindow_ = new KeyboardWindow(this);
     connect(keyboardWindow_, &KeyboardWindow::helpRequested, this, &MainWindow::helpContext);
+    connect(keyboardWindow_, &KeyboardWindow::keyTyped, this, [this](int code) { machine_->answerKey(code); });
     formAboutBox_ = new AboutBox(this);
     keep(new RamViewWindow(m, this));
 }

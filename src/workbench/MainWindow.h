@@ -205,7 +205,8 @@ public:
     void refreshViews() override;
     void clockIntervalChanged() override;
     void hardwareTimerIntervalChanged() override;
-    int readKey() override;
+    void keyWaitStarted(KeyWait& wait) override;
+    void keyWaitEnded() override;
     void divideByZero() override;
     void beep() override;
 

@@ -258,9 +258,20 @@ void MainWindow::hardwareTimerIntervalChanged()
     timerHW_->start(periodMs(Timer::HardwareTimer));
 }
 
-int MainWindow::readKey()
+// The Keyboard Input window answers later (keyTyped, connected to Machine::answerKey).
+// The CPU clock sleeps meanwhile: the machine does not run, and the run's clock counts
+// again from its first tick after the key.
+void MainWindow::keyWaitStarted(KeyWait&)
 {
-    return keyboardWindow_->waitForKey();
+    timerCPU_->stop();
+    keyboardWindow_->beginWait();
+}
+
+void MainWindow::keyWaitEnded()
+{
+    keyboardWindow_->endWait(); // given up by a command: no key comes
+    if (!timerCPU_->isActive())
+        timerCPU_->start(periodMs(Timer::Clock));
 }
 
 void MainWindow::divideByZero()

@@ -261,12 +261,12 @@ TEST(Rewind, DoesNothingInsideTheKeyboardWait)
     struct Impatient : RecordingFrontend {
         Rewind* rewind = nullptr;
         bool moved = true;
-        int readKey() override
+        void keyWaitStarted(KeyWait& wait) override
         {
             moved = rewind->canStepBack() || rewind->stepBack() || rewind->backToPreviousStop() ||
                     rewind->allows(Rewind::Command::StepBack) || rewind->perform(Rewind::Command::StepBack) ||
                     rewind->perform(Rewind::Command::BackToPreviousStop);
-            return 'k';
+            wait.answer('k');
         }
     } fe;
     fe.source = crlf({"\tINC\tBL", "\tIN\t00", "\tHALT", "\tEND"});

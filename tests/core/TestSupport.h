@@ -24,11 +24,11 @@ inline std::string crlf(std::initializer_list<std::string> lines)
     return text;
 }
 
-// Records every call the core makes; answers sourceText() and readKey() from fields.
+// Records every call the core makes; answers sourceText() and the keyboard wait from fields.
 class RecordingFrontend : public Frontend {
 public:
     std::string source;   // what sourceText() answers
-    std::deque<int> keys; // readKey() answers these in turn, then kNoKey
+    std::deque<int> keys; // the keyboard wait is answered with these in turn, then kNoKey
 
     int machineChangedCalls = 0;
     Changes changes; // everything reported since the last clear()
@@ -82,16 +82,18 @@ public:
         events.push_back("device " + std::to_string(static_cast<int>(d)));
     }
     void refreshViews() override { ++refreshes; }
-    int readKey() override
+    void keyWaitStarted(KeyWait& wait) override
     {
         ++readKeyCalls;
         if (machine)
             runningDuringReadKey = machine->running();
-        if (keys.empty())
-            return kNoKey;
+        if (keys.empty()) {
+            wait.answer(kNoKey);
+            return;
+        }
         const int key = keys.front();
         keys.pop_front();
-        return key;
+        wait.answer(key);
     }
     void divideByZero() override { ++divideByZeroCalls; }
     void beep() override { ++beeps; }

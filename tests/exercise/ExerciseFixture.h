@@ -29,7 +29,10 @@ class Script : public Frontend {
 public:
     Script(std::string text, std::string keys = {}) : text_(std::move(text)), keys_(std::move(keys)) {}
     std::string sourceText() override { return text_; }
-    int readKey() override { return next_ < keys_.size() ? static_cast<unsigned char>(keys_[next_++]) : kNoKey; }
+    void keyWaitStarted(KeyWait& wait) override
+    {
+        wait.answer(next_ < keys_.size() ? static_cast<unsigned char>(keys_[next_++]) : kNoKey);
+    }
 
 private:
     std::string text_, keys_;

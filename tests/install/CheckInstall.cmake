@@ -44,6 +44,23 @@ if(missing)
   message(FATAL_ERROR "Not installed under ${root}: ${missing}")
 endif()
 
+# Every relative link of the installed pages (README.md and the pages under docs/) leads to an
+# installed file.
+file(GLOB pages ${root}/${docs}/README.md ${root}/${docs}/docs/*.md)
+foreach(page ${pages})
+  file(READ ${page} text)
+  # Brackets would end CMake's list splitting, so the links' "](" is swapped for a marker.
+  string(REPLACE "](" "<link>" text "${text}")
+  string(REGEX MATCHALL "<link>[^)#: ]+" links "${text}")
+  get_filename_component(page_dir ${page} DIRECTORY)
+  foreach(link ${links})
+    string(REPLACE "<link>" "" target "${link}")
+    if(NOT EXISTS ${page_dir}/${target})
+      message(FATAL_ERROR "${page} links to ${target}, which is not installed")
+    endif()
+  endforeach()
+endforeach()
+
 # Every example of the source tree is installed, and nothing else ends up beside them.
 file(GLOB want RELATIVE ${CMAKE_CURRENT_LIST_DIR}/../../examples ${CMAKE_CURRENT_LIST_DIR}/../../examples/*)
 file(GLOB have RELATIVE ${root}/${docs}/examples ${root}/${docs}/examples/*)

@@ -224,7 +224,8 @@ private slots:
         });
         answer.start(5);
         wb.click(PanelButton::Step); // the wait, answered with q
-        QCOMPARE(waits, 1);
+        QTRY_COMPARE(waits, 1);
+        QVERIFY(!wb.machine().keyWaiting());
         wb.window().buttonStepClick();
         QCOMPARE(wb.machine().cellValue(0xC0), 0x71);
         rewindOf(wb).stepBack();

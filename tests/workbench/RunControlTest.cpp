@@ -252,6 +252,31 @@ private slots:
         QCOMPARE(wb.machine().ipAddress(), 2);
     }
 
+    void keyboardWaitLeavesTheEventLoopAndTheClockSleeps()
+    {
+        Workbench wb;
+        wb.type(QStringLiteral("\tIN\t00\n\tINC\tAL\n\tHALT\n\tEND"));
+        wb.fastestClock();
+        KeyboardWindow* keyboard = wb.window().keyboardWindow();
+        wb.click(PanelButton::Run);
+        // The click came back; the wait is a window over a machine that waits.
+        QTRY_VERIFY(keyboard->waiting());
+        QVERIFY(wb.machine().keyWaiting());
+        QVERIFY(keyboard->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), keyboard);
+        QVERIFY(!wb.window().timerCPU()->isActive());
+        QTest::qWait(50);
+        QCOMPARE(wb.machine().ipAddress(), 0);
+        QTest::keyClick(keyboard, Qt::Key_X);
+        QVERIFY(!keyboard->isVisible());
+        QVERIFY(!wb.machine().keyWaiting());
+        QVERIFY(wb.window().timerCPU()->isActive());
+        QVERIFY(wb.machine().running());
+        QVERIFY(wb.waitUntilStopped());
+        QCOMPARE(wb.machine().reg(AL), 0x79);
+        QCOMPARE(wb.status(), QStringLiteral(" END  Program has halted."));
+    }
+
     void keyboardWindowReadsCharactersOnly()
     {
         struct Case {
