@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_session import Workbench, fail, pump, pyatspi, showing, walk  # noqa: E402
+from atspi_session import Listener, Workbench, fail, keys, pump, pyatspi, showing, walk  # noqa: E402
 
 
 def links_under(page):
@@ -25,6 +25,7 @@ def wait_for_links(page, wanted, moment):
 
 def main():
     wb = Workbench(sys.argv[1])
+    listener = Listener("object:state-changed:focused", "object:state-changed:showing")
     try:
         wb.menu("Help", "Contents")
         help_window = wb.window_named("Bytebench Help")
@@ -70,7 +71,26 @@ def main():
         if cells[0] != ["ADD r1,r2", "ADD AL,BL", "A0 r1 r2", "r1 := r1 + r2"]:
             fail("ADD's first table's first row reads %r" % cells[0])
         print("ADD: %d tables; the first, %r: %r" % (len(tables), tables[0].name, cells))
+
+        # A link followed by the keyboard (Tab, Enter) leaves the reader in the page, which
+        # keeps the keyboard, and says which page it is (the contents' new selection
+        # would have the reader believe the tree had the focus, and the caret go unheard).
+        page.queryComponent().grabFocus()
+        pump(0.5)
+        keys("Tab")
+        listener.clear()
+        keys("Return")
+        pump(1.0)
+        focused = [name for (kind, on, name, role) in listener.events
+                   if kind == "object:state-changed:focused" and on]
+        if not focused or focused[-1] != "label 'Help page'":
+            fail("after a link followed in the page the reader's focus is on %r" % focused)
+        heard = listener.notifications()
+        if len(heard) != 1 or not heard[0].endswith(", page.'") and not heard[0].endswith(", page'"):
+            fail("after a link followed in the page the reader heard %r" % heard)
+        print("link followed by the keyboard: focus %r, heard %r" % (focused[-1], heard))
     finally:
+        listener.close()
         wb.close()
     print("help links read and followed")
 

@@ -1,5 +1,6 @@
 #include "workbench/help/HelpWindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -185,6 +186,14 @@ void HelpWindow::sourceChanged(const QUrl& url)
             contents_->setCurrentItem(*it);
             break;
         }
+    }
+    // The contents' new selection tells a reader that the tree has the focus; after a
+    // link followed in the page, the page still has it, and its caret would go unheard.
+    // The reader hears which page it is on now.
+    if (browser_->hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent focus(browser_, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        announcer_->announce(browser_->documentTitle() + QStringLiteral(", page"));
     }
     if (!searchField_->text().isEmpty())
         browser_->find(searchField_->text());
