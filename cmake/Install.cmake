@@ -25,7 +25,9 @@ endforeach()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${doc_dir}/examples
   FILES_MATCHING PATTERN "*.asm" PATTERN "*.toml" PATTERN "README.md")
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/exercises.md DESTINATION ${doc_dir})
+# The licence of the bitmap fonts built into both programs (src/pictures/FontData.cpp).
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/exercises.md ${PROJECT_SOURCE_DIR}/docs/fonts-licence.txt
+  DESTINATION ${doc_dir})
 # The README's links point into docs/: the pages and the picture it links to go there too, so
 # the installed README reads as the one in the source tree. exercises.md stays where it has
 # always been installed, with a link to it from docs/.

@@ -10,7 +10,7 @@ set -euo pipefail
 
 RUN_PACKAGES=(
   make git cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libtomlplusplus-dev fonts-liberation
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libtomlplusplus-dev libpng-dev fonts-liberation
 )
 TEST_PACKAGES=(
   clang libclang-rt-14-dev clang-format

@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "assembler/Operands.h"
+#include "cli/PngFile.h"
 
 #include <charconv>
 #include <climits>
@@ -10,7 +11,7 @@ namespace bytebench::cli {
 const char* const kUsage =
     "usage: bytebench-cli assemble FILE [--json] | run FILE [--json] [--max-steps N] [--keys TEXT] "
     "[--clock-ms MS] [--hw-timer-ms MS] [--trace] [--events LOG] [--break LINE]... "
-    "[--watch-cell ADDR[-ADDR]]... [--watch-port N]... [--back N] | check EXERCISE.toml SUBMISSION... "
+    "[--watch-cell ADDR[-ADDR]]... [--watch-port N]... [--back N] [--pictures DIR] | check EXERCISE.toml SUBMISSION... "
     "[--jobs N] [--json] [--junit FILE] [--gradescope FILE] [--prairielearn FILE] [--report DIR] | --help | "
     "--version";
 
@@ -19,7 +20,7 @@ const char* const kHelp = R"(bytebench-cli: assemble and run Bytebench programs 
   bytebench-cli assemble FILE [--json]
   bytebench-cli run FILE [--json] [--max-steps N] [--keys TEXT] [--clock-ms MS] [--hw-timer-ms MS] [--trace]
                    [--events LOG] [--break LINE]... [--watch-cell ADDR[-ADDR]]... [--watch-port N]...
-                   [--back N]
+                   [--back N] [--pictures DIR]
   bytebench-cli check EXERCISE.toml SUBMISSION... [--jobs N] [--json] [--junit FILE]
                    [--gradescope FILE] [--prairielearn FILE] [--report DIR]
   bytebench-cli --help | --version
@@ -57,6 +58,12 @@ run       Presses Run on a workbench that has just opened FILE, then lets virtua
   --back N        record the run; once it has stopped, wind it back N executed steps (as
                   far as recorded, at least the last 1000000) and report the state there;
                   stop, steps and the exit code stay those of the run
+  --pictures DIR  once the run has stopped (and been wound back), a PNG of each visible
+                  peripheral window into the folder DIR (made when missing):
+                  traffic-lights.png, seven-segment.png, stepper.png, maze.png, heater.png,
+                  vdu.png (200 x 90) and ram-view.png (the hexadecimal grid, 375 x 271);
+                  a file of such a name that is no PNG is never written over. Not in the
+                  WebAssembly build, which has no PNG encoder.
 
 check     Marks each SUBMISSION against the exercise file (TOML; see docs/exercises.md):
           each runs on a fresh machine within the exercise's settings and limits. Prints
@@ -185,7 +192,8 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv, std:
         const std::string name(arg);
         const bool isDebug = arg == "--break" || arg == "--watch-cell" || arg == "--watch-port";
         const bool takesValue = arg == "--max-steps" || arg == "--clock-ms" || arg == "--hw-timer-ms" ||
-                                arg == "--keys" || arg == "--events" || arg == "--back" || isDebug;
+                                arg == "--keys" || arg == "--events" || arg == "--back" || arg == "--pictures" ||
+                                isDebug;
         if (arg.starts_with("--") && !takesValue && arg != "--json" && arg != "--trace")
             return refuse(reason, "unknown option " + name);
         if (!run && (takesValue || arg == "--trace"))
@@ -214,6 +222,12 @@ std::optional<CliOptions> parseArguments(int argc, const char* const* argv, std:
             options.back = back;
         } else if (arg == "--events") {
             options.events = std::string(*value);
+        } else if (arg == "--pictures") {
+            if (!kPngAvailable)
+                return refuse(reason, "--pictures is not available in the WebAssembly build (no PNG encoder)");
+            if (value->empty())
+                return refuse(reason, "--pictures: no folder given");
+            options.pictures = std::string(*value);
         } else if (arg == "--keys") {
             if (haveKeys) // a second list of keys would silently replace the first
                 return refuse(reason, "--keys given twice");

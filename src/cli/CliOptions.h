@@ -23,6 +23,7 @@ struct CliOptions {
     std::string events;                // run --events FILE: the event log, JSON Lines
     DebugOptions debug;                // --break, --watch-cell, --watch-port
     std::optional<std::uint64_t> back; // --back N: wind the stopped run back N steps
+    std::string pictures;              // run --pictures DIR: a PNG of each visible window at the stop
 };
 
 // nullopt: the arguments are bad, and reason (when given) says why, naming the option

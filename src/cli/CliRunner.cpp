@@ -11,6 +11,8 @@
 #include "cli/CliOptions.h"
 #include "cli/Json.h"
 #include "cli/Output.h"
+#include "cli/Pictures.h"
+#include "cli/PngFile.h"
 #include "debugger/Debugger.h"
 #include "debugger/Rewind.h"
 #include "machine/BoundedFile.h"
@@ -87,6 +89,9 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
     std::optional<Rewind> rewind; // records only when asked to: the plain run
     if (options.back)
         rewind.emplace(machine);
+    std::optional<MazeRecorder> maze; // --pictures: the snake's trail, move by move
+    if (kPngAvailable && !options.pictures.empty())
+        maze.emplace(machine, rewind ? &*rewind : nullptr);
     RunOutcome outcome;
     if (options.events.empty()) {
         outcome = runInVirtualTime(machine, options, trace);
@@ -100,6 +105,14 @@ int runCommand(const CliOptions& options, Machine& machine, CliFrontend& fronten
         outcome.fired = &debugger->lastEvent();
     if (rewind)
         outcome.rewound = windBack(machine, *rewind, *options.back);
+    if (kPngAvailable && maze) {
+        if (const std::string why = writePictures(options.pictures, machine, *maze, options.file); !why.empty()) {
+            err.line(terminalText(why));
+            if (options.json)
+                printJsonError(out, why);
+            return kExitUsage;
+        }
+    }
     if (options.json) {
         whole = printJson(out, machine, frontend, outcome.assembled, &outcome);
     } else {
@@ -139,6 +152,15 @@ int command(const CliOptions& options, Output& out, Output& err, std::FILE* errF
         // (the rename replaces it).
         if (const std::string why = outputRefusal(options.events, {options.file}, "{", "an event log"); !why.empty()) {
             const std::string text = "Cannot write file " + options.events + ": " + why;
+            err.line(terminalText(text));
+            if (options.json)
+                printJsonError(out, text);
+            return kExitUsage;
+        }
+    }
+    if (kPngAvailable && !options.pictures.empty()) {
+        if (const std::string why = picturesFolderRefusal(options.pictures); !why.empty()) {
+            const std::string text = "Cannot write pictures to " + options.pictures + ": " + why;
             err.line(terminalText(text));
             if (options.json)
                 printJsonError(out, text);

@@ -54,6 +54,16 @@ public:
     // The same between two steps of one change scope after a dimRegisters(): the labels
     // lit since were marked changed as they were lit, so only their lighting goes.
     [[gnu::always_inline]] void dimRegistersLitSince() { highlighted_ = 0; }
+    // Steps run with their register bookkeeping kept aside, after a dimRegisters(): the
+    // labels written in any of them (as bits), those the last one lit, and SR's form as the
+    // last of them that wrote SR left it (1 long, 0 short, -1 none wrote it).
+    void registersWrittenBy(std::uint8_t written, std::uint8_t lit, int srLongForm)
+    {
+        pending_.registers |= written;
+        highlighted_ = lit;
+        if (srLongForm >= 0)
+            srLongForm_ = srLongForm != 0;
+    }
 
     // ---- Status line ----------------------------------------------------------------------
     // The caption as shown (leading blank, 76-character rule).

@@ -109,6 +109,14 @@ void PortBus::hardwareTimerTick()
 
 void PortBus::showPeripheral(PeripheralWindow w)
 {
+    // Every OUT to a device comes here: the common case, the device's window shown already
+    // (and alone among the devices, where one is shown at a time), changes nothing.
+    const int shown = static_cast<int>(w);
+    if (shown < kPeripheralWindowCount && visible_.test(static_cast<std::size_t>(shown))) {
+        const unsigned long devices = visible_.to_ulong() & ((1UL << kDeviceGroupCount) - 1);
+        if (!onePeripheralAtATime_ || (devices & ~(1UL << shown)) == 0)
+            return;
+    }
     Frontend& frontend = machine_.frontend();
     if (onePeripheralAtATime_) {
         for (int i = 0; i < kDeviceGroupCount; ++i) {

@@ -124,6 +124,9 @@ public:
         lookCloser_[static_cast<std::size_t>(address)] = !engine_.sourced[static_cast<std::size_t>(address)] ||
                                                          stopFlags_[static_cast<std::size_t>(address)] || opcode == 0 ||
                                                          (opcode & 0xFE) == 0xF0;
+        // Every record that covers the cell is decoded again when next reached.
+        for (int start = address - kLongestRecord + 1; start <= address; ++start)
+            records_[static_cast<std::size_t>(start & 0xFF)].kind = RecordKind::Undecoded;
     }
     void cellsChanged()
     {
@@ -146,6 +149,91 @@ public:
     }
 
 private:
+    // ---- Predecoded records ---------------------------------------------------------------
+    // What a silent run executes at an address without looking at its bytes again: the
+    // instruction there (or a short run of instructions that loops are made of, fused into
+    // one record) with its operands and the checks on them done once, when it was decoded.
+    // A record is decoded when a run first reaches its address and again after a change
+    // to any cell it covers (cellChanged). Only instructions whose effect is on the general
+    // registers and SR alone get a record of their own (a division by zero leaves its record
+    // to dispatch()); all else goes through dispatch(). See Records.h.
+    enum class RecordKind : std::uint8_t {
+        Undecoded, // decoded when reached
+        Slow,      // ends the run of records: the silent run looks closer
+        Dispatch,  // run by dispatch() as a step of the silent run
+        // One instruction each.
+        Inc,
+        Dec,
+        Not,
+        Rol,
+        Ror,
+        Shl,
+        Shr,
+        // Arithmetic with a register operand, then with a number.
+        Add,
+        Sub,
+        Mul,
+        Div,
+        Mod,
+        And,
+        Or,
+        Xor,
+        AddN,
+        SubN,
+        MulN,
+        DivN,
+        ModN,
+        AndN,
+        OrN,
+        XorN,
+        MovNumber,
+        MovAddress,
+        MovIndirect,
+        CmpRegister,
+        CmpNumber,
+        CmpAddress,
+        Jump,
+        Nop,
+        // Fused: INC or DEC r, then a conditional jump; or INC or DEC r, CMP, then a jump.
+        IncJump,
+        DecJump,
+        IncCmpRegisterJump,
+        IncCmpNumberJump,
+        IncCmpAddressJump,
+        DecCmpRegisterJump,
+        DecCmpNumberJump,
+        DecCmpAddressJump,
+        // The same fused records jumping back to themselves, with the CMP (if any) on the
+        // register counted and an operand the loop leaves as it is: each runs round as
+        // many times as the jump is taken and the budget leaves room for.
+        IncJumpLoop,
+        DecJumpLoop,
+        IncCmpRegisterLoop,
+        IncCmpNumberLoop,
+        IncCmpAddressLoop,
+        DecCmpRegisterLoop,
+        DecCmpNumberLoop,
+        DecCmpAddressLoop,
+        Count // none: the number of kinds
+    };
+    // Sixteen bytes: an address's record is found with a shift.
+    struct alignas(16) Record {
+        RecordKind kind = RecordKind::Undecoded;
+        std::uint8_t steps = 0;                  // instructions it executes (0 while undecoded)
+        std::uint8_t r = 0;                      // the register written (INC, arithmetic, MOV) or compared
+        std::uint8_t s = 0;                      // the second register, the CMP's register after INC/DEC
+        std::uint8_t y = 0;                      // a number, an address or the operand register
+        std::uint8_t jumpMask = 0, jumpWant = 0; // taken when (SR & mask) == want
+        std::uint8_t next = 0;                   // IP after it (after a jump, when not taken)
+        std::uint8_t target = 0;                 // IP after a jump taken
+        std::uint8_t written = 0;                // the registers its instructions write, as bits
+        std::uint8_t lit = 0;                    // those its last instruction writes
+        std::uint8_t lastAt = 0;                 // the address of its last instruction
+    };
+    // INC, CMP and a jump: seven bytes, three steps.
+    static constexpr int kLongestRecord = 7;
+    static constexpr int kMostRecordSteps = 3;
+
     // ---- Executors (one instruction each; IP at the instruction) -----------------------------
     // Defined in the executor headers and inlined into the one dispatch (Step.cpp), where
     // the opcode is a constant and each executor's own switch folds away.
@@ -158,7 +246,15 @@ private:
     [[gnu::always_inline]] inline void executeInOut(int opcode);
     [[gnu::always_inline]] inline void executeStackOperand(int opcode, int operand); // CALL, INT, PUSH, POP
     template <int Opcode> void execute();
-    void dispatch(int opcode); // counts the step and executes it
+    void dispatch(int opcode);                       // counts the step and executes it
+    [[gnu::noinline]] void dispatchStep(int opcode); // the same, called
+    // Runs records from IP on, while none is Slow, each fits in `budget` steps and the run
+    // goes on (running, and no flag of stopOnFlags set); returns the steps run (0: the
+    // record at IP is Slow or too long). firstOfRun: IP is the silent run's first
+    // instruction, which no earlier step of it displayed.
+    std::uint64_t runRecords(std::uint64_t budget, bool firstOfRun, int stopOnFlags);
+    void decodeRecord(int address);
+    Record decodeInstruction(int address) const;
     void illegalOpcode();
     // The error with the record at IP, as every executor reports it.
     void reportError(std::string_view message);
@@ -237,6 +333,7 @@ private:
     // without source text, a debugger's stop, a HALT (the halted display), an IN or OUT
     // (perhaps the driver's). Zero says all of those tests would pass, in one load.
     std::array<std::uint8_t, 256> lookCloser_{};
+    std::array<Record, 256> records_{};
 };
 
 } // namespace bytebench

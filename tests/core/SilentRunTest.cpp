@@ -213,6 +213,73 @@ TEST(SilentRun, RunLoopLeavesWhatEveryTickLeavesAtEveryStepLimit)
     EXPECT_EQ(compared, 150);
 }
 
+// Programs made of the loops teaching programs are made of, which a silent run takes as
+// fused records (INC or DEC, perhaps a CMP, a jump back), with a few statements between
+// them, some of which store into the code and so rewrite the loops' bytes while they run.
+std::string loopProgram(ProgramGenerator& gen, bool interrupted)
+{
+    const auto reg = [&gen] { return std::string(1, "ABCD"[gen.pick(0, 3)]) + "L"; };
+    const auto hex = [&gen](int low, int high) { return hexText(static_cast<std::int8_t>(gen.pick(low, high))); };
+    static const char* kJumps[] = {"JNZ", "JNZ", "JZ", "JS", "JNS", "JO", "JNO", "JMP"};
+    std::string text = interrupted ? "\tJMP\tStart\r\n\tDB\t80\r\nStart:\r\n\tSTI\r\n" : "";
+    for (int block = 0, blocks = gen.pick(1, 4); block < blocks; ++block) {
+        for (int n = gen.pick(0, 3); n > 0; --n) {
+            switch (gen.pick(0, 3)) {
+            case 0: text += "\tMOV\t" + reg() + "," + hex(0, 255) + "\r\n"; break;
+            case 1: text += "\tMOV\t[" + hex(0, 0x3F) + "]," + reg() + "\r\n"; break;
+            case 2: text += "\tADD\t" + reg() + "," + hex(0, 255) + "\r\n"; break;
+            default: text += "\tNOP\r\n"; break;
+            }
+        }
+        const std::string counter = reg();
+        const std::string label = "Q" + std::to_string(block);
+        text += "\tMOV\t" + counter + "," + hex(0, 6) + "\r\n";
+        text += label + ":\r\n\t" + (gen.pick(0, 1) ? "INC\t" : "DEC\t") + (gen.pick(0, 3) ? counter : reg()) + "\r\n";
+        switch (gen.pick(0, 3)) {
+        case 0: break;
+        case 1: text += "\tCMP\t" + counter + "," + reg() + "\r\n"; break;
+        case 2: text += "\tCMP\t" + counter + ",[" + hex(0, 0x3F) + "]\r\n"; break;
+        default: text += "\tCMP\t" + counter + "," + hex(-6, 6) + "\r\n"; break;
+        }
+        text += std::string("\t") + kJumps[gen.pick(0, 7)] + "\t" + label + "\r\n";
+    }
+    text += "\tJMP\t" + std::string(interrupted ? "Start" : "Q0") + "\r\n";
+    if (interrupted)
+        text += "\tORG\t80\r\n\tPUSHF\r\n\tINC\tDL\r\n\tPOPF\r\n\tIRET\r\n";
+    return text + "\tEND\r\n";
+}
+
+// The same for those loops: a step limit, an interrupt or a breakpoint at every step of a
+// fused record, and code that rewrites a record the run has decoded.
+TEST(SilentRun, FusedLoopsLeaveWhatEveryTickLeavesAtEveryStepLimit)
+{
+    int compared = 0;
+    for (unsigned seed = 1; compared < 100 && seed < 4000; ++seed) {
+        ProgramGenerator gen(seed + 9000);
+        const std::string source = loopProgram(gen, seed % 3 == 0);
+        Watches watches;
+        for (int n = gen.pick(0, 2); n > 0; --n)
+            watches.breakpointLines.insert(gen.pick(1, 24));
+        const int clockMs = gen.pick(0, 1) ? 1 : gen.pick(1, 90);
+        const int hwTimerMs = gen.pick(1, 400);
+        {
+            Rig probe;
+            if (!probe.assemble(source))
+                continue;
+        }
+        const Ending whole = runOnce(source, {}, watches, clockMs, hwTimerMs, 300, false);
+        for (std::uint64_t limit = 0; limit <= whole.steps + 1; ++limit) {
+            const Ending expected = runOnce(source, {}, watches, clockMs, hwTimerMs, limit, false);
+            const Ending actual = runOnce(source, {}, watches, clockMs, hwTimerMs, limit, true);
+            ASSERT_EQ(expected.steps, actual.steps) << "seed " << seed << ", limit " << limit << "\n" << source;
+            ASSERT_EQ(expected.timeMs, actual.timeMs) << "seed " << seed << ", limit " << limit << "\n" << source;
+            ASSERT_EQ(expected.state, actual.state) << "seed " << seed << ", limit " << limit << "\n" << source;
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, 100);
+}
+
 // Hand-made edges, under every short schedule: an instruction that overwrites itself
 // while the display still owes its source range, then runs into a cell the program
 // wrote (no source); a HALT reached by a jump; a stack that overflows.
@@ -223,6 +290,14 @@ TEST(SilentRun, LeavesWhatSingleStepsLeaveOnEdgePrograms)
         crlf({"\tJMP\tL", "\tHALT", "L:\tINC\tAL", "\tJNZ\tL", "\tEND"}),
         crlf({"L:\tPUSH\tAL", "\tJMP\tL", "\tEND"}),
         crlf({"\tMOV\tAL,0", "\tMOV\tBL,0", "\tDIV\tAL,BL", "\tEND"}),
+        // Each round of the outer loop stores a new bound into the inner loop's CMP (at 0D).
+        crlf({"\tMOV\tBL,03", "Outer:\tMOV\tAL,00", "\tMOV\t[0D],BL", "Inner:\tINC\tAL", "\tCMP\tAL,05", "\tJNZ\tInner",
+              "\tINC\tBL", "\tJMP\tOuter", "\tEND"}),
+        // The loop's INC becomes a DEC (A5 at 00), which has no source.
+        crlf({"L:\tINC\tAL", "\tCMP\tAL,08", "\tJNZ\tL", "\tMOV\tBL,A5", "\tMOV\t[00],BL", "\tMOV\tAL,00", "\tJMP\tL",
+              "\tEND"}),
+        // The loop's CMP gets a register code that names no register (07 at 04): an error.
+        crlf({"L:\tDEC\tCL", "\tCMP\tCL,BL", "\tJNZ\tL", "\tMOV\tDL,07", "\tMOV\t[04],DL", "\tJMP\tL", "\tEND"}),
     };
     for (const std::string& source : programs) {
         for (int ticks = 1; ticks <= 5; ++ticks) {

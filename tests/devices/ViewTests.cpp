@@ -4,8 +4,11 @@
 #include <QTimer>
 
 #include "DeviceRig.h"
+#include "pictures/RamPicture.h"
+#include "pictures/VduPicture.h"
 #include "workbench/WindowPlacement.h"
 #include "workbench/devices/DeviceWindows.h"
+#include "workbench/devices/PictureImage.h"
 
 namespace bytebench::test {
 
@@ -34,6 +37,7 @@ private slots:
     void vduBlanksOnActivation();
     void ramViewMarksIpAndSp();
     void ramViewTabsAndPlacements();
+    void viewsShowTheCorePicturesPixelForPixel();
 };
 
 void ViewTests::vduShowsCellsAtTheirPlaces()
@@ -161,6 +165,32 @@ void ViewTests::ramViewTabsAndPlacements()
 std::vector<QObject*> viewTests()
 {
     return {new ViewTests};
+}
+
+void ViewTests::viewsShowTheCorePicturesPixelForPixel()
+{
+    DeviceRig rig;
+    VduWindow vdu(rig.m);
+    RamViewWindow ram(rig.m);
+    vdu.show();
+    ram.show();
+    QVERIFY(rig.assemble({"MOV AL,E9", "MOV [C0],AL", "MOV [FF],AL", "PUSH AL", "END"}));
+    rig.steps(4);
+    vdu.refresh();
+    ram.refresh();
+    const auto same = [](const QImage& shown, const QImage& drawn, int top) {
+        for (int y = top; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if ((shown.pixel(x, y) | 0xFF000000) != (drawn.pixel(x, y) | 0xFF000000))
+                    return false;
+        return true;
+    };
+    QVERIFY(same(vdu.grab().toImage(),
+                 toImage(pictures::vduPicture(pictures::vduCells(rig.m), vdu.width(), vdu.height())), 0));
+    pictures::RamPicture grid;
+    const QImage drawn =
+        toImage(grid.render(rig.m, ram.currentTab(), ram.width(), ram.height(), RamViewWindow::kPanelHeight));
+    QVERIFY(same(ram.grab().toImage(), drawn, RamViewWindow::kPanelHeight)); // below the tab panel
 }
 
 } // namespace bytebench::test

@@ -64,7 +64,7 @@ string(REGEX MATCHALL "\\./usr/[^\n]*[^/\n]\n" listed "${run_output}")
 string(REPLACE "\n" "" listed "${listed}")
 set(docs ./usr/share/doc/bytebench)
 set(expected ./usr/bin/bytebench-cli ./usr/share/man/man1/bytebench-cli.1 ${docs}/exercises.md
-  ${docs}/examples/README.md)
+  ${docs}/fonts-licence.txt ${docs}/examples/README.md)
 file(GLOB examples RELATIVE ${SOURCE_DIR}/examples ${SOURCE_DIR}/examples/*.asm ${SOURCE_DIR}/examples/exercises/*.toml)
 foreach(example ${examples})
   list(APPEND expected ${docs}/examples/${example})

@@ -18,6 +18,7 @@ set(expected
   share/man/man1/bytebench-cli.1
   ${docs}/README.md
   ${docs}/exercises.md
+  ${docs}/fonts-licence.txt
   ${docs}/examples/README.md
   ${docs}/examples/exercises/traffic_lights.toml
   ${docs}/examples/counted_loop.asm

@@ -105,7 +105,7 @@ private slots:
         w.setZoomLevel(4);
         QCOMPARE(vdu->size(), vduClient * 2);
         QCOMPARE(ram->cellHeight(), (ram->height() - panel) / 17);
-        QVERIFY(ram->cellHeight() >= QFontMetrics(RamGrid::font(false, ram->textPixels())).height());
+        QVERIFY(ram->cellHeight() >= RamGrid::textHeight(ram->textPixels()));
     }
 
     // The file keeps the windows' sizes as they are on the screen at the stored zoom:

@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <iterator>
 
 namespace bytebench {
 
@@ -42,6 +41,16 @@ QLabel* DevicePictureWindow::addPortLabel(int left, int top)
 void DevicePictureWindow::keepZoomed(QWidget* child)
 {
     zoomed_.push_back({child, child->geometry(), child->font()});
+}
+
+void DevicePictureWindow::showPicture(const pictures::Picture& picture)
+{
+    // A view of the core's pixels, not a copy: each one is a new image to the cache in
+    // shownImage(). The top byte the core keeps zero is the alpha a 32-bit RGB image
+    // does not use.
+    picture_ = QImage(reinterpret_cast<const uchar*>(picture.pixels().data()), picture.width(), picture.height(),
+                      static_cast<qsizetype>(picture.width()) * 4, QImage::Format_RGB32);
+    update();
 }
 
 void DevicePictureWindow::setPictureFactor(int factor)
@@ -86,29 +95,6 @@ void DevicePictureWindow::paintEvent(QPaintEvent*)
 
 namespace draw {
 
-void beginExact(QPainter& p, QImage& image)
-{
-    p.begin(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-}
-
-void boxEllipse(QPainter& p, int left, int top, int right, int bottom)
-{
-    // With a one-pixel pen Qt covers width + 1 pixels, so the box shrinks by one.
-    p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
-}
-
-void textAt(QPainter& p, int x, int y, const QString& text, QColor ink, QColor background)
-{
-    p.save();
-    p.setPen(ink);
-    p.setBackgroundMode(Qt::OpaqueMode);
-    p.setBackground(background);
-    p.drawText(x, y + QFontMetrics(p.font()).ascent(), text);
-    p.restore();
-}
-
 QFont portLabelFont()
 {
     QFont font("Courier New");
@@ -118,12 +104,6 @@ QFont portLabelFont()
     return font;
 }
 
-int bitCentreX(int labelLeft, int k)
-{
-    const double pitch = QFontMetricsF(portLabelFont()).horizontalAdvance("00000000") / 8.0;
-    return labelLeft + static_cast<int>(pitch * (k + 0.5));
-}
-
 QFont captionFont(int pixelSize)
 {
     QFont font("Liberation Sans");
@@ -131,37 +111,6 @@ QFont captionFont(int pixelSize)
     font.setPixelSize(pixelSize);
     font.setBold(true);
     return font;
-}
-
-void terminalStrip(QPainter& p, int labelLeft, int y, QColor textColour)
-{
-    p.save();
-    const int first = bitCentreX(labelLeft, 0);
-    const int last = bitCentreX(labelLeft, 7);
-    p.setPen(QColor(20, 20, 20));
-    p.setBrush(QColor(60, 60, 60));
-    p.drawRect(first - 8, y - 7, last - first + 16, 14);
-    for (int k = 0; k < 8; ++k) {
-        const int x = bitCentreX(labelLeft, k);
-        p.setPen(QColor(40, 40, 40));
-        p.setBrush(QColor(200, 200, 200));
-        p.drawEllipse(QRect(x - 4, y - 4, 8, 8));
-        p.setPen(QColor(90, 90, 90));
-        p.drawLine(x - 2, y + 2, x + 2, y - 2); // the screw's slot
-    }
-    p.setFont(captionFont(10));
-    p.setPen(textColour);
-    const QFontMetrics fm(p.font());
-    const int baseline = y + fm.ascent() / 2 - 1;
-    p.drawText(first - 10 - fm.horizontalAdvance("MSB"), baseline, "MSB");
-    p.drawText(last + 11, baseline, "LSB");
-    p.restore();
-}
-
-void wire(QPainter& p, std::initializer_list<QPoint> points)
-{
-    p.setPen(QPen(kWire, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawPolyline(std::data(points), static_cast<int>(points.size()));
 }
 
 } // namespace draw

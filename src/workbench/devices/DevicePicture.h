@@ -1,20 +1,17 @@
 #pragma once
-#include <initializer_list>
 // The five device windows share one shape: a fixed-size window whose picture is a
-// persistent bitmap. Drawing goes into the bitmap, never into a paint event, so the
-// picture keeps its state while the window is hidden. The helpers below draw with
-// antialiasing off, because the device drawings are defined pixel for pixel.
+// persistent bitmap. The core draws into the bitmap (src/pictures), never a paint
+// event, so the picture keeps its state while the window is hidden.
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <vector>
 
+#include "pictures/Picture.h"
 #include "workbench/devices/PeripheralWindowBase.h"
 
 class QLabel;
-class QPainter;
-class QString;
 
 namespace bytebench {
 
@@ -26,7 +23,9 @@ inline const QColor kLime{0, 255, 0};
 class DevicePictureWindow : public PeripheralWindowBase {
     Q_OBJECT
 public:
-    // The picture at its own size, pixel for pixel, whatever the zoom.
+    // The picture at its own size, pixel for pixel, whatever the zoom. For a device the
+    // core draws, a view of the core's pixels: a copy kept follows later drawing unless
+    // detached with QImage::copy().
     const QImage& picture() const { return picture_; }
     // The whole picture and its labels drawn again from the model as it is now, for a
     // model whose state was put back (stepping back in time) rather than changed by an
@@ -46,6 +45,9 @@ protected:
     // A label on the picture: placed and sized (its font too) at its own size from now
     // on, and grown with the zoom.
     void keepZoomed(QWidget* child);
+    // The core's picture is what the window shows from now on, until the next call:
+    // after every change the core makes to it, for it may also have moved its pixels.
+    void showPicture(const pictures::Picture& picture);
     void paintEvent(QPaintEvent* event) override;
 
     QImage picture_;
@@ -67,26 +69,9 @@ private:
 
 namespace draw {
 
-// A painter on the picture with antialiasing off.
-void beginExact(QPainter& p, QImage& image);
-// Ellipse in the box left..right, top..bottom with the right and bottom edges outside,
-// drawn with the painter's pen and brush.
-void boxEllipse(QPainter& p, int left, int top, int right, int bottom);
-// Text whose cell's top-left corner is at (x, y), on an opaque background.
-void textAt(QPainter& p, int x, int y, const QString& text, QColor ink, QColor background);
-
-// The port label's font, and the centre of its character k (0 = MSB) when the label's
-// left edge is at labelLeft: terminals drawn there stand over their bits.
+// The port label's font.
 QFont portLabelFont();
-int bitCentreX(int labelLeft, int k);
-// A strip of eight screw terminals centred on the label's bits at height y (centre),
-// "MSB" written left of it and "LSB" right of it.
-void terminalStrip(QPainter& p, int labelLeft, int y, QColor textColour);
-// The colour of the pictures' wiring.
-inline const QColor kWire(20, 20, 20);
-// A dark wire, 2 px wide, through the given points.
-void wire(QPainter& p, std::initializer_list<QPoint> points);
-// Small bold sans-serif caption font used for titles and scale marks.
+// The small bold sans-serif font of the heater's ON/OFF label.
 QFont captionFont(int pixelSize);
 
 } // namespace draw

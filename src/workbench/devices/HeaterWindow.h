@@ -1,4 +1,5 @@
 #pragma once
+#include "pictures/DevicePictures.h"
 #include "workbench/devices/DevicePicture.h"
 
 namespace bytebench {
@@ -13,18 +14,10 @@ public:
     void deviceChanged(); // after an OUT 03 or a model tick
     QString stateSummary() const override;
 
-    // The thermometer column is two pixels wide, x 169..170: the rows from kColumnBase
-    // up, three per degree, turn red; 40 degrees reaches the row under kColumnTop.
-    static constexpr int kColumnX = 170, kColumnBase = 150, kColumnTop = 30;
-    static constexpr int kTextX = 100, kTextY = 175;
-
 private:
-    void drawBackground();
-    void drawThermometer();
-
+    pictures::HeaterPicture heater_;
     QLabel* labelIO;
     QLabel* labelOnOff;
-    double drawnTemperature_ = -1.0; // the reading the picture shows; none yet
 };
 
 } // namespace bytebench

@@ -1,6 +1,5 @@
 #pragma once
-#include <vector>
-
+#include "pictures/DevicePictures.h"
 #include "workbench/devices/DevicePicture.h"
 
 namespace bytebench {
@@ -14,18 +13,10 @@ public:
     void deviceChanged(); // after an OUT 02
     QString stateSummary() const override;
 
-    // One-pixel line of a segment from (x1, y1) towards (x2, y2), the end point not
-    // drawn. Left digit; the right digit is the same 84 pixels further right.
-    struct Line {
-        int x1, y1, x2, y2;
-    };
-    // The lines of the segment that bit `bit` (7..1) lights.
-    static std::vector<Line> segmentLines(int bit);
-
 private:
-    void drawBackground();
     void showSevenSegment();
 
+    pictures::SevenSegmentPicture digits_;
     QLabel* sevSegLabel;
 };
 

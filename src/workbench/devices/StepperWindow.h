@@ -1,6 +1,7 @@
 #pragma once
 #include <QPoint>
 
+#include "pictures/DevicePictures.h"
 #include "workbench/devices/DevicePicture.h"
 
 namespace bytebench {
@@ -14,17 +15,15 @@ public:
     void deviceChanged(); // after an OUT 05
     QString stateSummary() const override;
 
-    static constexpr int centreX = 100, centreY = 100, dialRadius = 66;
+    static constexpr int centreX = pictures::StepperPicture::centreX, centreY = pictures::StepperPicture::centreY,
+                         dialRadius = pictures::StepperPicture::dialRadius;
     // The point at `degrees` (clockwise on screen) and `radius` from the centre.
     static QPoint pointAt(double degrees, double radius);
     // Left edge of bit k's character on the bit line (k = 0 is the LSB).
-    static int bitX(int k);
+    static int bitX(int k) { return pictures::StepperPicture::bitX(k); }
 
 private:
-    void drawCoils(int bits);
-    void drawRotor(int pattern, QColor colour);
-    void drawBitLine(int bits);
-    void stepMotor();
+    pictures::StepperPicture motor_;
 };
 
 } // namespace bytebench

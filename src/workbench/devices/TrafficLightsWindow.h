@@ -1,4 +1,5 @@
 #pragma once
+#include "pictures/DevicePictures.h"
 #include "workbench/devices/DevicePicture.h"
 
 namespace bytebench {
@@ -13,9 +14,9 @@ public:
     QString stateSummary() const override;
 
 private:
-    void drawBackground();
     void showLights();
 
+    pictures::TrafficLightsPicture lights_;
     QLabel* tlightLabel;
 };
 

@@ -2,11 +2,14 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QStaticText>
 #include <QStringList>
 
 #include "machine/Machine.h"
 #include "peripherals/DeviceText.h"
+#include "pictures/Text.h"
+#include "pictures/VduPicture.h"
+#include "workbench/devices/PictureImage.h"
+#include "workbench/devices/PixelScale.h"
 
 namespace bytebench {
 
@@ -21,21 +24,12 @@ VduWindow::VduWindow(Machine& machine, QWidget* parent)
     clearScreen();
 }
 
-QFont VduWindow::screenFont(int factor)
-{
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13 * factor);
-    return font;
-}
-
 void VduWindow::setZoomFactor(int factor)
 {
     factor = qMax(1, factor);
     if (factor == factor_)
         return;
     factor_ = factor;
-    glyphs_ = {}; // laid out again in the new font
     update();
 }
 
@@ -92,33 +86,30 @@ bool VduWindow::event(QEvent* event)
 
 void VduWindow::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    const qreal ratio = devicePixelRatioF();
+    // Drawn at the screen's scale when the characters' size at that scale is built in;
+    // else at the window's own size and scaled, so the characters keep their size.
+    int scale = wholePixelRatio(ratio);
+    if (!pictures::Font::has(pictures::FontFace::Mono, pictures::kVduTextPixels * factor_ * scale))
+        scale = 0;
+    const bool sharp = scale > 1;
+    scale = qMax(1, scale);
+    if (screen_.width() != width() * scale || screen_.height() != height() * scale)
+        screen_ = pictures::Picture(width() * scale, height() * scale);
     if (blankNextPaint_) {
         blankNextPaint_ = false;
-        return;
+        screen_.fill(pictures::rgb(0, 0, 0));
+    } else {
+        pictures::drawVdu(screen_, pictures::vduCells(machine_), factor_, scale);
     }
-    p.setFont(screenFont(factor_));
-    p.setPen(Qt::white);
-    // Cleared to black above, so the characters' own black backgrounds are already there.
-    for (int c = 0; c < 16; ++c)
-        for (int r = 0; r < 4; ++r) {
-            const TokNode* cell = machine_.cell(0xC0 + 16 * r + c);
-            if (cell)
-                p.drawStaticText(c * cellWidth_, r * cellHeight_, glyph(cell->byte()));
-        }
-}
-
-const QStaticText& VduWindow::glyph(std::uint8_t code)
-{
-    QStaticText& laidOut = glyphs_[code];
-    if (laidOut.text().isEmpty()) {
-        // The screen's character set is Latin-1: every byte has its own glyph.
-        laidOut.setText(QString(QChar(static_cast<char16_t>(code))));
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), screenFont(factor_));
+    copyPicture(screen_, image_);
+    QPainter p(this);
+    if (sharp) {
+        image_.setDevicePixelRatio(scale);
+        p.drawImage(0, 0, image_);
+    } else {
+        p.drawImage(0, 0, screenImage(image_, 1, ratio));
     }
-    return laidOut;
 }
 
 } // namespace bytebench

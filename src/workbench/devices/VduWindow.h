@@ -1,14 +1,14 @@
 #pragma once
-#include <QStaticText>
-#include <array>
-#include <cstdint>
+#include <QImage>
 
+#include "pictures/Picture.h"
 #include "workbench/devices/PeripheralWindowBase.h"
 
 namespace bytebench {
 
-// Cells C0..FF as 4 rows of 16 characters, white on black. The screen keeps no bitmap:
-// every paint draws the cells again from memory.
+// Cells C0..FF as 4 rows of 16 characters, white on black, drawn by the core
+// (pictures/VduPicture.h). The screen keeps no state of its own: every paint draws the
+// cells again from memory.
 class VduWindow : public PeripheralWindowBase {
     Q_OBJECT
 public:
@@ -21,11 +21,13 @@ public:
 
     int cellWidth() const { return cellWidth_; }
     int cellHeight() const { return cellHeight_; }
-    // The characters' font: 13 pixels high, `factor` times that with the zoom.
-    static QFont screenFont(int factor = 1);
-    // The zoom: characters `factor` times their usual size. The window keeps its size.
+    // The zoom: characters `factor` times their usual size (13 pixels high). The window
+    // keeps its size.
     void setZoomFactor(int factor);
     int zoomFactor() const { return factor_; }
+    // The screen as the last paint showed it: the window's size, times the screen's
+    // pixel ratio when that is whole.
+    const pictures::Picture& screen() const { return screen_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,7 +36,6 @@ protected:
 
 private:
     void clearScreen();
-    const QStaticText& glyph(std::uint8_t code);
 
     int cellWidth_ = 0;
     int cellHeight_ = 0;
@@ -42,7 +43,8 @@ private:
     // Activating the window blanks the screen; the characters return with the next
     // refresh or with any paint after the blank one.
     bool blankNextPaint_ = false;
-    std::array<QStaticText, 256> glyphs_; // laid out on first use
+    pictures::Picture screen_; // as last painted, the window's size
+    QImage image_;
 };
 
 } // namespace bytebench
