@@ -8,7 +8,7 @@ WEB_BUILD ?= build-web
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-run configure build web test run bench fuzz package clean
+.PHONY: all deps deps-run configure build web web-site web-run test run bench fuzz package clean
 
 all: build
 
@@ -32,6 +32,18 @@ web: deps
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 		-DBYTEBENCH_NATIVE_CLI=$(abspath $(BUILD))/src/cli/bytebench-cli $(WEB_CMAKE_FLAGS) > /dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser workbench: the site folder (the page, its scripts, the core, the examples,
+# the exercises and the help pages, and the one-file page bytebench.html), served on
+# 127.0.0.1 by a static server. WEB_PORT=0 takes any free port.
+WEB_SITE ?= $(WEB_BUILD)/site
+WEB_PORT ?= 8080
+
+web-site: web
+	@bash scripts/web-site.sh $(WEB_BUILD)/src/web $(WEB_SITE)
+
+web-run: web-site
+	@node web/serve.mjs $(WEB_SITE) $(WEB_PORT)
 
 # The wasm tests first, so that the native suite's summary is the last line; both always
 # run, and either failing fails the target.

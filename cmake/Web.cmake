@@ -7,13 +7,15 @@ set(BYTEBENCH_SANITIZED_TESTS OFF CACHE BOOL "" FORCE)
 set(BYTEBENCH_FUZZ OFF CACHE BOOL "" FORCE)
 
 # A bad exercise file throws inside toml++ and must end in exit code 2, not in an abort:
-# C++ exceptions on, in the compile and in the link.
+# C++ exceptions on, in the compile and in the link of everything.
 add_compile_options(-fexceptions)
-# node 18 and later: a synchronous, node-only module. NODERAWFS gives the program the
-# host's files as they are, so paths mean what they mean to the native CLI. The heap
-# grows as a large source or a long recording needs.
-add_link_options(-fexceptions -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
-  -sEXIT_RUNTIME=1)
+add_link_options(-fexceptions)
+# The programs run under node (bytebench-cli and the test suites), node 18 and later: a
+# synchronous, node-only module. NODERAWFS gives the program the host's files as they
+# are, so paths mean what they mean to the native CLI. The heap grows as a large source
+# or a long recording needs. The JavaScript module for pages (src/web) links its own.
+set(BYTEBENCH_NODE_PROGRAM_LINK_OPTIONS -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 
 # toml++ header-only: Debian's package has the headers, its compiled part is native only.
 # Only its own folder is put on the include path (not /usr/include, whose C headers would

@@ -17,7 +17,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth openbox x11-utils xdotool dbus-x11 at-spi2-core python3-pyatspi
   python3 python3-jsonschema dpkg-dev locales
-  emscripten nodejs
+  emscripten nodejs chromium
 )
 
 case "${1:-all}" in
@@ -35,6 +35,12 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm for the browser workbench's packages: Debian's, unless the installed node brings
+# its own (a node from elsewhere that ships npm conflicts with Debian's npm package).
+if [ "${1:-all}" = all ] && ! command -v npm > /dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
