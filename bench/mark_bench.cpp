@@ -3,6 +3,10 @@
 // on 1 and on 2 jobs. Prints the scaling from 1 to 2 jobs at the end. The bar: under
 // 10 s of wall time on 2 cores. Wall time on a shared machine includes waiting for a
 // core; the process CPU time shows what the marking itself cost.
+//
+// Beside it, the plain run of the same copies (a fresh machine each, Run and 100,000
+// steps in virtual time, nobody watching: `bytebench-cli run` in-process), and the ratio
+// of marking's steps/s on 1 job to it. The bar: at least 0.5.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "SourceFrontend.h"
 #include "exercise/Marking.h"
+#include "machine/Machine.h"
+#include "processor/VirtualRun.h"
 
 namespace {
 
@@ -68,6 +75,8 @@ struct Class {
 };
 
 std::map<int, double> secondsByJobs;
+std::map<int, std::uint64_t> stepsByJobs;
+double plainStepsPerSecond = 0;
 
 void markClass(benchmark::State& state)
 {
@@ -83,6 +92,7 @@ void markClass(benchmark::State& state)
             return true;
         });
         secondsByJobs[jobs] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stepsByJobs[jobs] = steps;
     }
     if (!allPassed)
         state.SkipWithError("a copy of the submission failed its checks");
@@ -91,6 +101,28 @@ void markClass(benchmark::State& state)
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 BENCHMARK(markClass)->Arg(1)->Arg(2)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kSecond);
+
+void plainRun(benchmark::State& state)
+{
+    std::uint64_t steps = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::uint64_t ran = 0;
+        for (int i = 0; i < kSubmissions; ++i) {
+            bytebench::bench::SourceFrontend frontend(kSubmission);
+            bytebench::Machine machine(&frontend);
+            machine.run();
+            bytebench::VirtualRunLimits limits;
+            limits.maxSteps = 100000;
+            ran += bytebench::runVirtualTime(machine, limits).steps;
+        }
+        steps += ran;
+        plainStepsPerSecond =
+            static_cast<double>(ran) / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(plainRun)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -104,5 +136,10 @@ int main(int argc, char** argv)
     if (secondsByJobs.count(1) && secondsByJobs.count(2))
         std::printf("scaling 1 -> 2 jobs: %.2fx (%.2f s -> %.2f s wall)\n", secondsByJobs[1] / secondsByJobs[2],
                     secondsByJobs[1], secondsByJobs[2]);
+    if (secondsByJobs.count(1) && plainStepsPerSecond > 0) {
+        const double marking = static_cast<double>(stepsByJobs[1]) / secondsByJobs[1];
+        std::printf("marking on 1 job / plain run: %.2f (%.1f M steps/s against %.1f M steps/s)\n",
+                    marking / plainStepsPerSecond, marking / 1e6, plainStepsPerSecond / 1e6);
+    }
     return 0;
 }

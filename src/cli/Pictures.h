@@ -23,7 +23,7 @@ public:
     MazeRecorder(const MazeRecorder&) = delete;
     MazeRecorder& operator=(const MazeRecorder&) = delete;
 
-    bool hearsSteps() const override { return false; }
+    Hearing hearing() const override { return {false, 1U << 0x04, false, {}}; } // the snake, on port 04
     void deviceChanged(const Machine& machine, Device device) override;
     // The picture as it stood at the machine's step count (after winding back).
     const pictures::MazePicture& mazeAt(const Machine& machine);

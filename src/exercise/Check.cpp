@@ -104,7 +104,37 @@ std::string checkTitle(const CheckRule& s)
     return t;
 }
 
-Check::Check(const CheckRule& rule) : rule_(rule) {}
+namespace {
+
+constexpr std::uint32_t kindBit(EventKind kind)
+{
+    return 1U << static_cast<unsigned>(kind);
+}
+
+// The event kinds a check's event() acts on. A deadline is met by any event.
+std::uint32_t kindsRead(const CheckRule& rule)
+{
+    if (rule.withinSteps || rule.beforeMs)
+        return ~0U;
+    switch (rule.kind) {
+    case CheckKind::Stop: return kindBit(EventKind::Stop);
+    case CheckKind::Port: return kindBit(EventKind::PortWrite);
+    case CheckKind::Register:
+    case CheckKind::Flag:
+    case CheckKind::Ram: return 0; // decided at the end
+    case CheckKind::Vdu: return kindBit(EventKind::Vdu);
+    case CheckKind::Snake: return kindBit(EventKind::Device) | kindBit(EventKind::Stop);
+    case CheckKind::Heater:
+    case CheckKind::Stepper:
+    case CheckKind::SevenSegment: return kindBit(EventKind::Device);
+    case CheckKind::Interrupts: return kindBit(EventKind::Interrupt);
+    }
+    return ~0U;
+}
+
+} // namespace
+
+Check::Check(const CheckRule& rule) : rule_(rule), kinds_(kindsRead(rule)) {}
 
 void Check::start(const Machine& machine)
 {
@@ -215,6 +245,8 @@ void Check::portWrite(const Event& e)
 {
     const auto& seq = rule_.bytes;
     const std::uint64_t index = writes_++;
+    const std::size_t at = cycleAt_; // index % seq.size()
+    cycleAt_ = at + 1 == seq.size() ? 0 : at + 1;
     std::string why;
     if (rule_.match == PortMatch::Contains) {
         // The window holds the longest run of writes that can still begin the sequence.
@@ -244,7 +276,7 @@ void Check::portWrite(const Event& e)
                      ") is one too many; expected " + std::to_string(seq.size()));
         return;
     }
-    const std::uint8_t expected = seq[index % seq.size()];
+    const std::uint8_t expected = seq[at];
     if (e.value != expected) {
         fail(&e, "write " + std::to_string(index + 1) + " was " + portByteText(rule_.port, e.value) + ", expected " +
                      portByteText(rule_.port, expected));

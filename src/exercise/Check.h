@@ -40,6 +40,9 @@ public:
     // Right after Run has assembled the program, before the first step.
     void start(const Machine& machine);
     void event(const Event& e) override;
+    // False when event(e) would do nothing: the check is decided, or an event of this
+    // kind can neither decide it nor change what it has seen.
+    bool wants(const Event& e) const { return !decided() && ((kinds_ >> static_cast<unsigned>(e.kind)) & 1U); }
     // After the last event; decides every check still pending.
     void finish(const Machine& machine, const RunEnd& end);
 
@@ -64,9 +67,11 @@ private:
 
     CheckRule rule_;
     CheckResult result_;
+    std::uint32_t kinds_ = 0; // the event kinds it reads (bit n: EventKind n)
 
     // Port: writes seen and the last one's time; the window for "contains".
     std::uint64_t writes_ = 0;
+    std::size_t cycleAt_ = 0; // writes_ modulo the sequence's length
     std::uint64_t lastStep_ = 0, lastMs_ = 0;
     struct Write {
         std::uint8_t value;

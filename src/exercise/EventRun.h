@@ -23,7 +23,8 @@ struct RunLimits {
     // Every heater reading an event of its own, instead of the compact course of
     // Observer::setCompactHeater (the checks decide the same either way).
     bool everyHeaterReading = false;
-    // Read once a step; when it turns true the run ends as "cancelled".
+    // Read before every tick of the clock and every silent batch; when it turns true the
+    // run ends as "cancelled".
     const std::atomic<bool>* cancel = nullptr;
 };
 

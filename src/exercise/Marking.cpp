@@ -37,7 +37,8 @@ public:
     void event(const Event& e) override
     {
         for (Check& c : checks_)
-            c.event(e);
+            if (c.wants(e))
+                c.event(e);
         if (extra_)
             extra_->event(e);
     }

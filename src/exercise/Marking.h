@@ -56,7 +56,8 @@ std::int64_t scoredPoints(const Exercise& exercise, const SubmissionResult& resu
 
 // Runs `source` (the file's bytes, any line ends) and decides every check. extra, when
 // given, sees the whole stream too (an event log, a live panel). cancel, once set, ends
-// the run at its next step with the stop "cancelled"; such a run's verdicts mean nothing.
+// the run within 65,536 steps with the stop "cancelled"; such a run's verdicts
+// mean nothing.
 SubmissionResult markSource(const Exercise& exercise, const std::string& file, std::string_view source,
                             EventSink* extra = nullptr, const std::atomic<bool>* cancel = nullptr);
 // Reads the file as the workbench's Open does: a regular file of at most

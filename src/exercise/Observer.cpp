@@ -31,7 +31,30 @@ void Observer::setActive(const Machine& machine, bool active)
     }
 }
 
+Hearing Observer::hearing() const
+{
+    Hearing h;
+    h.steps = false;
+    h.cells.reset();
+    for (std::size_t cell = 0xC0; cell <= 0xFF; ++cell) // the screen
+        h.cells.set(cell);
+    return h;
+}
+
+void Observer::sendHeldErrors()
+{
+    std::vector<Event> errors = std::move(heldErrors_);
+    heldErrors_.clear();
+    for (Event& e : errors)
+        send(std::move(e));
+}
+
 void Observer::send(Event e)
+{
+    stampAndSend(e);
+}
+
+void Observer::stampAndSend(Event& e)
 {
     sendHeldReading();
     e.step = step_;
@@ -89,7 +112,7 @@ void Observer::sendPort(EventKind kind, int port, std::uint8_t value)
     e.kind = kind;
     e.port = static_cast<std::uint8_t>(port);
     e.value = value;
-    send(std::move(e));
+    stampAndSend(e);
 }
 
 void Observer::portWritten(const Machine&, int port, std::uint8_t value)
@@ -189,7 +212,7 @@ void Observer::deviceChanged(const Machine& machine, Device d)
         break;
     }
     }
-    send(std::move(e));
+    stampAndSend(e);
 }
 
 void Observer::errorReported(const Machine&, std::string_view message, const TokNode* token)
@@ -201,6 +224,10 @@ void Observer::errorReported(const Machine&, std::string_view message, const Tok
         const LineLocator::Place place = errorPlaces_.locate(text_, token->sourcePos);
         e.a = place.line;
         e.b = place.column;
+    }
+    if (holdErrors_) {
+        heldErrors_.push_back(std::move(e));
+        return;
     }
     send(std::move(e));
 }

@@ -6,6 +6,7 @@
 // and the instruction's address); it watches nothing else.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "exercise/Event.h"
 #include "machine/MachineObserver.h"
@@ -30,6 +31,17 @@ public:
         step_ = step;
         timeMs_ = timeMs;
         ip_ = ip;
+        if (!heldErrors_.empty()) [[unlikely]]
+            sendHeldErrors();
+        holdErrors_ = false;
+    }
+    // The moment of a step in a silent batch (RunWatch::beforeBatch): an error reported
+    // after it may come in a later step of the batch, which it ends, and waits for the
+    // next setMoment, the batch's last step.
+    void setBatchMoment(std::uint64_t step, std::uint64_t timeMs, int ip)
+    {
+        setMoment(step, timeMs, ip);
+        holdErrors_ = true;
     }
     // Sends an event stamped with the current moment.
     void send(Event e);
@@ -45,7 +57,7 @@ public:
     // every reading. Off (every reading an event) unless set.
     void setCompactHeater(bool compact) { compactHeater_ = compact; }
 
-    bool hearsSteps() const override { return false; }
+    Hearing hearing() const override;
     void portWritten(const Machine& machine, int port, std::uint8_t value) override;
     void portRead(const Machine& machine, int port, std::uint8_t value) override;
     void keyRead(const Machine& machine, int key) override;
@@ -57,6 +69,8 @@ public:
 private:
     void heaterReading(Event e);
     void sendHeldReading();
+    void sendHeldErrors();
+    void stampAndSend(Event& e); // send, stamping e in place
 
     EventSink& sink_;
     std::string text_;
@@ -76,6 +90,9 @@ private:
     bool holding_ = false;
     Event held_;
     std::uint32_t leftOut_ = 0;
+    // Errors reported in a silent batch, waiting for its last step's moment.
+    bool holdErrors_ = false;
+    std::vector<Event> heldErrors_;
 };
 
 } // namespace bytebench::exercise

@@ -110,9 +110,13 @@ public:
     // after a step that leaves IP on a cell without source text: such a step does not
     // restart the status line's countdown (unless it reported an error, which also ends
     // the run), so the status timer may act between ticks.
+    // With observers attached (none of which hears every step) each instruction that
+    // may do what one of them hears is announced to them first (Hearing::steps).
     // Returns the steps executed; 0 also when the machine is not running, and while an
-    // observer is attached (it hears every step, one step() at a time).
+    // observer that hears every step is attached (one step() at a time).
     std::uint64_t runSilently(std::uint64_t maxSteps) { return processor_.runSilently(maxSteps); }
+    // The address of the last instruction runSilently executed (-1 before any).
+    int lastSilentIp() const { return processor_.lastSilentIp(); }
     void run() { processor_.run(); }                 // Run / F9
     void continueRun() { processor_.continueRun(); } // Continue
     void stop() { processor_.stop(); }               // Stop / Esc

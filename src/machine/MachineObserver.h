@@ -7,9 +7,13 @@
 // what the front end is told; the front end hears all of its own calls whatever is
 // attached. Every hook has a do-nothing default.
 //
-// With an observer attached the machine executes its steps one at a time (runSilently
-// runs none), so every step is heard. With none attached a hook costs the test of an
-// empty list.
+// Each observer says what it hears (Hearing). While one hears every step the machine
+// executes its steps one at a time (runSilently runs none). Otherwise silent batches of
+// steps run with observers attached, and each instruction that may call a hook one of
+// them hears is announced first (stepping()), in a batch or not, to those that ask, so
+// that whoever stamps what they hear with its moment can tell which step it is. With none attached
+// a hook costs the test of an empty list.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,19 +30,42 @@ struct TokNode;
 
 enum class InterruptSource : std::uint8_t { Software, Timer };
 
+// What an observer hears of a run, asked once on attaching. The hooks named here come
+// only for what it names; the others (resets, stops, errors, restores) always come.
+struct Hearing {
+    // stepping() and stepped(), at every step.
+    bool steps = true;
+    // portWritten() and portRead() of an IN or OUT on these ports (bit n: port n),
+    // keyRead() with port 00, and deviceChanged() of the devices on them (port 01 the
+    // traffic lights .. 05 the stepper), the heater's ticks with port 03.
+    std::uint16_t ports = 0xFFFF;
+    // interrupt(): INT and the hardware timer.
+    bool interrupts = true;
+    // cellWritten() of these cells.
+    std::bitset<256> cells = std::bitset<256>().set();
+    // Without the steps: stepping() before each step whose instruction may call one of
+    // the hooks above that any observer attached hears (an IN or OUT, an INT, a push or
+    // a MOV to a cell), for one that stamps what they hear with its moment. A step's
+    // error report may come without it.
+    bool announced = false;
+
+    bool hearsPort(int port) const { return port < 16 && ((ports >> port) & 1U); }
+    static int portOf(Device device) { return static_cast<int>(device) + 1; }
+};
+
 class MachineObserver {
 public:
     virtual ~MachineObserver() = default;
 
-    // False: stepping() and stepped() are not wanted, and are not called (asked once, on
-    // attaching), so that a run watched for its ports and devices only pays nothing more
-    // per step.
-    virtual bool hearsSteps() const { return true; }
+    // Asked once, on attaching. An observer that hears less than all lets a run watched
+    // for its ports and devices only pay nothing more per step.
+    virtual Hearing hearing() const { return {}; }
 
     // Run, CPU Reset or Assemble reset the CPU. Called when the command has ended, on the
     // machine as it left it (assembled, and running after Run).
     virtual void cpuReset(const Machine& /*machine*/) {}
-    // A step is about to execute the instruction at ip.
+    // A step is about to execute the instruction at ip (for one that hears no steps:
+    // one that may do what an observer hears, see Hearing::steps).
     virtual void stepping(const Machine& /*machine*/, int /*ip*/) {}
     // A step executed the instruction at ip (opcode as fetched), everything it did
     // already heard. stop: how the step ended the run or the Step command; None when it
@@ -79,20 +106,37 @@ public:
             if (o == observer)
                 return;
         list_.push_back(observer);
-        if (observer->hearsSteps())
+        hearings_.push_back(observer->hearing());
+        const Hearing& h = hearings_.back();
+        if (h.steps)
             steppers_.push_back(observer);
+        else if (h.announced)
+            announced_.push_back(observer);
+        if (h.ports || h.interrupts || h.cells.any())
+            hearers_.push_back({observer, h});
+        changed();
     }
     void detach(MachineObserver* observer)
     {
-        for (std::vector<MachineObserver*>* list : {&list_, &steppers_})
+        for (std::vector<MachineObserver*>* list : {&list_, &steppers_, &announced_})
             for (MachineObserver*& o : *list)
                 if (o == observer)
                     o = nullptr;
+        for (Hearer& h : hearers_)
+            if (h.observer == observer)
+                h.observer = nullptr;
         holes_ = true;
         if (depth_ == 0)
             compact();
+        changed();
     }
     bool empty() const { return list_.empty(); }
+    // Whether one of them hears every step.
+    bool hearSteps() const { return !steppers_.empty(); }
+    // All that any of them hears.
+    const Hearing& hearing() const { return all_; }
+    // Changes whenever an observer is attached or detached.
+    std::uint32_t version() const { return version_; }
 
     void cpuReset(const Machine& m)
     {
@@ -103,6 +147,12 @@ public:
     {
         if (!steppers_.empty()) [[unlikely]]
             each(steppers_, [&](MachineObserver& o) { o.stepping(m, ip); });
+    }
+    // stepping() of those that hear no steps but are told of the steps that may do what
+    // one of the observers hears (Hearing::announced): the instruction at ip may.
+    void heardStepping(const Machine& m, int ip)
+    {
+        each(announced_, [&](MachineObserver& o) { o.stepping(m, ip); });
     }
     void stepped(const Machine& m, int ip, int opcode, StopReason stop)
     {
@@ -116,33 +166,41 @@ public:
     }
     void portWritten(const Machine& m, int port, std::uint8_t value)
     {
-        if (!list_.empty()) [[unlikely]]
-            each(list_, [&](MachineObserver& o) { o.portWritten(m, port, value); });
+        if (all_.hearsPort(port)) [[unlikely]]
+            eachHearing([port](const Hearing& h) { return h.hearsPort(port); },
+                        [&](MachineObserver& o) { o.portWritten(m, port, value); });
     }
     void portRead(const Machine& m, int port, std::uint8_t value)
     {
-        if (!list_.empty()) [[unlikely]]
-            each(list_, [&](MachineObserver& o) { o.portRead(m, port, value); });
+        if (all_.hearsPort(port)) [[unlikely]]
+            eachHearing([port](const Hearing& h) { return h.hearsPort(port); },
+                        [&](MachineObserver& o) { o.portRead(m, port, value); });
     }
     void keyRead(const Machine& m, int key)
     {
-        if (!list_.empty()) [[unlikely]]
-            each(list_, [&](MachineObserver& o) { o.keyRead(m, key); });
+        if (all_.hearsPort(0x00)) [[unlikely]]
+            eachHearing([](const Hearing& h) { return h.hearsPort(0x00); },
+                        [&](MachineObserver& o) { o.keyRead(m, key); });
     }
     void interrupt(const Machine& m, InterruptSource source, int vector)
     {
-        if (!list_.empty()) [[unlikely]]
-            each(list_, [&](MachineObserver& o) { o.interrupt(m, source, vector); });
+        if (all_.interrupts) [[unlikely]]
+            eachHearing([](const Hearing& h) { return h.interrupts; },
+                        [&](MachineObserver& o) { o.interrupt(m, source, vector); });
     }
     void deviceChanged(const Machine& m, Device device)
     {
-        if (!list_.empty()) [[unlikely]]
-            each(list_, [&](MachineObserver& o) { o.deviceChanged(m, device); });
+        const int port = Hearing::portOf(device);
+        if (all_.hearsPort(port)) [[unlikely]]
+            eachHearing([port](const Hearing& h) { return h.hearsPort(port); },
+                        [&](MachineObserver& o) { o.deviceChanged(m, device); });
     }
     void cellWritten(const Machine& m, int address)
     {
-        if (!list_.empty()) [[unlikely]]
-            each(list_, [&](MachineObserver& o) { o.cellWritten(m, address); });
+        const auto cell = static_cast<std::size_t>(address & 0xFF);
+        if (all_.cells.test(cell)) [[unlikely]]
+            eachHearing([cell](const Hearing& h) { return h.cells.test(cell); },
+                        [&](MachineObserver& o) { o.cellWritten(m, address); });
     }
     void errorReported(const Machine& m, std::string_view message, const TokNode* token)
     {
@@ -167,15 +225,59 @@ private:
         if (--depth_ == 0 && holes_)
             compact();
     }
+    // Those of the list whose hearing `hears`.
+    template <class Hears, class Hook> [[gnu::noinline]] void eachHearing(const Hears& hears, const Hook& hook)
+    {
+        ++depth_;
+        const std::size_t n = hearers_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (MachineObserver* o = hearers_[i].observer; o && hears(hearers_[i].hearing))
+                hook(*o);
+        if (--depth_ == 0 && holes_)
+            compact();
+    }
     void compact()
     {
-        std::erase(list_, nullptr);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list_.size(); ++i)
+            if (list_[i]) {
+                list_[kept] = list_[i];
+                hearings_[kept++] = hearings_[i];
+            }
+        list_.resize(kept);
+        hearings_.resize(kept);
         std::erase(steppers_, nullptr);
+        std::erase(announced_, nullptr);
+        std::erase_if(hearers_, [](const Hearer& h) { return h.observer == nullptr; });
         holes_ = false;
+    }
+    // The union of what those attached hear.
+    void changed()
+    {
+        all_ = Hearing{false, 0, false, {}};
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (!list_[i])
+                continue;
+            const Hearing& h = hearings_[i];
+            all_.steps = all_.steps || h.steps;
+            all_.ports = static_cast<std::uint16_t>(all_.ports | h.ports);
+            all_.interrupts = all_.interrupts || h.interrupts;
+            all_.cells |= h.cells;
+        }
+        ++version_;
     }
 
     std::vector<MachineObserver*> list_;
-    std::vector<MachineObserver*> steppers_; // those of list_ that hear every step
+    std::vector<Hearing> hearings_;           // what each of list_ hears
+    std::vector<MachineObserver*> steppers_;  // those of list_ that hear every step
+    std::vector<MachineObserver*> announced_; // those told of the steps that do what is heard
+    struct Hearer {
+        MachineObserver* observer;
+        Hearing hearing;
+    };
+    std::vector<Hearer> hearers_; // those that hear a port, an interrupt or a cell
+    Hearing all_{false, 0, false, {}};
+    std::uint32_t version_ = 0;
     int depth_ = 0;
     bool holes_ = false; // detached inside a hook, not yet taken out
 };

@@ -19,6 +19,7 @@
 #include "machine/Display.h"
 #include "machine/Engine.h"
 #include "machine/Frontend.h"
+#include "machine/MachineObserver.h"
 #include "machine/StopReason.h"
 
 namespace bytebench {
@@ -68,6 +69,7 @@ public:
     void step(); // the Step button and one CPU clock tick while running
     // See Machine::runSilently.
     std::uint64_t runSilently(std::uint64_t maxSteps);
+    int lastSilentIp() const { return lastSilentIp_; }
     void run();         // Run / F9
     void continueRun(); // Continue
     void stop();        // Stop / Esc
@@ -121,9 +123,9 @@ public:
     {
         address &= 0xFF;
         const int opcode = engine_.values[static_cast<std::size_t>(address)] & 0xFF;
-        lookCloser_[static_cast<std::size_t>(address)] = !engine_.sourced[static_cast<std::size_t>(address)] ||
-                                                         stopFlags_[static_cast<std::size_t>(address)] || opcode == 0 ||
-                                                         (opcode & 0xFE) == 0xF0;
+        lookCloser_[static_cast<std::size_t>(address)] =
+            !engine_.sourced[static_cast<std::size_t>(address)] || stopFlags_[static_cast<std::size_t>(address)] ||
+            opcode == 0 || (opcode & 0xFE) == 0xF0 || heardOpcodes_[static_cast<std::size_t>(opcode)];
         // Every record that covers the cell is decoded again when next reached.
         for (int start = address - kLongestRecord + 1; start <= address; ++start)
             records_[static_cast<std::size_t>(start & 0xFF)].kind = RecordKind::Undecoded;
@@ -317,6 +319,18 @@ private:
         StepStart step;        // of the step that met the IN
     };
 
+    // ---- What the observers hear (Step.cpp) --------------------------------------------------
+    // The opcodes whose instructions may call a hook an attached observer hears, from
+    // what they all hear; the look-closer table follows.
+    void hearingChanged();
+    // Whether the instruction at ip, of an opcode marked in heardOpcodes_, may do what an
+    // observer hears, on the registers as they stand: it is announced to them first.
+    bool heardBefore(int opcode, int ip) const;
+    // Tells the observers of the instruction about to be dispatched when it may do what
+    // they hear. Only IN, OUT, INT, CALL, PUSH, PUSHF and the MOVs to a cell may: each
+    // decodes to a Dispatch or Slow record, never to a record of its own.
+    void announceIfHeard(int opcode, int ip);
+
     Machine& machine_;
     MachineDisplay display_;
     Engine engine_;
@@ -333,6 +347,13 @@ private:
     // without source text, a debugger's stop, a HALT (the halted display), an IN or OUT
     // (perhaps the driver's). Zero says all of those tests would pass, in one load.
     std::array<std::uint8_t, 256> lookCloser_{};
+    // Nonzero for IN and OUT, INT, CALL, PUSH, PUSHF and the MOVs that write a cell, as
+    // far as the observers hear any of it (all zero with none attached): a silent run
+    // looks closer at them.
+    std::array<std::uint8_t, 256> heardOpcodes_{};
+    Hearing heard_{false, 0, false, {}}; // what the observers hear, as of heardVersion_
+    std::uint32_t heardVersion_ = 0;
+    int lastSilentIp_ = -1;
     std::array<Record, 256> records_{};
 };
 

@@ -126,8 +126,14 @@ void Processor::step()
     StopReason earlier = StopReason::None;
     if (heard) [[unlikely]] {
         earlier = std::exchange(lastStop_, StopReason::None);
-        if (machine_.mayRun())
+        if (machine_.mayRun()) {
             observers.stepping(machine_, ip);
+            if (observers.version() != heardVersion_)
+                hearingChanged();
+            const int next = engine_.cell(ip) & 0xFF;
+            if (heardOpcodes_[static_cast<std::size_t>(next)] && heardBefore(next, ip))
+                observers.heardStepping(machine_, ip);
+        }
     }
     {
         MachineDisplay::ChangeScope scope(display_);
@@ -221,6 +227,7 @@ Processor::runRecords(std::uint64_t budget, bool firstOfRun, int stopOnFlags)
         // Each instruction it ran but the run's first was displayed when a step reached it.
         if (!(firstOfRun && handedOver == 0 && ran == 1))
             display_.putOffShowing(last->lastAt);
+        lastSilentIp_ = last->lastAt;
         handedOver += ran;
         budget = left;
         written = 0;
@@ -411,6 +418,8 @@ enter:
             if (handedOver > 0 || !firstOfRun)
                 display_.putOffShowing(ip); // reached by a step of this run
             display_.dimRegistersLitSince();
+            announceIfHeard(cells[static_cast<std::size_t>(ip)] & 0xFF, ip); // a record of its own is never heard
+            lastSilentIp_ = ip;
             if (const int opcode = cells[static_cast<std::size_t>(ip)] & 0xFF; opcode == 0xF1)
                 dispatch(0xF1); // OUT, what port-writing loops are made of, inline
             else
@@ -543,8 +552,10 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
     // A debugger's stops are met by clock ticks, one at a time.
     if (machine_.debugHooks() && (stopFlags_[ip] || machine_.debugHooks()->needsEveryStep()))
         return 0;
-    if (!machine_.observers().empty()) // they hear every step
+    if (machine_.observers().hearSteps()) // one hears every step
         return 0;
+    if (machine_.observers().version() != heardVersion_)
+        hearingChanged();
     if (machine_.runRecorder())
         maxSteps = std::min(maxSteps, machine_.runRecorder()->beforeSteps()); // a checkpoint may fall due
     const std::uint64_t first = engine_.steps;
@@ -556,6 +567,7 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
         // With I clear, a step that sets it ends the run: a timer tick may act from now on.
         const int stopOnFlags = (engine_.registers[SR] & FlagI) ? 0 : FlagI;
         display_.dimRegisters();
+        int executed = ip;
         for (std::uint64_t left = maxSteps, first = 1;; first = 0) {
             // The records from IP on, as far as they go; else the one instruction at IP.
             const Record& rec = records_[static_cast<std::size_t>(ip)];
@@ -563,8 +575,11 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
                 rec.kind != RecordKind::Slow && rec.steps <= left ? runRecords(left, first, stopOnFlags) : 0;
             if (ran > 0) {
                 left -= ran;
+                executed = lastSilentIp_;
             } else {
                 display_.dimRegistersLitSince();
+                executed = ip;
+                announceIfHeard(opcode, ip);
                 dispatch(opcode);
                 --left;
             }
@@ -591,6 +606,7 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
                 stopFlags_[ip])
                 break;
         }
+        lastSilentIp_ = executed;
         display_.settleDisplay();
         machine_.refreshViews();
     }
@@ -601,6 +617,48 @@ std::uint64_t Processor::runSilently(std::uint64_t maxSteps)
             machine_.runRecorder()->stopped();
     }
     return engine_.steps - first;
+}
+
+void Processor::announceIfHeard(int opcode, int ip)
+{
+    if (heardOpcodes_[static_cast<std::size_t>(opcode)] && heardBefore(opcode, ip)) [[unlikely]]
+        machine_.observers().heardStepping(machine_, ip);
+}
+
+void Processor::hearingChanged()
+{
+    heard_ = machine_.observers().hearing();
+    heardVersion_ = machine_.observers().version();
+    heardOpcodes_.fill(0);
+    if (heard_.ports)
+        heardOpcodes_[0xF0] = heardOpcodes_[0xF1] = 1;
+    if (heard_.interrupts)
+        heardOpcodes_[0xCC] = 1;
+    if (heard_.cells.any())
+        for (const int opcode : {0xCA, 0xCC, 0xD2, 0xD4, 0xE0, 0xEA})
+            heardOpcodes_[static_cast<std::size_t>(opcode)] = 1;
+    cellsChanged();
+}
+
+bool Processor::heardBefore(int opcode, int ip) const
+{
+    switch (opcode) {
+    case 0xF0:
+    case 0xF1: return heard_.hearsPort(engine_.cell(ip + 1) & 0xFF);
+    case 0xCC:
+        if (heard_.interrupts)
+            return true;
+        [[fallthrough]]; // and its push
+    case 0xCA:
+    case 0xE0:
+    case 0xEA: return heard_.cells.test(static_cast<std::size_t>(spAddress()));
+    case 0xD2: return heard_.cells.test(static_cast<std::size_t>(engine_.cell(ip + 1) & 0xFF));
+    case 0xD4: {
+        const int r = engine_.cell(ip + 1) & 0xFF;
+        return !isValidRegister(r) || heard_.cells.test(static_cast<std::size_t>(engine_.registers[r] & 0xFF));
+    }
+    default: return false;
+    }
 }
 
 bool Processor::reportEndOfMemory()

@@ -84,7 +84,7 @@ public:
         : machine_(machine), watch_(*watch), attached_(machine.observers(), this)
     {
     }
-    bool hearsSteps() const override { return false; }
+    Hearing hearing() const override { return {false, 1U << 0x03, false, {}}; }
     void portWritten(const Machine&, int port, std::uint8_t) override { switched_ = switched_ || port == 0x03; }
     void before(Timeline& timeline, Moment moment, Timer other, std::uint64_t steps)
     {
@@ -112,7 +112,11 @@ public:
         timeline.takeBefore(Timer::Heater, now, Timer::Clock);
     }
     void end(Timeline&, Moment) {}
-    std::uint64_t batchSteps(const Timeline&) const { return 0; }
+    // A batch ends before a tick the watch must hear; the ticks passed over need none.
+    std::uint64_t batchSteps(const Timeline& timeline) const
+    {
+        return idle_ ? UINT64_MAX : timeline.clockTicksBefore(Timer::Heater);
+    }
 
 private:
     Machine& machine_;
@@ -127,6 +131,9 @@ private:
 // is never cleared inside a batch, so batches need not stop at status ticks; slower
 // clocks step one tick at a time.
 constexpr std::uint64_t kLongestBatchedClockMs = 9 * kStatusPeriodMs;
+
+// A run that may be cancelled reads its flag at least this often.
+constexpr std::uint64_t kStepsBetweenCancelTests = 1U << 16;
 
 // Runs the clock ticks from the next on in one go inside the machine, up to the next
 // event that needs the loop: a hardware-timer tick while the I flag is set, a heater tick
@@ -217,12 +224,24 @@ VirtualRunResult runLoop(Machine& machine, Timeline& timeline, const VirtualRunL
                 break;
             heater.before(timeline, tick, Timer::Clock, executed());
         }
-        if constexpr (!Watched && !Ticks::kDriven) {
-            if (clockMs <= kLongestBatchedClockMs && machine.observers().empty()) { // else no batch runs
+        if constexpr (!Ticks::kDriven) {
+            if (clockMs <= kLongestBatchedClockMs && !machine.observers().hearSteps()) { // else no batch runs
                 catchUpStatus(machine, timeline, tick, Timer::Clock);
-                const std::uint64_t ran = runUntilNextEvent(machine, maxSteps - executed(), timeline, heater);
+                if constexpr (Watched)
+                    watch->beforeBatch(executed() + 1, tick, clockMs, machine.ipAddress());
+                // The steps left, the clock's ticks left before the time limit, and
+                // while the run may be cancelled a short enough batch to notice it soon.
+                std::uint64_t budget = maxSteps - executed();
+                if (lastClockTick != Timeline::kNever)
+                    budget = std::min(budget, (lastClockTick - tick) / clockMs + 1);
+                if (limits.cancel)
+                    budget = std::min(budget, kStepsBetweenCancelTests);
+                const std::uint64_t ran = runUntilNextEvent(machine, budget, timeline, heater);
                 if (ran > 0) {
+                    lastIp = machine.lastSilentIp();
                     now = tick + (ran - 1) * clockMs;
+                    if constexpr (Watched)
+                        watch->afterBatch(executed(), now, lastIp);
                     // Every step of the batch but perhaps the last restarted the status
                     // countdown, so the status ticks before the last step that restarted
                     // it changed nothing that lasts. A last step that left IP on a cell

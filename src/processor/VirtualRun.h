@@ -11,16 +11,17 @@
 //   replaySteps     Step Back and Step Forward: a recorded run replayed in step time.
 // Every stop is decided in the loop and named once (StopKind, StopReason).
 //
-// Headless and nobody watching, the loop takes its fast paths, each giving exactly what ticking every
-// timer one by one gives (tests/cli/TickByTick.h is the reference): the clock's ticks
-// between two events run in one silent batch (Machine::runSilently), the heater's ticks
-// are applied at once before a port 03 access (HeaterCatchUp), the hardware timer's ticks
+// Headless, the loop takes its fast paths, each giving exactly what ticking every timer
+// one by one gives (tests/cli/TickByTick.h is the reference): the clock's ticks between
+// two events run in one silent batch (Machine::runSilently), the heater's ticks are
+// applied at once before a port 03 access (HeaterCatchUp), the hardware timer's ticks
 // pass unseen while the I flag is clear, and the status line's countdown is caught up
 // before the next tick that can see it (catchUpStatus). A recorder attached to the
-// machine (Step Back, run --back) gets every heater tick at its own step. A RunWatch
-// sees every step and every tick. An observer attached to the machine
-// (machine/MachineObserver.h) hears every step, and the heater's ticks as the plain run
-// takes them.
+// machine (Step Back, run --back) gets every heater tick at its own step. Observers
+// attached to the machine (machine/MachineObserver.h) let batches run unless one hears
+// every step: what they hear inside a batch they hear from the batch. A RunWatch is told
+// the moment of every step or batch and of every tick its observers hear: the heater
+// then ticks one by one, each tick a batch's end unless it changes nothing.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -87,6 +88,16 @@ public:
     // The hardware timer interrupts, after `steps` steps.
     virtual void interrupt(std::uint64_t /*steps*/, std::uint64_t /*timeMs*/) {}
     virtual void beforeStep(std::uint64_t /*step*/, std::uint64_t /*timeMs*/, int /*ip*/) {}
+    // A silent batch (Machine::runSilently) may run from this step on, at timeMs, a step
+    // every periodMs: the instructions in it that do what the observers hear are
+    // announced to them (MachineObserver::stepping), an error report may come without,
+    // and ends the batch in its last step. It may run no step at all: the next call then
+    // says what comes.
+    virtual void beforeBatch(std::uint64_t /*step*/, std::uint64_t /*timeMs*/, std::uint64_t /*periodMs*/, int /*ip*/)
+    {
+    }
+    // The batch ran up to step `steps`, at timeMs, whose instruction was at lastIp.
+    virtual void afterBatch(std::uint64_t /*steps*/, std::uint64_t /*timeMs*/, int /*lastIp*/) {}
 };
 
 VirtualRunResult runVirtualTime(Machine& machine, const VirtualRunLimits& limits, RunWatch* watch = nullptr);

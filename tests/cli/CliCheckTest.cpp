@@ -404,10 +404,14 @@ TEST_F(CliCheck, ASubmissionThatRunsOutOfMemoryFailsAlone)
 // after a submission still running is shown, on any number of jobs.
 TEST_F(CliCheck, ResultsAreWrittenAsSoonAsTheyAreMarked)
 {
-    write("forever.toml", "title = \"t\"\n[limits]\nsteps = 100000000\n"
+    // The endless one is interrupted by the timer every third step, and its handler and
+    // its loop meet the heater, which no batch of steps runs through: its 10^8 steps take
+    // several times the second of CPU the batch is given.
+    write("forever.toml", "title = \"t\"\n[machine]\nclock_ms = 1\nhw_timer_ms = 3\n[limits]\nsteps = 100000000\n"
                           "[[check]]\nkind = \"stop\"\nis = \"halt\"\nmessage = \"m\"\n");
     write("ok.asm", kHalt);
-    write("endless.asm", kEndless);
+    write("endless.asm", "\tJMP\tStart\r\n\tDB\t03\r\n\tIN\t03\r\n\tIRET\r\nStart:\r\n\tSTI\r\n"
+                         "L:\r\n\tOUT\t03\r\n\tJMP\tL\r\n\tEND\r\n");
     const std::string row = "pass   1/1     halt                     1  ok.asm\n";
     ProcessLimits limits;
     limits.cpuSeconds = 1; // then the kernel ends the batch, the endless one still running

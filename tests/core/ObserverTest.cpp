@@ -203,10 +203,11 @@ TEST(Observers, CalledInTheOrderAttachedAndNoneLosesAHookToAnother)
     EXPECT_EQ(log.lines.back(), "stepped 06 00 halt");
 }
 
-// One that does not hear the steps hears all else, in its place.
+// One that does not hear the steps hears all else, in its place, and is told of the
+// step before an instruction that does what it hears.
 class PortsOnly : public Log {
 public:
-    bool hearsSteps() const override { return false; }
+    Hearing hearing() const override { return {false, 0xFFFF, true, std::bitset<256>().set(), true}; }
 };
 
 TEST(Observers, OneThatHearsNoStepsHearsTheRest)
@@ -219,7 +220,7 @@ TEST(Observers, OneThatHearsNoStepsHearsTheRest)
     rig.fe.source = crlf({"\tMOV\tAL,30", "\tOUT\t01", "\tHALT", "\tEND"});
     rig.m.sourceEdited();
     runToStop(rig.m);
-    EXPECT_EQ(ports.lines, (std::vector<std::string>{"reset", "reset", "out 01 30", "device 0"}));
+    EXPECT_EQ(ports.lines, (std::vector<std::string>{"reset", "reset", "stepping 03", "out 01 30", "device 0"}));
     EXPECT_EQ(log.lines.size(), 10u);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -329,6 +330,218 @@ TEST(SilentRun, StopsBeforeTheKeyboardAndTheHeaterAndAtItsBudget)
     EXPECT_EQ(rig.m.lastStop(), StopReason::Halt);
     EXPECT_EQ(rig.m.display().statusCaption(), " END  Program has halted.");
     EXPECT_EQ(rig.m.runSilently(100), 0U);
+}
+
+// Whether a step is under way, as a step-by-step run sees it.
+struct StepMarks {
+    bool inStep = false;
+};
+
+// An observer that hears what it is made to hear and writes down every hook with the
+// machine's step count and registers as they stand when it comes; and a hook of a step
+// that was not announced to it (but for an error, which may come unannounced).
+class HookLog : public MachineObserver {
+public:
+    HookLog(Hearing hearing, std::vector<std::string>& lines, const StepMarks& marks)
+        : hearing_(hearing), lines_(lines), marks_(marks)
+    {
+    }
+    Hearing hearing() const override { return hearing_; }
+    void cpuReset(const Machine& m) override { note(m, "reset"); }
+    void stepping(const Machine& m, int ip) override
+    {
+        announcedStep_ = m.stepCount();
+        note(m, "stepping " + hexText(static_cast<std::int8_t>(ip)));
+    }
+    void stopped(const Machine& m, StopReason r) override { note(m, "stopped " + std::string(stopName(r))); }
+    void portWritten(const Machine& m, int port, std::uint8_t v) override
+    {
+        heard(m, "out " + std::to_string(port) + " " + std::to_string(v));
+    }
+    void portRead(const Machine& m, int port, std::uint8_t v) override
+    {
+        heard(m, "in " + std::to_string(port) + " " + std::to_string(v));
+    }
+    void keyRead(const Machine& m, int key) override { heard(m, "key " + std::to_string(key)); }
+    void interrupt(const Machine& m, InterruptSource s, int vector) override
+    {
+        heard(m, "interrupt " + std::to_string(static_cast<int>(s)) + " " + std::to_string(vector));
+    }
+    void deviceChanged(const Machine& m, Device d) override
+    {
+        heard(m, "device " + std::to_string(static_cast<int>(d)));
+    }
+    void cellWritten(const Machine& m, int address) override
+    {
+        heard(m, "cell " + std::to_string(address) + "=" + std::to_string(m.cellValue(address)));
+    }
+    void errorReported(const Machine& m, std::string_view message, const TokNode*) override
+    {
+        note(m, "error " + std::string(message));
+    }
+
+private:
+    void heard(const Machine& m, const std::string& what)
+    {
+        // Inside a step the machine has counted it: the announcement came one count before.
+        if (marks_.inStep && announcedStep_ + 1 != m.stepCount())
+            note(m, "UNANNOUNCED");
+        note(m, what);
+    }
+    void note(const Machine& m, const std::string& what)
+    {
+        std::string line = std::to_string(m.stepCount()) + " " + what + " |";
+        for (int code = 0; code < kRegisterCount; ++code)
+            line += " " + hexText(static_cast<std::int8_t>(m.reg(code)));
+        lines_.push_back(std::move(line));
+    }
+    Hearing hearing_;
+    std::vector<std::string>& lines_;
+    const StepMarks& marks_;
+    std::uint64_t announcedStep_ = UINT64_MAX;
+};
+
+// Hears every step and nothing else: with it attached no batch runs, and the others are
+// told of the same instructions. It marks where each step begins and ends.
+class EveryStep : public MachineObserver {
+public:
+    explicit EveryStep(StepMarks& marks) : marks_(marks) {}
+    Hearing hearing() const override { return {true, 0, false, {}}; }
+    void stepping(const Machine&, int) override { marks_.inStep = true; }
+    void stepped(const Machine&, int, int, StopReason) override { marks_.inStep = false; }
+    void stopped(const Machine&, StopReason) override { marks_.inStep = false; }
+
+private:
+    StepMarks& marks_;
+};
+
+// A watch of the run's ticks that writes down those both paths share.
+class TickLog : public RunWatch {
+public:
+    explicit TickLog(std::vector<std::string>& lines) : lines_(lines) {}
+    void heaterTick(std::uint64_t steps, std::uint64_t timeMs) override
+    {
+        lines_.push_back("heater tick " + std::to_string(steps) + " " + std::to_string(timeMs));
+    }
+    void interrupt(std::uint64_t steps, std::uint64_t timeMs) override
+    {
+        lines_.push_back("timer " + std::to_string(steps) + " " + std::to_string(timeMs));
+    }
+
+private:
+    std::vector<std::string>& lines_;
+};
+
+struct Heard {
+    std::vector<std::string> lines;
+    Ending ending;
+    int lastIp = -1;
+};
+
+Heard runHeard(const std::string& source, const std::deque<int>& keys, const Watches& watches,
+               const std::vector<Hearing>& hearings, bool watched, int clockMs, int hwTimerMs, std::uint64_t maxSteps,
+               bool stepByStep)
+{
+    Rig rig;
+    rig.assemble(source);
+    rig.fe.keys = keys;
+    Debugger debugger(rig.m);
+    debugger.setBreakpoints(watches.breakpointLines);
+    debugger.setCellWatches(watches.cells);
+    debugger.setPortWatches(watches.ports);
+    Heard heard;
+    StepMarks marks;
+    EveryStep every(marks);
+    if (stepByStep)
+        rig.m.observers().attach(&every); // first: it marks the step before the others hear of it
+    std::vector<std::unique_ptr<HookLog>> logs;
+    for (const Hearing& h : hearings) {
+        logs.push_back(std::make_unique<HookLog>(h, heard.lines, marks));
+        rig.m.observers().attach(logs.back().get());
+    }
+    TickLog ticks(heard.lines);
+    rig.m.ports().setClockInterval(clockMs);
+    rig.m.ports().setHardwareTimerInterval(hwTimerMs);
+    rig.m.run();
+    VirtualRunLimits limits;
+    limits.maxSteps = maxSteps;
+    const VirtualRunResult result = runVirtualTime(rig.m, limits, watched ? &ticks : nullptr);
+    heard.ending.steps = result.steps;
+    heard.ending.timeMs = result.timeMs;
+    heard.lastIp = result.lastIp;
+    std::vector<std::string>& events = rig.fe.events;
+    std::sort(events.begin(), events.end());
+    events.erase(std::unique(events.begin(), events.end()), events.end());
+    heard.ending.state = snapshot(rig.m, rig.fe) + std::string(result.stopName());
+    for (const auto& log : logs)
+        rig.m.observers().detach(log.get());
+    return heard;
+}
+
+Hearing randomHearing(ProgramGenerator& gen)
+{
+    Hearing h;
+    h.steps = false;
+    h.announced = true;
+    h.ports = gen.pick(0, 2) == 0 ? 0xFFFF : static_cast<std::uint16_t>(gen.pick(0, 0x7F));
+    h.interrupts = gen.pick(0, 1) == 0;
+    h.cells.reset();
+    switch (gen.pick(0, 3)) {
+    case 0: h.cells.set(); break;
+    case 1: break;
+    default:
+        for (int first = gen.pick(0, 1) ? gen.pick(0xB0, 0xFF) : gen.pick(0, 0x6F), n = gen.pick(1, 64);
+             n > 0 && first < 256; --n)
+            h.cells.set(static_cast<std::size_t>(first++));
+    }
+    return h;
+}
+
+// Observers that hear less than every step let the run loop take its silent batches, the
+// instructions that do what they hear announced to them. Random programs with one to
+// three such observers attached, each hearing some ports, interrupts and cells, with and
+// without a watch of the run's ticks, under a debugger's breakpoints and watches and a
+// step limit at every boundary of the run: through the fast path and one step at a time
+// they hear the same hooks in the same order, on the same machine state, and the run
+// ends the same; and no step does what they hear without its announcement.
+TEST(SilentRun, ObserversHearWhatSingleStepsLetThemHear)
+{
+    int compared = 0;
+    for (unsigned seed = 1; compared < 120 && seed < 4000; ++seed) {
+        ProgramGenerator gen(seed + 31000);
+        const std::string source = seed % 2 ? gen.interruptedProgram() : gen.program();
+        const std::deque<int> keys = gen.keys();
+        std::vector<Hearing> hearings;
+        for (int n = gen.pick(1, 3); n > 0; --n)
+            hearings.push_back(randomHearing(gen));
+        Watches watches;
+        if (gen.pick(0, 3) == 0)
+            watches.breakpointLines.insert(gen.pick(1, 40));
+        if (gen.pick(0, 3) == 0) {
+            const int first = gen.pick(0, 1) ? gen.pick(0xB8, 0xFF) : gen.pick(0, 0x6F);
+            watches.cells.push_back({first, std::min(255, first + gen.pick(0, 3))});
+        }
+        const bool watched = gen.pick(0, 1) == 0;
+        const int clockMs = gen.pick(0, 1) ? 1000 : gen.pick(1, 900);
+        const int hwTimerMs = gen.pick(0, 1) ? gen.pick(1, 6000) : gen.pick(1, 60) * 1000;
+        {
+            Rig probe;
+            if (!probe.assemble(source))
+                continue; // a jump too far: not a program
+        }
+        const Heard whole = runHeard(source, keys, watches, hearings, watched, clockMs, hwTimerMs, 400, true);
+        for (std::uint64_t limit = 0; limit <= whole.ending.steps + 1; ++limit) {
+            const Heard expected = runHeard(source, keys, watches, hearings, watched, clockMs, hwTimerMs, limit, true);
+            const Heard actual = runHeard(source, keys, watches, hearings, watched, clockMs, hwTimerMs, limit, false);
+            ASSERT_EQ(expected.lines, actual.lines) << "seed " << seed << ", limit " << limit << "\n" << source;
+            ASSERT_EQ(expected.ending.steps, actual.ending.steps) << "seed " << seed << ", limit " << limit;
+            ASSERT_EQ(expected.ending.timeMs, actual.ending.timeMs) << "seed " << seed << ", limit " << limit;
+            ASSERT_EQ(expected.lastIp, actual.lastIp) << "seed " << seed << ", limit " << limit << "\n" << source;
+            ASSERT_EQ(expected.ending.state, actual.ending.state) << "seed " << seed << ", limit " << limit;
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, 120);
 }
 
 } // namespace
