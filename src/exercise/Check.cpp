@@ -247,10 +247,11 @@ void Check::portWrite(const Event& e)
     const std::uint64_t index = writes_++;
     const std::size_t at = cycleAt_; // index % seq.size()
     cycleAt_ = at + 1 == seq.size() ? 0 : at + 1;
-    std::string why;
+    const bool gaps = rule_.minGapSteps || rule_.maxGapSteps || rule_.minGapMs || rule_.maxGapMs;
     if (rule_.match == PortMatch::Contains) {
         // The window holds the longest run of writes that can still begin the sequence.
-        if (!window_.empty() && !gapOk(e, window_.back().step, window_.back().timeMs, why))
+        std::string why;
+        if (gaps && !window_.empty() && !gapOk(e, window_.back().step, window_.back().timeMs, why))
             window_.clear();
         window_.push_back({e.value, e.step, e.timeMs});
         for (;;) {
@@ -265,9 +266,12 @@ void Check::portWrite(const Event& e)
             pass(&e, "written from step " + std::to_string(window_.front().step));
         return;
     }
-    if (index > 0 && !gapOk(e, lastStep_, lastMs_, why)) {
-        fail(&e, "write " + std::to_string(index + 1) + ": " + why);
-        return;
+    if (gaps && index > 0) {
+        std::string why;
+        if (!gapOk(e, lastStep_, lastMs_, why)) {
+            fail(&e, "write " + std::to_string(index + 1) + ": " + why);
+            return;
+        }
     }
     lastStep_ = e.step;
     lastMs_ = e.timeMs;

@@ -43,6 +43,8 @@ public:
     // False when event(e) would do nothing: the check is decided, or an event of this
     // kind can neither decide it nor change what it has seen.
     bool wants(const Event& e) const { return !decided() && ((kinds_ >> static_cast<unsigned>(e.kind)) & 1U); }
+    // The event kinds event() may still act on (bit n: EventKind n); none once decided.
+    std::uint32_t kindsWanted() const { return decided() ? 0 : kinds_; }
     // After the last event; decides every check still pending.
     void finish(const Machine& machine, const RunEnd& end);
 

@@ -55,6 +55,17 @@ public:
     virtual void event(const Event& e) = 0;
     // Run has assembled the program; the first step is next.
     virtual void started(const Machine& /*machine*/) {}
+
+    // Whether event() may do anything with an event of this kind. A sender may leave the
+    // others unmade; it keeps their order with those it sends as if it had sent them.
+    bool wants(EventKind kind) const { return (wanted_ >> static_cast<unsigned>(kind)) & 1U; }
+
+protected:
+    // The kinds event() may act on from now on (bit n: EventKind n); all of them unless set.
+    void wantOnly(std::uint32_t kinds) { wanted_ = kinds; }
+
+private:
+    std::uint32_t wanted_ = ~0U;
 };
 
 // One JSON object per event, without the line break:

@@ -26,6 +26,7 @@ public:
         checks_.reserve(exercise.checks.size());
         for (const CheckRule& rule : exercise.checks)
             checks_.emplace_back(rule);
+        narrow();
     }
     void started(const Machine& machine) override
     {
@@ -36,15 +37,31 @@ public:
     }
     void event(const Event& e) override
     {
-        for (Check& c : checks_)
+        std::uint32_t wanted = 0;
+        for (Check& c : checks_) {
             if (c.wants(e))
                 c.event(e);
+            wanted |= c.kindsWanted();
+        }
         if (extra_)
             extra_->event(e);
+        else
+            wantOnly(wanted);
     }
     std::vector<Check>& checks() { return checks_; }
 
 private:
+    // Without another sink, only the kinds a check still pending reads are wanted.
+    void narrow()
+    {
+        if (extra_)
+            return;
+        std::uint32_t wanted = 0;
+        for (const Check& c : checks_)
+            wanted |= c.kindsWanted();
+        wantOnly(wanted);
+    }
+
     std::vector<Check> checks_;
     EventSink* extra_;
 };

@@ -57,6 +57,8 @@ void Observer::send(Event e)
 void Observer::stampAndSend(Event& e)
 {
     sendHeldReading();
+    if (!sink_.wants(e.kind))
+        return;
     e.step = step_;
     e.timeMs = timeMs_;
     e.ip = ip_;
@@ -108,6 +110,10 @@ void Observer::sendPort(EventKind kind, int port, std::uint8_t value)
 {
     if (!active_)
         return;
+    if (!sink_.wants(kind)) {
+        sendHeldReading(); // as sending it would
+        return;
+    }
     Event e;
     e.kind = kind;
     e.port = static_cast<std::uint8_t>(port);
@@ -163,6 +169,11 @@ void Observer::deviceChanged(const Machine& machine, Device d)
 {
     if (!active_)
         return;
+    // The heater and the stepper keep what they last reported; the others keep nothing.
+    if (d != Device::Heater && d != Device::Stepper && !sink_.wants(EventKind::Device)) {
+        sendHeldReading(); // as sending it would
+        return;
+    }
     Event e;
     e.kind = EventKind::Device;
     switch (d) {

@@ -6,6 +6,7 @@
 
 #include "workbench/ListFileView.h"
 #include "workbench/StatusLine.h"
+#include "workbench/help/HelpPageAccessible.h"
 
 namespace bytebench {
 
@@ -88,6 +89,9 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new AnnouncerInterface(widget);
     if (className == QLatin1String("bytebench::ListFileView"))
         return ListFileView::makeAccessibleInterface(widget);
+    // The help page's viewport, a plain widget: asked before Qt's factory only as a QWidget.
+    if (className == QLatin1String("QWidget"))
+        return makeHelpViewportInterface(widget);
     return nullptr;
 }
 

@@ -1,6 +1,8 @@
 #include "workbench/ConfigurationPage.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -30,7 +32,7 @@ ConfigurationPage::ConfigurationPage(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
-    groupBoxHWT_->setFixedWidth(420);
+    fitGroupBox();
     column->addWidget(groupBoxHWT_);
     column->addWidget(checkBoxCLO_);
     column->addWidget(checkBoxPrintPause_);
@@ -58,6 +60,21 @@ void ConfigurationPage::showHardwareTimerInterval(int ms)
     trackBarTimer_->setValue(seconds);
     placing_ = false;
     showCaption(seconds);
+}
+
+void ConfigurationPage::fitGroupBox()
+{
+    // 420 pixels, or room for the longest title and a little more at a larger font.
+    const QFontMetrics metrics(font());
+    const int title = metrics.horizontalAdvance(QStringLiteral("Hardware Timer Interval = 10 Seconds"));
+    groupBoxHWT_->setFixedWidth(qMax(420, title + 4 * metrics.averageCharWidth()));
+}
+
+void ConfigurationPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitGroupBox();
 }
 
 int ConfigurationPage::trackBarPosition() const

@@ -28,8 +28,12 @@ signals:
     // The user moved the track bar to a new position (seconds).
     void trackBarTimerChange(int seconds);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showCaption(int seconds);
+    void fitGroupBox();
 
     QGroupBox* groupBoxHWT_ = nullptr;
     QSlider* trackBarTimer_ = nullptr;

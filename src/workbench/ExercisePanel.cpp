@@ -7,11 +7,9 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +20,7 @@
 #include "workbench/ConfigurationPage.h"
 #include "workbench/Contrast.h"
 #include "workbench/CoreText.h"
+#include "workbench/FocusFrame.h"
 #include "workbench/MainWindow.h"
 #include "workbench/SourceDocument.h"
 #include "workbench/SourceEditor.h"
@@ -41,34 +40,6 @@ const QColor kPassed(170, 225, 170);
 const QColor kFailed(240, 170, 170);
 // At most this often the list follows a running program.
 constexpr int kLiveRefreshMs = 50;
-
-// The current check's focus frame, drawn in the row's own text colour: the style's
-// translucent frame in the highlight colour is all but lost on the verdict colours
-// (1.1 to 1.6:1), where the row's text reads at 4.5:1 or more. Drawn only when the style
-// would draw its own, after a move by the keyboard.
-class CheckRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem row(option);
-        row.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, row, index);
-        if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_KeyboardFocusChange))
-            return;
-        QColor ink = option.palette.color(QPalette::Text);
-        if (option.state & QStyle::State_Selected)
-            ink = option.palette.color(QPalette::HighlightedText);
-        else if (const QBrush foreground = index.data(Qt::ForegroundRole).value<QBrush>();
-                 foreground.style() != Qt::NoBrush)
-            ink = foreground.color();
-        painter->save();
-        painter->setPen(QPen(ink, 1));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
-        painter->restore();
-    }
-};
 
 enum Role { SourcePos = Qt::UserRole, SourceLen };
 
@@ -92,7 +63,7 @@ ExercisePanel::ExercisePanel(MainWindow& window) : QDockWidget(QStringLiteral("E
     checkList_ = new QListWidget(body);
     checkList_->setWordWrap(true);
     checkList_->setAccessibleName(QStringLiteral("Checks"));
-    checkList_->setItemDelegate(new CheckRowDelegate(checkList_));
+    checkList_->setItemDelegate(new FocusFrameDelegate(checkList_)); // seen on the verdict colours too
     checkButton_ = new QPushButton(QStringLiteral("Chec&k"), body);
     checkButton_->setEnabled(false);
     summary_ = new QLabel(body);

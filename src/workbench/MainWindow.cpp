@@ -108,6 +108,7 @@ MainWindow::MainWindow(const WorkbenchOptions& options, QWidget* parent)
     exercisePanel_ = new ExercisePanel(*this); // a dock and a menu of its own, closed until used
 
     topPanel_->registers()->showAll(*machine_);
+    applyZoom(zoomLevel_, false); // the text sizes of the desktop's font
     setGeometry(0, 0, 640, 480);
     move(0, 0);
 }
@@ -322,6 +323,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // The desktop's font changed under the running program: the text the workbench
+    // sizes itself follows it, at the same zoom; the windows keep their places.
+    if (event->type() == QEvent::ApplicationFontChange)
+        applyZoom(zoomLevel_, false);
+    return QMainWindow::event(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

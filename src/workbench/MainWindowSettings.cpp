@@ -6,6 +6,7 @@
 
 #include "machine/Machine.h"
 #include "workbench/ConfigurationPage.h"
+#include "workbench/DesktopFont.h"
 #include "workbench/ExercisePanel.h"
 #include "workbench/IniFile.h"
 #include "workbench/KeyboardWindow.h"
@@ -95,7 +96,7 @@ void MainWindow::readSettings()
     // The zoom first: stored places are those of its windows, and the device windows
     // are placed by their zoomed sizes.
     readZoomSetting(ini);
-    const double textScale = zoom::textScale(0, zoomLevel_);
+    const double textScale = zoom::textScale(0, zoomLevel_) * desktopFontScale();
     const double vduScale = zoom::pictureFactor(zoomLevel_);
     const int ramTop = RamViewWindow::kPanelHeight;
 

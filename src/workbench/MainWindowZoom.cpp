@@ -1,5 +1,7 @@
-// View > Zoom In, Zoom Out and Reset Zoom, for a projector: the editor, list, register
-// and RAM view text by quarter steps, the device pictures and the VDU by whole factors.
+// View > Zoom In, Zoom Out and Reset Zoom, for a projector: the editor, list, register,
+// status line, Configuration page and RAM view text by quarter steps, the device pictures
+// and the VDU by whole factors. The same text also grows with a desktop font larger than
+// usual (DesktopFont.h), on top of the zoom.
 //
 // Window sizes: the settings file keeps each window's outer size as it is on the screen,
 // at whatever zoom was in use, and the zoom beside it. So a file written while zoomed
@@ -19,11 +21,14 @@
 #include <QScreen>
 #include <QtMath>
 
+#include "workbench/ConfigurationPage.h"
+#include "workbench/DesktopFont.h"
 #include "workbench/IniFile.h"
 #include "workbench/ListFileView.h"
 #include "workbench/MainWindow.h"
 #include "workbench/RegisterPanel.h"
 #include "workbench/SourceEditor.h"
+#include "workbench/StatusLine.h"
 #include "workbench/TopPanel.h"
 #include "workbench/WindowPlacement.h"
 #include "workbench/Zoom.h"
@@ -91,13 +96,17 @@ void MainWindow::applyZoom(int level, bool resizeViews)
                        memoSource_->viewport()->width() / qMax(1, metrics.horizontalAdvance(u'0')), QSize()};
     }
     zoomLevel_ = qBound(kZoomMin, level, kZoomMax);
+    const double fontScale = desktopFontScale();
+    const auto pixels = [&](int usual) { return zoom::textPixels(usual, zoomLevel_, fontScale); };
     QFont font = memoSource_->font();
-    font.setPixelSize(zoom::textPixels(kUsualPixels, zoomLevel_));
+    font.setPixelSize(pixels(kUsualPixels));
     memoSource_->setFont(font); // its tab stops follow its font
     memoList_->setFont(font);   // its tab stops follow its font
-    topPanel_->registers()->setTextPixels(zoom::textPixels(RegisterPanel::kUsualPixels, zoomLevel_));
+    configuration_->setFont(font);
+    topPanel_->registers()->setTextPixels(pixels(RegisterPanel::kUsualPixels));
+    topPanel_->statusLine()->setTextPixels(pixels(StatusLine::kUsualPixels));
     RamViewWindow* ram = ramView();
-    ram->setTextPixels(zoom::textPixels(RamGrid::kUsualPixels, zoomLevel_));
+    ram->setTextPixels(pixels(RamGrid::kUsualPixels));
 
     const int factor = zoom::pictureFactor(zoomLevel_);
     for (PeripheralWindowBase* w : peripherals_) {

@@ -18,7 +18,7 @@ StatusLine::StatusLine(QWidget* parent) : QLabel(parent)
 {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(13);
+    font.setPixelSize(kUsualPixels);
     setFont(font);
     setAutoFillBackground(true);
     setTextFormat(Qt::PlainText);
@@ -28,6 +28,16 @@ StatusLine::StatusLine(QWidget* parent) : QLabel(parent)
     applyColours(StatusStyle::Idle);
     announcer_ = new Announcer(this);
     renewReaderInterface(this);
+}
+
+void StatusLine::setTextPixels(int pixels)
+{
+    QFont f = font();
+    if (f.pixelSize() == pixels)
+        return;
+    f.setPixelSize(pixels);
+    setFont(f);
+    setFixedHeight(QFontMetrics(f).height() + 2);
 }
 
 void StatusLine::applyColours(StatusStyle style)

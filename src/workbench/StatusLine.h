@@ -21,6 +21,11 @@ public:
     void announceCaption();
     Announcer* announcer() const { return announcer_; }
 
+    // Courier New 13 pixels high, one line; the zoom and a large desktop font ask for
+    // other sizes, and the line's height follows.
+    static constexpr int kUsualPixels = 13;
+    void setTextPixels(int pixels);
+
     static QColor backgroundOf(StatusStyle style);
     static QColor textColourOf(StatusStyle style);
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,22 +71,47 @@ TopPanel::TopPanel(QWidget* parent) : QWidget(parent)
     registers_ = new RegisterPanel(this);
     statusLine_ = new StatusLine(this);
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(2, 2, 2, 0);
-    row->setSpacing(6);
-    row->addWidget(registers_);
-    row->addWidget(makeToolGrid(), 0, Qt::AlignTop);
-    row->addWidget(makeCommandGrid(), 1, Qt::AlignTop);
+    rows_ = new QGridLayout;
+    rows_->setContentsMargins(2, 2, 2, 0);
+    rows_->setSpacing(6);
+    rows_->addWidget(registers_, 0, 0);
+    rows_->addWidget(toolGrid_ = makeToolGrid(), 0, 1, Qt::AlignTop);
+    rows_->addWidget(commandGrid_ = makeCommandGrid(), 0, 2, Qt::AlignTop);
+    rows_->setColumnStretch(2, 1);
 
     // The status line spans the panel less one pixel on either side.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 0, 1, 1);
     column->setSpacing(2);
-    column->addLayout(row, 1);
+    column->addLayout(rows_, 1);
     column->addWidget(statusLine_);
 
     makeTabButtons();
     fitHeight();
+}
+
+void TopPanel::fitRows()
+{
+    // One row as ever; the command buttons go under the registers only when the row
+    // would not fit the screen the window is on (its frame counted as well as it is known).
+    const QScreen* on = screen();
+    if (!on)
+        return;
+    const QMargins margins = rows_->contentsMargins();
+    const int oneRow = margins.left() + margins.right() + 2 * rows_->horizontalSpacing() +
+                       registers_->minimumSizeHint().width() + toolGrid_->sizeHint().width() +
+                       commandGrid_->minimumSizeHint().width() + 2;
+    const QWidget* top = window();
+    const int frame = top->isVisible() ? top->frameGeometry().width() - top->width() : 0;
+    const bool wrap = oneRow + frame > on->availableGeometry().width();
+    if (wrap == commandsWrapped_)
+        return;
+    commandsWrapped_ = wrap;
+    rows_->removeWidget(commandGrid_);
+    if (wrap)
+        rows_->addWidget(commandGrid_, 1, 0, 1, 3, Qt::AlignTop);
+    else
+        rows_->addWidget(commandGrid_, 0, 2, Qt::AlignTop);
 }
 
 void TopPanel::fitHeight()
@@ -102,10 +128,13 @@ bool TopPanel::event(QEvent* event)
     const bool done = QWidget::event(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         fitCommandButtons();
+        fitRows();
         fitHeight();
     }
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest) {
+        fitRows();
         fitHeight();
+    }
     return done;
 }
 

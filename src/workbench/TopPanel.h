@@ -6,6 +6,7 @@
 #include <array>
 
 class QAbstractButton;
+class QGridLayout;
 
 namespace bytebench {
 
@@ -52,6 +53,10 @@ public:
     RegisterPanel* registers() const { return registers_; }
     StatusLine* statusLine() const { return statusLine_; }
 
+    // Whether the command buttons stand under the registers rather than beside them:
+    // only when the panel's one row would be wider than the screen (a large font).
+    bool commandsWrapped() const { return commandsWrapped_; }
+
     // The CPU clock's interval under the Slow and Fast hints: "Clock 2 ms".
     static QString clockCaption(int intervalMs);
     void showClockInterval(int intervalMs);
@@ -61,6 +66,7 @@ protected:
 
 private:
     void fitHeight();
+    void fitRows();
     void fitCommandButtons();
     int commandRowHeight() const;
     QWidget* makeToolGrid();
@@ -70,6 +76,10 @@ private:
     std::array<QAbstractButton*, kPanelButtonCount> buttons_{};
     RegisterPanel* registers_ = nullptr;
     StatusLine* statusLine_ = nullptr;
+    QGridLayout* rows_ = nullptr;
+    QWidget* toolGrid_ = nullptr;
+    QWidget* commandGrid_ = nullptr;
+    bool commandsWrapped_ = false;
 };
 
 } // namespace bytebench

@@ -5,10 +5,13 @@
 // pixels stays a square block of screen pixels.
 namespace bytebench::zoom {
 
-// A font of `usual` pixels at `level`, in whole pixels (level 0: `usual` itself).
-constexpr int textPixels(int usual, int level)
+// A font of `usual` pixels at `level`, in whole pixels (level 0: `usual` itself), grown
+// by `fontScale` beyond that when the desktop's font is larger than usual.
+constexpr int textPixels(int usual, int level, double fontScale = 1.0)
 {
-    return (usual * (4 + level) + 2) / 4;
+    if (fontScale <= 1.0)
+        return (usual * (4 + level) + 2) / 4;
+    return static_cast<int>(usual * fontScale * (4 + level) / 4 + 0.5);
 }
 
 // The ratio of text sizes between two levels, for windows sized by their text.

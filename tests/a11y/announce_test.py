@@ -89,6 +89,16 @@ def main():
         heard = listener.notifications()
         expect_one(heard, "Cells: hex addresses", "a wrong cell in Watches")
         print("watches: heard %r" % heard)
+        # Shown in the dialog too, it labels the field at fault rather than standing loose
+        # (a reader would read loose text of the dialog beside the announcement).
+        dialog = wb.window_named("Watches")
+        shown = [obj for obj in walk(dialog) if obj.getRole() == pyatspi.ROLE_LABEL and obj.name.startswith("Cells: hex addresses")]
+        if not shown:
+            fail("the Watches dialog does not show its problem")
+        targets = [r.getTarget(0) for r in shown[0].getRelationSet()
+                   if r.getRelationType() == pyatspi.RELATION_LABEL_FOR and r.getNTargets() > 0]
+        if not targets or targets[0].getRole() != pyatspi.ROLE_TEXT:
+            fail("the Watches problem labels no field")
         keys("Escape")
     finally:
         wb.close()

@@ -1,16 +1,21 @@
 // Every colour the workbench chooses for itself, against the background it is drawn
 // on, in a light, a dark and a high-contrast palette: 4.5:1 for text, 3:1 for
-// graphics. The colours fixed for the status line, the RAM view and the devices are
-// not the workbench's choice and are not measured here.
+// graphics; the focus frame of a list's current row, 3:1 against the row. The colours
+// fixed for the status line, the RAM view and the devices are not the workbench's choice
+// and are not measured here.
+#include <QListWidget>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <memory>
 
 #include "workbench/AsmHighlighter.h"
 #include "workbench/Contrast.h"
 #include "workbench/ExercisePanel.h"
+#include "workbench/FocusFrame.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/debug/LineGutter.h"
 #include "workbench/help/HelpStyle.h"
@@ -92,6 +97,7 @@ private slots:
     void ratioMatchesTheGuidelines();
     void everyChosenPairReads();
     void helpFollowsThePaletteAndTheFont();
+    void listFocusFramesRead();
 };
 
 void ContrastTests::ratioMatchesTheGuidelines()
@@ -143,6 +149,58 @@ void ContrastTests::helpFollowsThePaletteAndTheFont()
     help.setFont(large);
     QVERIFY(browser->document()->defaultStyleSheet().contains("font-size: 20.0pt"));
     QVERIFY(browser->document()->defaultStyleSheet().contains("font-size: 32.0pt")); // h1
+}
+
+void ContrastTests::listFocusFramesRead()
+{
+    // The current row as a list draws it after a move by the keyboard, in each palette:
+    // plain, selected, with the window inactive, and on the two verdict colours. The help
+    // contents draw their rows with the frame (the exercise checks are measured with the
+    // panel); the pixel one in from the row's left edge is the frame.
+    HelpWindow help;
+    auto* tree = help.findChild<QTreeWidget*>(QStringLiteral("helpContents"));
+    QVERIFY(tree);
+    QAbstractItemDelegate* delegate = tree->itemDelegate();
+    QVERIFY(qobject_cast<FocusFrameDelegate*>(delegate));
+    QListWidget verdicts;
+    for (bool passed : {true, false}) {
+        auto* item = new QListWidgetItem(QStringLiteral("A check"), &verdicts);
+        item->setBackground(ExercisePanel::verdictBackground(passed));
+        item->setForeground(ExercisePanel::verdictText());
+    }
+    struct Row {
+        const char* what;
+        QModelIndex index;
+        QStyle::State state;
+    };
+    const QModelIndex topic = tree->model()->index(0, 0);
+    const Row rows[] = {
+        {"plain", topic, QStyle::State_Active},
+        {"selected", topic, QStyle::State_Active | QStyle::State_Selected},
+        {"selected, inactive", topic, QStyle::State_Selected},
+        {"passed", verdicts.model()->index(0, 0), QStyle::State_Active},
+        {"failed", verdicts.model()->index(1, 0), QStyle::State_Active},
+    };
+    QStringList failing;
+    for (const Named& p : palettes())
+        for (const Row& row : rows) {
+            QStyleOptionViewItem option;
+            option.initFrom(tree);
+            option.palette = p.palette;
+            option.state =
+                row.state | QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+            QImage image(160, 24, QImage::Format_ARGB32);
+            option.rect = image.rect();
+            const QColor background = FocusFrameDelegate::rowBackground(option, row.index);
+            image.fill(background);
+            QPainter painter(&image);
+            delegate->paint(&painter, option, row.index);
+            painter.end();
+            const double ratio = contrastRatio(image.pixelColor(1, image.height() / 2), background);
+            if (ratio < kGraphicsContrast)
+                failing << QString("%1, %2: %3:1").arg(p.name, row.what).arg(ratio, 0, 'f', 2);
+        }
+    QVERIFY2(failing.isEmpty(), qPrintable(failing.join("\n")));
 }
 
 std::vector<QObject*> contrastTests()

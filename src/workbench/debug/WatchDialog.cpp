@@ -103,6 +103,10 @@ void WatchDialog::check()
     if (problem != problem_->text() && !problem.isEmpty())
         announcer_->announce(problem);
     problem_->setText(problem);
+    // The problem labels the field at fault: a reader hears it with that field, and does
+    // not read it out a second time beside the announcement as loose text of the dialog.
+    if (!problem.isEmpty())
+        problem_->setBuddy(cellsOk ? ports_ : cells_);
     ok_->setEnabled(cellsOk && portsOk);
 }
 

@@ -1,5 +1,6 @@
 #include "workbench/help/HelpWindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "workbench/Accessibility.h"
+#include "workbench/FocusFrame.h"
+#include "workbench/help/HelpPageAccessible.h"
 #include "workbench/help/HelpStyle.h"
 #include "workbench/help/HelpTopics.h"
 
@@ -60,7 +63,9 @@ HelpWindow::HelpWindow(QWidget* parent)
     contents_->setHeaderHidden(true);
     contents_->setObjectName(QStringLiteral("helpContents"));
     contents_->setAccessibleName(QStringLiteral("Help contents"));
+    contents_->setItemDelegate(new FocusFrameDelegate(contents_));
     browser_->setAccessibleName(QStringLiteral("Help page"));
+    browser_->setObjectName(QLatin1String(kHelpPageName)); // its viewport lists the links
     // A caret the keys move, so that a screen reader can read the page line by line.
     browser_->setTextInteractionFlags(browser_->textInteractionFlags() | Qt::TextSelectableByKeyboard);
     buildContents();
@@ -181,6 +186,14 @@ void HelpWindow::sourceChanged(const QUrl& url)
             contents_->setCurrentItem(*it);
             break;
         }
+    }
+    // The contents' new selection tells a reader that the tree has the focus; after a
+    // link followed in the page, the page still has it, and its caret would go unheard.
+    // The reader hears which page it is on now.
+    if (browser_->hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent focus(browser_, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        announcer_->announce(browser_->documentTitle() + QStringLiteral(", page"));
     }
     if (!searchField_->text().isEmpty())
         browser_->find(searchField_->text());
