@@ -15,6 +15,9 @@ namespace {
 class EventMoments final : public RunWatch, public MachineObserver {
 public:
     EventMoments(const Machine& machine, Observer& observer) : machine_(machine), observer_(observer) {}
+    // The run's interrupt moment below is not the machine's interrupt hook, which this
+    // class leaves as it is.
+    using MachineObserver::interrupt;
 
     void heaterTick(std::uint64_t steps, std::uint64_t timeMs) override
     {
