@@ -38,28 +38,7 @@ QRect globalRect(const RamViewWindow& view, int i, int j)
 
 // What a header and a cell of the table share: a read-only leaf of the table, with no
 // object of its own.
-class RamTablePart : public QAccessibleInterface {
-public:
-    explicit RamTablePart(RamTableAccessible* table) : table_(table) {}
-    bool isValid() const override { return table_->isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return table_->window(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return table_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.readOnly = true;
-        return s;
-    }
-
-protected:
-    RamTableAccessible* table_;
-};
+using RamTablePart = ReadOnlyTablePart<RamTableAccessible>;
 
 class RamHeaderAccessible : public RamTablePart {
 public:

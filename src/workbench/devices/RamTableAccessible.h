@@ -6,11 +6,13 @@
 #include <QAccessible>
 #include <array>
 
+#include "workbench/ReadOnlyTableAccessible.h"
+
 namespace bytebench {
 
 class RamViewWindow;
 
-class RamTableAccessible : public QAccessibleInterface, public QAccessibleTableInterface {
+class RamTableAccessible : public QAccessibleInterface, public ReadOnlyTableInterface {
 public:
     RamTableAccessible(QAccessibleInterface* parent, RamViewWindow* view);
     ~RamTableAccessible() override;
@@ -31,27 +33,12 @@ public:
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
-    // QAccessibleTableInterface
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
+    // QAccessibleTableInterface (selection: none)
     QAccessibleInterface* cellAt(int row, int column) const override;
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
     QString columnDescription(int column) const override;
     QString rowDescription(int row) const override;
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override { return 16; }
     int rowCount() const override { return 16; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     // Headers: index 0..15 the columns, 16..31 the rows.
     QAccessibleInterface* header(int index) const;

@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include "workbench/ReadOnlyTableAccessible.h"
+
 namespace bytebench {
 
 QList<HelpLink> linksOf(const QTextDocument& document)
@@ -144,32 +146,16 @@ private:
 };
 
 // A part of a table (a cell or a column's header): a read-only leaf with no object of its own.
-class HelpTablePart : public QAccessibleInterface {
+class HelpTablePart : public ReadOnlyTablePart<QAccessibleInterface> {
 public:
     HelpTablePart(QAccessibleInterface* table, QRect (*where)(const HelpTablePart&), QString text)
-        : table_(table), text_(std::move(text)), where_(where)
+        : ReadOnlyTablePart(table), text_(std::move(text)), where_(where)
     {
     }
-    bool isValid() const override { return table_->isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return table_->window(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return table_; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return where_(*this); }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.readOnly = true;
-        return s;
-    }
 
 protected:
-    QAccessibleInterface* table_;
     QString text_;
     QRect (*where_)(const HelpTablePart&);
 };
@@ -206,7 +192,7 @@ public:
 
 // One table of the page: its heading row, when it has one, gives the columns' headers
 // and is not one of its rows. Cells and headers are made with the table and go with it.
-class HelpTableAccessible : public QAccessibleInterface, public QAccessibleTableInterface {
+class HelpTableAccessible : public QAccessibleInterface, public ReadOnlyTableInterface {
 public:
     HelpTableAccessible(QAccessibleInterface* parent, QTextBrowser* page, HelpTable table)
         : parent_(parent), page_(page), table_(std::move(table))
@@ -278,34 +264,19 @@ public:
         return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
     }
 
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override
     {
         if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
             return nullptr;
         return QAccessible::accessibleInterface(cells_[row * table_.columns + column]);
     }
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
     QString columnDescription(int column) const override
     {
         return table_.headed && column >= 0 && column < table_.columns ? table_.cells[column] : QString();
     }
     QString rowDescription(int) const override { return QString(); }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override { return table_.columns; }
     int rowCount() const override { return table_.rows - (table_.headed ? 1 : 0); }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     QAccessibleInterface* header(int column) const
     {
